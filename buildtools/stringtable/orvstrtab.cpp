@@ -1,0 +1,135 @@
+// Build step: turns a text string table into a C++ source that defines the module's
+// exported table (see src/tools/common/text/stringtableimage.h for the layout).
+//
+// Input lines: "<id> <language> <text>", id and language in C notation (0x6000, 1033),
+// text in UTF-8 up to the end of the line with the escapes \n \t \\ \". Empty lines and
+// lines starting with '#' are ignored.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    std::cerr << where << ": error: " << what << '\n';
+    std::exit(1);
+}
+
+std::u16string Utf8ToUtf16(const std::string& text, const std::string& where) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
+        if (extra == 4) Fail(where, "text is not valid UTF-8");
+        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if (i + k >= text.size()) Fail(where, "text is not valid UTF-8");
+            const auto cont = static_cast<unsigned char>(text[i + k]);
+            if ((cont & 0xC0) != 0x80) Fail(where, "text is not valid UTF-8");
+            cp = (cp << 6) | (cont & 0x3F);
+        }
+        i += extra + 1;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& text, const std::string& where) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (++i == text.size()) Fail(where, "dangling backslash");
+        switch (text[i]) {
+            case 'n': out.push_back('\n'); break;
+            case 't': out.push_back('\t'); break;
+            case 'r': out.push_back('\r'); break;
+            case '\\': out.push_back('\\'); break;
+            case '"': out.push_back('"'); break;
+            default: Fail(where, std::string("unknown escape \\") + text[i]);
+        }
+    }
+    return out;
+}
+
+std::uint32_t ParseNumber(const std::string& token, std::uint32_t limit, const std::string& where) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(token.c_str(), &end, 0);
+    if (token.empty() || *end != '\0' || value > limit) Fail(where, "bad number '" + token + "'");
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: orvstrtab <table.txt> <output.cpp>\n";
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) Fail(argv[1], "cannot read the table");
+
+    // (language, block number) -> 16 entries
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::u16string>> blocks;
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+        const std::string where = std::string(argv[1]) + ":" + std::to_string(lineNumber);
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string idText;
+        std::string languageText;
+        fields >> idText >> languageText;
+        const std::uint32_t id = ParseNumber(idText, 0xFFFF, where);
+        const std::uint32_t language = ParseNumber(languageText, 0xFFFF, where);
+        if (id == 0) Fail(where, "string id 0 cannot be stored");
+        std::string text;
+        std::getline(fields >> std::ws, text);
+        auto& block = blocks[{language, id / 16 + 1}];
+        block.resize(16);
+        if (!block[id % 16].empty()) Fail(where, "duplicate entry");
+        block[id % 16] = Utf8ToUtf16(Unescape(text, where), where);
+        if (block[id % 16].empty()) Fail(where, "empty text");
+        if (block[id % 16].size() > 0xFFFF) Fail(where, "text too long");
+    }
+
+    std::ostringstream directory;
+    std::ostringstream units;
+    std::size_t unitCount = 0;
+    for (const auto& [key, entries] : blocks) {
+        directory << "    {" << key.second << "u, " << key.first << "u, " << unitCount << "u},\n";
+        for (const auto& entry : entries) {
+            units << "    " << entry.size() << ",";
+            for (const char16_t unit : entry) units << ' ' << static_cast<unsigned>(unit) << ',';
+            units << '\n';
+            unitCount += entry.size() + 1;
+        }
+    }
+
+    std::ofstream out(argv[2]);
+    out << "// Generated by orvstrtab from " << argv[1] << "; do not edit.\n"
+        << "#include <cstdint>\n\nnamespace {\n"
+        << "struct BlockEntry { std::uint32_t blockNumber; std::uint32_t language; std::uint32_t offset; };\n"
+        << "struct Image { std::uint32_t magic; std::uint32_t blockCount; const BlockEntry* blocks;"
+        << " std::uint32_t unitCount; const char16_t* units; };\n"
+        << "const BlockEntry kBlocks[] = {\n" << directory.str() << "    {0u, 0u, 0u}\n};\n"
+        << "const char16_t kUnits[] = {\n" << units.str() << "    0\n};\n"
+        << "}  // namespace\n\n"
+        << "extern \"C\" __attribute__((visibility(\"default\"), used)) const Image orv_string_table_v1 = {\n"
+        << "    0x5356524Fu, " << blocks.size() << "u, kBlocks, " << unitCount << "u, kUnits};\n";
+    if (!out) Fail(argv[2], "cannot write the output");
+    return 0;
+}

@@ -1,0 +1,19 @@
+# Compile settings for the project's own targets (never applied to third-party code).
+
+set(ORV_SANITIZE "" CACHE STRING "Sanitizers to build with (address,undefined | thread)")
+if(ORV_SANITIZE)
+  add_compile_options(-fsanitize=${ORV_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${ORV_SANITIZE})
+endif()
+
+# Error locations name a file by its path below a source root with backslashes and
+# without extension; the prefix maps make __FILE__ start below that root.
+function(orv_target_defaults target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror
+    "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/src/="
+    "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/sdk/src/="
+    "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/="
+  )
+endfunction()

@@ -1,0 +1,93 @@
+// Message formatting: the one formatter of every text the library composes.
+//
+// Two template styles: printf style (the wide printf conversions; "%s" takes a wide text,
+// "%d" a signed 32-bit number) for the library's own texts, and FormatMessage style
+// (numbered inserts "%1" to "%99", each a wide text unless an "!printf-spec!" follows) for
+// exception messages, so that translated templates may place their inserts in any order.
+// Arguments that do not fit the template raise the assertion-class module exception.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "orvpylonwrapper3x/orvexception.h"
+
+namespace Orvane::Text {
+
+// One argument of a formatting call, with its type kept so that the template can be checked.
+class FormatArgument {
+public:
+    enum class Kind { Signed, Unsigned, Floating, Text, Pointer };
+
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
+    FormatArgument(T value) : m_kind(Kind::Signed), m_signed(value) {}  // NOLINT(google-explicit-constructor)
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_signed_v<T>, int> = 0>
+    FormatArgument(T value) : m_kind(Kind::Unsigned), m_unsigned(value) {}  // NOLINT(google-explicit-constructor)
+    FormatArgument(double value) : m_kind(Kind::Floating), m_floating(value) {}  // NOLINT(google-explicit-constructor)
+    // A null text is formatted as an empty text.
+    FormatArgument(const wchar_t* text) : m_kind(Kind::Text), m_text(text ? text : L"") {}  // NOLINT
+    FormatArgument(const std::wstring& text) : m_kind(Kind::Text), m_text(text) {}  // NOLINT
+    FormatArgument(std::wstring_view text) : m_kind(Kind::Text), m_text(text) {}  // NOLINT
+    FormatArgument(const void* pointer) : m_kind(Kind::Pointer), m_pointer(pointer) {}  // NOLINT
+
+    Kind GetKind() const noexcept { return m_kind; }
+    std::int64_t GetSigned() const noexcept { return m_signed; }
+    std::uint64_t GetUnsigned() const noexcept { return m_unsigned; }
+    double GetFloating() const noexcept { return m_floating; }
+    std::wstring_view GetText() const noexcept { return m_text; }
+    const void* GetPointer() const noexcept { return m_pointer; }
+
+private:
+    Kind m_kind;
+    std::int64_t m_signed = 0;
+    std::uint64_t m_unsigned = 0;
+    double m_floating = 0.0;
+    std::wstring_view m_text;
+    const void* m_pointer = nullptr;
+};
+
+using FormatArgumentList = std::vector<FormatArgument>;
+
+// A template text, or the id of a string-table entry that holds it (searched in the
+// modules whose name begins with "mfc", see LoadStringResource). A null text is empty.
+class FormatTemplate {
+public:
+    FormatTemplate(const wchar_t* text) : m_text(text ? text : L"") {}  // NOLINT(google-explicit-constructor)
+    FormatTemplate(std::wstring text) : m_text(std::move(text)) {}      // NOLINT(google-explicit-constructor)
+    FormatTemplate(StringId id) : m_isStringId(true), m_id(id.value) {}  // NOLINT(google-explicit-constructor)
+
+    bool IsStringId() const noexcept { return m_isStringId; }
+    std::uint32_t GetStringId() const noexcept { return m_id; }
+    const std::wstring& GetText() const noexcept { return m_text; }
+
+private:
+    bool m_isStringId = false;
+    std::uint32_t m_id = 0;
+    std::wstring m_text;
+};
+
+enum class FormatStyle { Printf, FormatMessage };
+
+// Formats the template; raises the "Insufficient number of arguments..." assertion when the
+// arguments do not fit it.
+std::wstring FormatStringV(FormatStyle style, const FormatTemplate& formatTemplate, const FormatArgumentList& arguments);
+
+// The guarded step: false when the arguments do not fit the template. An empty template
+// gives an empty result and true; a template the formatter rejects gives an empty result.
+bool TryFormat(FormatStyle style, std::wstring& result, const std::wstring& templateText,
+               const FormatArgumentList& arguments);
+
+template <typename... Arguments>
+std::wstring FormatString(const FormatTemplate& formatTemplate, const Arguments&... arguments) {
+    return FormatStringV(FormatStyle::Printf, formatTemplate, FormatArgumentList{FormatArgument(arguments)...});
+}
+
+template <typename... Arguments>
+std::wstring FormatMessageString(const FormatTemplate& formatTemplate, const Arguments&... arguments) {
+    return FormatStringV(FormatStyle::FormatMessage, formatTemplate, FormatArgumentList{FormatArgument(arguments)...});
+}
+
+}  // namespace Orvane::Text

@@ -1,0 +1,183 @@
+#include "orvpylonwrapper3x/orvexception.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/system/system_error.hpp>
+#include <cerrno>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/lasterror.h"
+#include "tools/common/diagnostics/orvlocation.h"
+#include "tools/common/text/textconversion.h"
+
+namespace Orvane {
+namespace {
+
+constexpr std::int32_t Code(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+
+// Records the description of every exception the hook sees.
+std::vector<std::wstring>* g_seen = nullptr;
+void Record(const COrvException& exception) noexcept {
+    if (g_seen) g_seen->push_back(exception.GetDescription());
+}
+
+class HookRecorder {
+public:
+    HookRecorder() : m_previous(SetExceptionHookAction(&Record)) { g_seen = &m_seen; }
+    ~HookRecorder() {
+        SetExceptionHookAction(m_previous);
+        g_seen = nullptr;
+    }
+    const std::vector<std::wstring>& Seen() const { return m_seen; }
+
+private:
+    std::vector<std::wstring> m_seen;
+    ExceptionHookAction m_previous;
+};
+
+COrvException Caught(const COrvException& exception) {
+    try {
+        exception.Throw();
+    } catch (const COrvException& caught) {
+        return caught;
+    }
+}
+
+TEST(OrvExceptionTest, ErrorCodesBecomeHResults) {
+    struct Case {
+        std::int32_t given;
+        std::int32_t code;
+    } const cases[] = {
+        {0, 0},
+        {1, 0},
+        {5, Code(0x80070005)},
+        {0x12345, Code(0x80072345)},
+        {Code(0x80004005), Code(0x80004005)},
+        {-1, -1},
+    };
+    for (const Case& c : cases) {
+        const COrvException exception(ErrorCode{c.given});
+        EXPECT_EQ(exception.GetCode(), c.code) << c.given;
+        EXPECT_EQ(exception.GetDescription().empty(), c.code == 0) << c.given;
+        EXPECT_FALSE(exception.HasSource());
+        EXPECT_TRUE(exception.GetMessage().empty());
+    }
+    EXPECT_EQ(COrvException(ErrorCode{5}).GetDescription(), L"Permission denied");
+}
+
+TEST(OrvExceptionTest, ThrowReplacesASuccessCode) {
+    const COrvException caught = Caught(COrvException(ErrorCode{0}));
+    EXPECT_EQ(caught.GetCode(), COrvException::kGeneralError);
+    EXPECT_EQ(caught.GetDescription(),
+              L"An API call failed but returned success (S_OK, S_FALSE, ERROR_SUCCESS) or did not call SetLastError "
+              L"or SetErrorInfo to clarify the problem cause.");
+    EXPECT_TRUE(caught.HasSource());
+    EXPECT_NE(caught.GetSource().find(L"Function: 'Orvane::COrvException::Throw()'   \n"
+                                      L"File: 'tools\\common\\diagnostics\\orvexception'   \nLine: "),
+              std::wstring::npos)
+        << caught.GetSource();
+}
+
+TEST(OrvExceptionTest, ThrowKeepsANegativeCodeAndAllFields) {
+    COrvException original(std::wstring(L"text %1"));
+    original.SetSource(L"here").SetArguments(L"x");
+    const COrvException caught = Caught(original);
+    EXPECT_EQ(caught.GetCode(), COrvException::kGeneralError);
+    EXPECT_EQ(caught.GetDescription(), L"text %1");
+    EXPECT_EQ(caught.GetMessage(), L"text x");
+    EXPECT_EQ(caught.GetSource(), L"here");
+    EXPECT_EQ(caught.GetArguments(), L"\nArg1: 'x'");
+}
+
+TEST(OrvExceptionTest, BuiltFromOtherExceptions) {
+    const COrvException fromStd{std::runtime_error("broken \xC3\xA9")};
+    EXPECT_EQ(fromStd.GetCode(), COrvException::kGeneralError);
+    EXPECT_EQ(fromStd.GetDescription(), L"broken \u00E9");
+
+    const boost::system::system_error boostError(
+        boost::system::error_code(ENOENT, boost::system::generic_category()), "opening");
+    const COrvException fromBoost(boostError);
+    EXPECT_EQ(fromBoost.GetCode(), Code(0x80070000U | ENOENT));
+    EXPECT_EQ(fromBoost.GetDescription(), Text::Widen(boostError.what()));
+}
+
+TEST(OrvExceptionTest, StringIdGivesItsCodeAndText) {
+    const COrvException exception(StringId{0x6008});
+    EXPECT_EQ(exception.GetCode(), Code(0x80436008));
+    EXPECT_EQ(exception.GetDescription(),
+              L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable is "
+              L"attached properly.");
+    EXPECT_TRUE(exception.GetMessage().empty());
+}
+
+TEST(OrvExceptionTest, SetSourceKeepsTheFirstSource) {
+    COrvException exception(std::wstring(L"d"));
+    exception.SetSource(L"first").SetSource(L"second");
+    EXPECT_EQ(exception.GetSource(), L"first");
+    EXPECT_TRUE(exception.HasSource());
+}
+
+TEST(OrvExceptionTest, NineArgumentsListOnlyTheRealOnes) {
+    COrvException versions(StringId{0x6001});
+    versions.SetArguments(L"3.2.2.3032", L"3.2.1.0", L"%3", L"%4", L"%5", L"%6", L"%7", L"%8", L"%9");
+    EXPECT_EQ(versions.GetArguments(), L"\nArg1: '3.2.2.3032'\nArg2: '3.2.1.0'");
+    EXPECT_EQ(versions.GetMessage(),
+              L"The version of the current Basler Pylon driver is 3.2.2.3032.\nThe required version is 3.2.1.0.\n\n"
+              L"Please install the correct driver as described in the release notes.");
+
+    COrvException shifted(std::wstring(L"%1 %2 %3 %4 %5"));
+    shifted.SetArguments(L"a", L"b", L"c", L"%5", L"%5", L"%6", L"%7", L"%8", L"%9");
+    EXPECT_EQ(shifted.GetArguments(), L"\nArg1: 'a'\nArg2: 'b'\nArg3: 'c'\nArg4: '%5'");
+    EXPECT_EQ(shifted.GetMessage(), L"a b c %5 %5");
+}
+
+TEST(OrvExceptionTest, AssertionListsFiveArguments) {
+    try {
+        const int* pointer = nullptr;
+        ORV_ASSERT_POINTER("InstantCamera1394::Open", pointer);
+        FAIL() << "no assertion";
+    } catch (const COrvException& assertion) {
+        EXPECT_EQ(assertion.GetCode(), COrvException::kAssertionError);
+        EXPECT_EQ(assertion.GetDescription(), L"This pointer is NULL:\n\n   '%1'");
+        EXPECT_EQ(assertion.GetMessage(), L"This pointer is NULL:\n\n   'pointer'");
+        EXPECT_EQ(assertion.GetArguments(), L"\nArg1: 'pointer'\nArg2: ''\nArg3: ''\nArg4: ''\nArg5: ''");
+        EXPECT_NE(assertion.GetSource().find(L"Function: 'InstantCamera1394::Open()'   \nFile: "
+                                             L"'tools\\common\\diagnostics\\orvexception_test'"),
+                  std::wstring::npos)
+            << assertion.GetSource();
+    }
+}
+
+TEST(OrvExceptionTest, FormatLocationKeepsTheLastError) {
+    Platform::SetLastError(5);
+    errno = ENOENT;
+    const std::wstring location = COrvException::FormatLocation("Orvane::Text::LoadStringResource", "file", 96);
+    EXPECT_EQ(Platform::GetLastError(), 5U);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(location, L"Function: 'Orvane::Text::LoadStringResource()'   \nFile: 'file'   \nLine: 96");
+}
+
+TEST(OrvExceptionTest, HookSeesEveryDestruction) {
+    const HookRecorder recorder;
+    {
+        const COrvException local(std::wstring(L"local"));
+        const COrvException copy(local);
+        static_cast<void>(copy);
+    }
+    EXPECT_EQ(recorder.Seen(), (std::vector<std::wstring>{L"local", L"local"}));
+
+    // Throw leaves the caller's object in place and throws a copy; both reach the hook once.
+    {
+        const COrvException thrower(std::wstring(L"thrown"));
+        try {
+            thrower.Throw();
+        } catch (const COrvException&) {
+        }
+        EXPECT_EQ(recorder.Seen().size(), 3U);
+    }
+    EXPECT_EQ(recorder.Seen().size(), 4U);
+}
+
+}  // namespace
+}  // namespace Orvane
