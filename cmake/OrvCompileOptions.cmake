@@ -7,13 +7,14 @@ if(ORV_SANITIZE)
 endif()
 
 # Error locations name a file by its path below a source root with backslashes and
-# without extension; the prefix maps make __FILE__ start below that root.
+# without extension; the prefix maps make __FILE__ start below that root (the compiler
+# takes the last map that matches, so the most specific comes last).
 function(orv_target_defaults target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror
+    "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/="
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/src/="
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/sdk/src/="
-    "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/="
   )
 endfunction()

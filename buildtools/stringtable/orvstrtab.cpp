@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/unicode.h"
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
@@ -24,17 +26,8 @@ namespace {
 std::u16string Utf8ToUtf16(const std::string& text, const std::string& where) {
     std::u16string out;
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
-        if (extra == 4) Fail(where, "text is not valid UTF-8");
-        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if (i + k >= text.size()) Fail(where, "text is not valid UTF-8");
-            const auto cont = static_cast<unsigned char>(text[i + k]);
-            if ((cont & 0xC0) != 0x80) Fail(where, "text is not valid UTF-8");
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        i += extra + 1;
+        char32_t cp = 0;
+        if (!Orvane::Unicode::DecodeUtf8(text, i, cp)) Fail(where, "text is not valid UTF-8");
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));

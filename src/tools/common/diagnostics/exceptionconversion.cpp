@@ -12,35 +12,41 @@ namespace {
 
 constexpr int kBoostOutOfMemory = 12;
 
-COrvException WithLocation(COrvException result, const std::wstring& location) {
-    result.SetSource(location);
-    return result;
-}
-
 void DropCopyOf(OutOfMemoryKind kind) {
     const COrvException copy(GetOutOfMemoryException(kind));
     static_cast<void>(copy);
 }
 
-}  // namespace
-
-COrvException FromCurrentException(const std::wstring& location) {
+// Every clause returns a prvalue, so that no intermediate copy reaches the exception hook.
+COrvException ConvertCurrentException(bool& takesLocation) {
+    takesLocation = true;
     try {
         throw;
     } catch (const COrvException& exception) {
+        takesLocation = false;
         return exception;
     } catch (long code) {
         // An HRESULT thrown as a number; long is wider here than the 32-bit HRESULT.
+        takesLocation = false;
         return COrvException(ErrorCode{static_cast<std::int32_t>(code)});
     } catch (const wchar_t* text) {
-        return WithLocation(COrvException(std::wstring(text ? text : L"")), location);
+        return COrvException(std::wstring(text ? text : L""));
     } catch (int stringId) {
-        return WithLocation(COrvException(StringId{static_cast<std::uint32_t>(stringId)}), location);
+        return COrvException(StringId{static_cast<std::uint32_t>(stringId)});
     } catch (const boost::system::system_error& error) {
-        return WithLocation(COrvException(error), location);
+        return COrvException(error);
     } catch (const std::exception& error) {
-        return WithLocation(COrvException(error), location);
+        return COrvException(error);
     }
+}
+
+}  // namespace
+
+COrvException FromCurrentException(const std::wstring& location) {
+    bool takesLocation = false;
+    COrvException result = ConvertCurrentException(takesLocation);
+    if (takesLocation) result.SetSource(location);
+    return result;
 }
 
 void ReportCurrentException(const std::wstring& location) {

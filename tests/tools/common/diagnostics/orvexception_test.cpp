@@ -143,7 +143,7 @@ TEST(OrvExceptionTest, AssertionListsFiveArguments) {
         EXPECT_EQ(assertion.GetMessage(), L"This pointer is NULL:\n\n   'pointer'");
         EXPECT_EQ(assertion.GetArguments(), L"\nArg1: 'pointer'\nArg2: ''\nArg3: ''\nArg4: ''\nArg5: ''");
         EXPECT_NE(assertion.GetSource().find(L"Function: 'InstantCamera1394::Open()'   \nFile: "
-                                             L"'tools\\common\\diagnostics\\orvexception_test'"),
+                                             L"'tests\\tools\\common\\diagnostics\\orvexception_test'"),
                   std::wstring::npos)
             << assertion.GetSource();
     }

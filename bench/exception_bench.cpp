@@ -1,0 +1,45 @@
+// Cost of building and completing module exceptions on the library's hot error paths.
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include "orvpylonwrapper3x/orvexception.h"
+#include "tools/common/diagnostics/orvlocation.h"
+
+namespace {
+
+void BuildFromCachedStringId(benchmark::State& state) {
+    const Orvane::COrvException warmUp(Orvane::StringId{0x6008});
+    for (auto _ : state) {
+        Orvane::COrvException exception(Orvane::StringId{0x6008});
+        exception.SetSource(ORV_LOCATION("DetectCameraEx"));
+        benchmark::DoNotOptimize(exception);
+    }
+}
+BENCHMARK(BuildFromCachedStringId);
+
+void BuildVersionErrorWithArguments(benchmark::State& state) {
+    const Orvane::COrvException warmUp(Orvane::StringId{0x6001});
+    for (auto _ : state) {
+        Orvane::COrvException exception(Orvane::StringId{0x6001});
+        exception.SetSource(ORV_LOCATION("PylonLib::PylonLib"));
+        exception.SetArguments(L"3.2.2.3032", L"3.2.1.0", L"%3", L"%4", L"%5", L"%6", L"%7", L"%8", L"%9");
+        benchmark::DoNotOptimize(exception);
+    }
+}
+BENCHMARK(BuildVersionErrorWithArguments);
+
+void ThrowAndCatchSdkError(benchmark::State& state) {
+    for (auto _ : state) {
+        try {
+            Orvane::COrvException exception{std::runtime_error("Feature not present (reference not valid)")};
+            exception.SetSource(ORV_LOCATION("InstantCameraGigE::Open"));
+            exception.Throw();
+        } catch (const Orvane::COrvException& caught) {
+            benchmark::DoNotOptimize(caught.GetCode());
+        }
+    }
+}
+BENCHMARK(ThrowAndCatchSdkError);
+
+}  // namespace

@@ -1,0 +1,72 @@
+// printf-style templates, checked against their arguments before anything is formatted.
+//
+// The conversions are those of the wide printf family as the library's templates were written
+// for it: "%s" and "%S" take a wide text, "%d" a 32-bit number, "%I64d" and "%lld" a 64-bit one,
+// "%ld" a 32-bit one on every platform. The formatting itself is done by {fmt}'s printf, which
+// knows the type of every argument; a template is never handed to the C library.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/common/text/orvtext.h"
+
+namespace Orvane::Text {
+
+enum class FormatOutcome {
+    Formatted,
+    ArgumentsDoNotFit,  // too few arguments, or one of a kind its conversion cannot take
+    TemplateInvalid,    // the template is malformed; the result is empty
+};
+
+class PrintfTemplate {
+public:
+    // nullopt when the template is malformed (an unknown conversion, a "%" at the end...).
+    static std::optional<PrintfTemplate> Parse(std::wstring_view text);
+
+    // Whether the arguments from firstArgument on are enough and of the kinds the
+    // conversions take; more arguments than needed are allowed.
+    bool Fits(const FormatArgumentList& arguments, std::size_t firstArgument) const;
+
+    // Appends the formatted text; false when the arguments do not fit or {fmt} rejects a
+    // conversion (a width beyond the int range, for example).
+    bool FormatTo(std::wstring& result, const FormatArgumentList& arguments, std::size_t firstArgument) const;
+
+private:
+    enum class CountSource { None, Written, FromArgument };
+    struct Count {
+        CountSource source = CountSource::None;
+        int value = 0;
+    };
+    // The width an integer is read in, as the length modifier means it where the templates
+    // were written (there "%ld" is 32 bits wide).
+    enum class IntegerWidth { Default, Short, Char, Wide64 };
+    struct Conversion {
+        std::wstring flags;
+        Count width;
+        Count precision;
+        IntegerWidth integerWidth = IntegerWidth::Default;
+        wchar_t type = L'\0';
+    };
+    struct Piece {
+        std::wstring literal;  // used when the piece is no conversion
+        std::optional<Conversion> conversion;
+    };
+
+    static bool ParseConversion(std::wstring_view text, std::size_t& position, Conversion& conversion);
+    // Checks the arguments one conversion consumes and advances next past them.
+    static bool ConversionFits(const Conversion& conversion, const FormatArgumentList& arguments, std::size_t& next);
+    static bool FormatConversion(std::wstring& result, const Conversion& conversion,
+                                 const FormatArgumentList& arguments, std::size_t& next);
+
+    std::vector<Piece> m_pieces;
+};
+
+// Formats a printf-style template with the arguments, after checking them against it. The
+// result is replaced: the formatted text, or empty unless the outcome is Formatted.
+FormatOutcome FormatPrintf(std::wstring_view templateText, const FormatArgumentList& arguments, std::wstring& result);
+
+}  // namespace Orvane::Text

@@ -1,0 +1,154 @@
+#include "tools/common/system/language.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/locale.h"
+#include "support/testisolation.h"
+
+namespace Orvane::Text {
+namespace {
+
+using Testing::Mismatches;
+using Testing::ScopedEnvironmentVariable;
+using Testing::ScopedSettingsStore;
+
+TEST(GetLocaleName, NamesLanguageCountryAndCodePage) {
+    const struct {
+        std::uint32_t locale;
+        const wchar_t* name;
+    } cases[] = {
+        {0x0407, L"German_DEU.1252"}, {0x0007, L"German_DEU.1252"}, {0x0409, L"English_USA.1252"},
+        {0x040C, L"French_FRA.1252"}, {0x0411, L"Japanese_JPN.932"}, {0x047F, L""},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(GetLocaleName(entry.locale), entry.name) << std::hex << entry.locale;
+}
+
+TEST(GetDefaultLocale, GivesTheDefaultSublanguageOfAPrimaryLanguage) {
+    const struct {
+        std::uint32_t locale;
+        std::uint32_t expected;
+    } cases[] = {{0x07, 0x0407}, {0x09, 0x0409}, {0x0A, 0x0C0A}, {0x7F, 0x047F}, {0x0C07, 0x0C07}};
+    for (const auto& entry : cases) EXPECT_EQ(Platform::GetDefaultLocale(entry.locale), entry.expected) << entry.locale;
+}
+
+// LC_ALL, then LC_MESSAGES, then LANG; the first that is set and not empty.
+TEST(GetUserUILanguage, FollowsTheLocaleEnvironment) {
+    const struct {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::uint16_t expected;
+    } cases[] = {
+        {"", "", "de_DE.UTF-8", 0x0407},
+        {"", "", "de_AT@euro", 0x0407},
+        {"", "", "en_GB.UTF-8", 0x0409},
+        {"", "", "fr_FR", 0x040C},
+        {"", "fr_FR.UTF-8", "de_DE.UTF-8", 0x040C},
+        {"de_CH.UTF-8", "fr_FR.UTF-8", "en_US.UTF-8", 0x0407},
+        // Never neutral: a server, a container or an unknown language is English.
+        {"", "", "", 0x0409},
+        {"", "", "C", 0x0409},
+        {"", "", "C.UTF-8", 0x0409},
+        {"POSIX", "", "de_DE.UTF-8", 0x0409},
+        {"", "", "xx_YY.UTF-8", 0x0409},
+    };
+    for (const auto& entry : cases) {
+        const ScopedEnvironmentVariable lcAll("LC_ALL", entry.lcAll);
+        const ScopedEnvironmentVariable lcMessages("LC_MESSAGES", entry.lcMessages);
+        const ScopedEnvironmentVariable lang("LANG", entry.lang);
+        EXPECT_EQ(Platform::GetUserUILanguage(), entry.expected)
+            << "LC_ALL=" << entry.lcAll << " LC_MESSAGES=" << entry.lcMessages << " LANG=" << entry.lang;
+    }
+}
+
+// The configured language is set once per process: each case runs in a process of its own.
+class ConfiguredLanguage : public ::testing::Test {
+protected:
+    ScopedEnvironmentVariable m_lcAll{"LC_ALL", ""};
+    ScopedEnvironmentVariable m_lcMessages{"LC_MESSAGES", ""};
+    ScopedEnvironmentVariable m_lang{"LANG", "en_US.UTF-8"};
+    ScopedSettingsStore m_store;
+};
+
+TEST_F(ConfiguredLanguage, LcidInTheSettingsWins) {
+    m_store.SetConfiguredLcid(1031);
+    ORV_EXPECT_IN_FRESH_PROCESS([] {
+        Mismatches mismatches;
+        mismatches.Equal(ResolveLanguage(0), 0x0407, "configured");
+        mismatches.Equal(ResolveLanguage(0xFFFF), 0x0407, "any language");
+        mismatches.Equal(ResolveLanguage(0x0C07), 0x0407, "German (Austria)");
+        mismatches.Equal(ResolveLanguage(0x040C), 0x040C, "French asked for");
+        return mismatches.GetText();
+    });
+}
+
+TEST_F(ConfiguredLanguage, ActivationSetsTheThreadButNotTheNumberFormat) {
+    m_store.SetConfiguredLcid(0x0407);
+    ORV_EXPECT_IN_FRESH_PROCESS([] {
+        Mismatches mismatches;
+        const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+        const CLanguageActivater activation;
+        mismatches.Equal(Platform::GetThreadUILanguage(), 0x0407, "thread UI language");
+        mismatches.Equal(Platform::GetThreadLocale(), 0x0407, "thread locale");
+        mismatches.Check(std::setlocale(LC_NUMERIC, nullptr) == numeric, "numeric category changed");
+        std::uint32_t otherThreadLanguage = 0;
+        std::thread([&] { otherThreadLanguage = Platform::GetThreadUILanguage(); }).join();
+        mismatches.Equal(otherThreadLanguage, 0x0409, "another thread's UI language");
+        return mismatches.GetText();
+    });
+}
+
+TEST_F(ConfiguredLanguage, WithoutLcidTheUserLanguageApplies) {
+    const ScopedEnvironmentVariable lang("LANG", "fr_FR.UTF-8");
+    ORV_EXPECT_IN_FRESH_PROCESS([] {
+        Mismatches mismatches;
+        mismatches.Equal(ResolveLanguage(0), 0x040C, "user language");
+        return mismatches.GetText();
+    });
+}
+
+// The section is deleted only for a neutral user language, which Linux never reports: the
+// setting survives the C locale of servers and containers and unknown languages.
+TEST_F(ConfiguredLanguage, SurvivesUsersWithoutALanguage) {
+    m_store.SetConfiguredLcid(0x0407);
+    for (const char* lang : {"C", "", "xx_YY.UTF-8"}) {
+        const ScopedEnvironmentVariable langVariable("LANG", lang);
+        ORV_EXPECT_IN_FRESH_PROCESS([] {
+            Mismatches mismatches;
+            mismatches.Equal(ResolveLanguage(0), 0x0407, "configured");
+            return mismatches.GetText();
+        });
+    }
+}
+
+// A value whose language bits are 0 configures nothing (and must not activate without end).
+TEST_F(ConfiguredLanguage, LcidWithoutLanguageBitsIsIgnored) {
+    m_store.SetConfiguredLcid(0x00010000);
+    ORV_EXPECT_IN_FRESH_PROCESS([] {
+        Mismatches mismatches;
+        mismatches.Equal(ResolveLanguage(0), 0x0409, "user language");
+        return mismatches.GetText();
+    });
+}
+
+TEST_F(ConfiguredLanguage, LcidThatIsNoNumberRaisesInvalidData) {
+    m_store.WriteLocaleValues("\"LCID\"=\"German\"\n");
+    ORV_EXPECT_IN_FRESH_PROCESS([] {
+        Mismatches mismatches;
+        try {
+            ResolveLanguage(0);
+            mismatches.Check(false, "no exception");
+        } catch (const COrvException& error) {
+            mismatches.Equal(static_cast<std::uint32_t>(error.GetCode()), 0x8007000DU, "code");
+        }
+        return mismatches.GetText();
+    });
+}
+
+}  // namespace
+}  // namespace Orvane::Text

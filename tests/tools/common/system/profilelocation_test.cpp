@@ -1,0 +1,144 @@
+#include "tools/common/system/profilelocation.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvpylonwrapper3x/orvexception.h"
+#include "platform/settingsstorefiles.h"
+
+namespace {
+
+using namespace Orvane::Registry;
+namespace fs = std::filesystem;
+
+constexpr std::int32_t Hresult(std::uint32_t code) { return static_cast<std::int32_t>(code); }
+
+template <typename Call>
+Orvane::COrvException Raised(Call&& call) {
+    try {
+        call();
+    } catch (const Orvane::COrvException& exception) {
+        return exception;
+    }
+    ADD_FAILURE() << "no exception";
+    return Orvane::COrvException(L"none");
+}
+
+std::vector<fs::path> Entries(const fs::path& folder) {
+    std::vector<fs::path> entries(fs::directory_iterator(folder), {});
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+class ProfileLocationTest : public ::testing::Test {
+protected:
+    // The language setting's location.
+    const CProfileLocation m_locale{RootKey::CurrentUser, L"Orvane", L"Locale", L"", L""};
+    SettingsStoreFiles m_store;
+};
+
+TEST_F(ProfileLocationTest, MissingLocaleKeyReadsZeroAndLeavesTheCompanyKey) {
+    EXPECT_EQ(0, m_locale.GetInt(L"LCID"));
+    EXPECT_TRUE(fs::is_directory(m_store.CurrentUser() / "SOFTWARE" / "Orvane"));
+    EXPECT_TRUE(fs::is_empty(m_store.CurrentUser() / "SOFTWARE" / "Orvane"));
+}
+
+TEST_F(ProfileLocationTest, SetIntCreatesTheChainAndGetIntReadsIt) {
+    m_locale.SetInt(L"LCID", 0x407);
+    EXPECT_EQ("\"LCID\"=dword:00000407\n",
+              ReadFileText(m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Locale" / ".values"));
+    EXPECT_EQ(1031, m_locale.GetInt(L"LCID"));
+    EXPECT_EQ(1031, m_locale.GetInt(L"lcid"));
+}
+
+TEST_F(ProfileLocationTest, KeysWrittenInAnotherCaseAreFound) {
+    WriteFileText(m_store.CurrentUser() / "software" / "ORVANE" / "locale" / ".values", "\"LCID\"=dword:00000409\n");
+    EXPECT_EQ(1033, m_locale.GetInt(L"LCID"));
+    EXPECT_EQ(std::vector<fs::path>{m_store.CurrentUser() / "software"}, Entries(m_store.CurrentUser()));
+}
+
+TEST_F(ProfileLocationTest, LcidStoredAsTextIsInvalidData) {
+    WriteFileText(m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Locale" / ".values", "\"LCID\"=\"1031\"\n");
+    const auto exception = Raised([&] { m_locale.GetInt(L"LCID"); });
+    EXPECT_EQ(Hresult(0x8007000D), exception.GetCode());
+    EXPECT_THAT(exception.GetSource(), ::testing::HasSubstr(L"Orvane::Registry::GetProfileIntW"));
+}
+
+TEST_F(ProfileLocationTest, SectionAndPrefixNameTheKeyAndTheValue) {
+    const CProfileLocation location(RootKey::CurrentUser, L"Orvane", L"Tool", L"Window", L"Main.", 2);
+    location.SetInt(L"Width", 640);
+    EXPECT_EQ("\"Main.Width\"=dword:00000280\n",
+              ReadFileText(m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Tool" / "Window" / ".values"));
+    EXPECT_EQ(640, location.GetInt(L"Width"));
+    EXPECT_EQ(0, location.GetInt(L"Height"));
+
+    // The 32-bit view is the same store.
+    const CProfileLocation view32(RootKey::CurrentUser, L"Orvane", L"Tool", L"Window", L"Main.", 1);
+    EXPECT_EQ(640, view32.GetInt(L"Width"));
+}
+
+TEST_F(ProfileLocationTest, DeleteSectionRemovesTheNamedOrOwnSection) {
+    const CProfileLocation location(RootKey::CurrentUser, L"Orvane", L"Tool", L"Window", L"");
+    location.SetInt(L"Width", 1);
+    const CProfileLocation other(RootKey::CurrentUser, L"Orvane", L"Tool", L"Other", L"");
+    other.SetInt(L"Width", 2);
+    const fs::path tool = m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Tool";
+
+    location.DeleteSection(L"other");
+    EXPECT_EQ(std::vector<fs::path>{tool / "Window"}, Entries(tool));
+    location.DeleteSection(L"");
+    EXPECT_TRUE(fs::is_empty(tool));
+    EXPECT_NO_THROW(location.DeleteSection(L"Missing"));
+}
+
+TEST_F(ProfileLocationTest, DeleteSectionOfTheLocaleClearsItsValuesAndSubkeys) {
+    m_locale.SetInt(L"LCID", 0x407);
+    const CProfileLocation below(RootKey::CurrentUser, L"Orvane", L"Locale", L"Sub", L"");
+    below.SetInt(L"X", 1);
+    m_locale.DeleteSection(L"");
+    const fs::path locale = m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Locale";
+    EXPECT_TRUE(fs::is_directory(locale));
+    EXPECT_TRUE(fs::is_empty(locale));
+    EXPECT_EQ(0, m_locale.GetInt(L"LCID"));
+}
+
+TEST_F(ProfileLocationTest, LocalMachineIsOnlyRead) {
+    const CProfileLocation machine(RootKey::LocalMachine, L"Orvane", L"Locale", L"", L"");
+    EXPECT_EQ(0, machine.GetInt(L"LCID"));
+    EXPECT_FALSE(fs::exists(m_store.LocalMachine()));
+    EXPECT_EQ(Hresult(0x80070002), Raised([&] { machine.SetInt(L"LCID", 1); }).GetCode());
+
+    WriteFileText(m_store.LocalMachine() / "SOFTWARE" / "Orvane" / "Locale" / ".values", "\"LCID\"=dword:00000407\n");
+    EXPECT_EQ(0x407, machine.GetInt(L"LCID"));
+    EXPECT_TRUE(static_cast<bool>(machine.OpenApplicationKey(true)));
+
+    // The company key is opened for reading only, so nothing can be created below it.
+    const CProfileLocation newApplication(RootKey::LocalMachine, L"Orvane", L"New", L"", L"");
+    EXPECT_EQ(Hresult(0x80070005), Raised([&] { newApplication.SetInt(L"LCID", 1); }).GetCode());
+    EXPECT_FALSE(fs::exists(m_store.LocalMachine() / "SOFTWARE" / "Orvane" / "New"));
+}
+
+TEST_F(ProfileLocationTest, WithoutCompanyTheApplicationIsAnIniFile) {
+    const fs::path file = m_store.Path() / "tool.ini";
+    WriteFileText(file, "[Window]\nMain.Width=800\n");
+    const CProfileLocation ini(RootKey::CurrentUser, L"", file.wstring(), L"Window", L"Main.");
+    EXPECT_EQ(800, ini.GetInt(L"Width"));
+    EXPECT_EQ(0, ini.GetInt(L"Height"));
+    EXPECT_EQ(Hresult(0x80070032), Raised([&] { ini.SetInt(L"Width", 1); }).GetCode());
+    EXPECT_FALSE(fs::exists(m_store.CurrentUser()));
+
+    const CProfileLocation unnamed(RootKey::CurrentUser, L"", L"", L"Window", L"");
+    EXPECT_EQ(Orvane::COrvException::kAssertionError, Raised([&] { unnamed.GetInt(L"Width"); }).GetCode());
+}
+
+TEST_F(ProfileLocationTest, UnknownViewIsRefused) {
+    const auto exception = Raised([] { CProfileLocation(RootKey::CurrentUser, L"Orvane", L"Locale", L"", L"", 3); });
+    EXPECT_EQ(Orvane::COrvException::kAssertionError, exception.GetCode());
+}
+
+}  // namespace

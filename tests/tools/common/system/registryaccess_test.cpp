@@ -1,0 +1,277 @@
+#include "tools/common/system/registryaccess.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvpylonwrapper3x/orvexception.h"
+#include "platform/settingsstorefiles.h"
+#include "platform/win32errors.h"
+#include "tools/common/system/inifile.h"
+#include "tools/common/text/textconversion.h"
+
+namespace {
+
+using namespace Orvane::Registry;
+using ::testing::HasSubstr;
+namespace Store = Orvane::Platform::SettingsStore;
+namespace fs = std::filesystem;
+
+constexpr std::int32_t Hresult(std::uint32_t code) { return static_cast<std::int32_t>(code); }
+
+// Runs the call and returns the module exception it raised.
+template <typename Call>
+Orvane::COrvException Raised(Call&& call) {
+    try {
+        call();
+    } catch (const Orvane::COrvException& exception) {
+        return exception;
+    }
+    ADD_FAILURE() << "no exception";
+    return Orvane::COrvException(L"none");
+}
+
+std::wstring ConditionMessage(const std::wstring& expression) {
+    return L"This condition is false:\n\n   '" + expression + L"'";
+}
+
+class RegistryAccessTest : public ::testing::Test {
+protected:
+    HKey CurrentUser() const { return PredefinedKey(RootKey::CurrentUser); }
+    SettingsStoreFiles m_store;
+};
+
+TEST(FromAccessFlagsTest, GivesTheKeyRightsOfEachCombination) {
+    struct FlagsCase {
+        AccessFlags flags;
+        std::uint32_t rights;
+    };
+    const std::vector<FlagsCase> cases = {
+        {AccessFlags::None, 0x2001F},
+        {AccessFlags::ReadOnly, 0x20019},
+        {AccessFlags::WOW64_32, 0x2021F},
+        {AccessFlags::WOW64_64, 0x2011F},
+        {AccessFlags::ReadOnly | AccessFlags::WOW64_32, 0x20219},
+        {AccessFlags::ReadOnly | AccessFlags::WOW64_64, 0x20119},
+    };
+    for (const FlagsCase& flagsCase : cases)
+        EXPECT_EQ(flagsCase.rights, FromAccessFlags(flagsCase.flags)) << static_cast<int>(flagsCase.flags);
+}
+
+TEST(FromAccessFlagsTest, BothViewsRaiseTheConditionAssertion) {
+    const auto exception =
+        Raised([] { FromAccessFlags(AccessFlags::ReadOnly | AccessFlags::WOW64_32 | AccessFlags::WOW64_64); });
+    EXPECT_EQ(Orvane::COrvException::kAssertionError, exception.GetCode());
+    EXPECT_EQ(ConditionMessage(L"!((accessFlags & AccessFlags::WOW64_32) == AccessFlags::WOW64_32 && "
+                               L"(accessFlags & AccessFlags::WOW64_64) == AccessFlags::WOW64_64)"),
+              exception.GetMessage());
+    EXPECT_THAT(exception.GetSource(), HasSubstr(L"Function: 'Orvane::Registry::FromAccessFlags()'"));
+    EXPECT_THAT(exception.GetSource(), HasSubstr(L"File: 'tools\\common\\system\\registryaccess'"));
+}
+
+TEST_F(RegistryAccessTest, NullParentGivesNoKeyAndMissingKeysAreNoErrors) {
+    EXPECT_EQ(nullptr, OpenKey(nullptr, L"SOFTWARE", AccessFlags::None));
+    EXPECT_EQ(nullptr, CreateKey(nullptr, L"SOFTWARE", AccessFlags::None));
+    EXPECT_NO_THROW(DeleteSubKey(nullptr, L"SOFTWARE"));
+    EXPECT_NO_THROW(CloseKey(nullptr));
+    EXPECT_EQ(nullptr, OpenKey(CurrentUser(), L"SOFTWARE\\Missing", AccessFlags::ReadOnly));
+    EXPECT_NO_THROW(DeleteSubKey(CurrentUser(), L"SOFTWARE\\Missing"));
+    EXPECT_FALSE(fs::exists(m_store.CurrentUser() / "SOFTWARE"));
+}
+
+TEST_F(RegistryAccessTest, CreateKeyReturnsAnExistingKeyWithWriteRights) {
+    const CSharedHKey created(CreateKey(CurrentUser(), L"SOFTWARE\\Orvane", AccessFlags::None));
+    const CSharedHKey again(CreateKey(CurrentUser(), L"software\\orvane", AccessFlags::ReadOnly));
+    EXPECT_EQ(std::vector<fs::path>{m_store.CurrentUser() / "SOFTWARE"},
+              std::vector<fs::path>(fs::directory_iterator(m_store.CurrentUser()), {}));
+    EXPECT_TRUE(fs::is_empty(m_store.CurrentUser() / "SOFTWARE" / "Orvane"));
+    EXPECT_NO_THROW(SetProfileIntW(again.Get(), L"LCID", 0x407));
+    EXPECT_EQ(0x407, GetProfileIntW(created.Get(), L"LCID", 0));
+}
+
+TEST_F(RegistryAccessTest, ReadOnlyKeyRefusesWritesWithAccessDenied) {
+    CloseKey(CreateKey(CurrentUser(), L"Key", AccessFlags::None));
+    const CSharedHKey readOnly(OpenKey(CurrentUser(), L"Key", AccessFlags::ReadOnly));
+    const auto exception = Raised([&] { SetProfileIntW(readOnly.Get(), L"LCID", 1); });
+    EXPECT_EQ(Hresult(0x80070005), exception.GetCode());
+    EXPECT_THAT(exception.GetSource(), HasSubstr(L"Function: 'Orvane::Registry::SetProfileIntW()'"));
+}
+
+TEST_F(RegistryAccessTest, DeleteSubKeyRemovesTheWholeTree) {
+    const CSharedHKey key(CreateKey(CurrentUser(), L"Key\\Sub\\Deeper", AccessFlags::None));
+    SetProfileIntW(key.Get(), L"A", 1);
+    DeleteSubKey(CurrentUser(), L"KEY\\sub");
+    EXPECT_EQ(nullptr, OpenKey(CurrentUser(), L"Key\\Sub", AccessFlags::ReadOnly));
+    EXPECT_TRUE(fs::is_directory(m_store.CurrentUser() / "Key"));
+}
+
+TEST_F(RegistryAccessTest, GetProfileIntWTakesOnlyA32BitNumberValue) {
+    struct ValueCase {
+        const char* line;  // the stored value "V", as the store writes it
+        std::int32_t value;
+        std::int32_t code;  // 0: no exception
+    };
+    const std::vector<ValueCase> cases = {
+        {"\"V\"=dword:00000407", 0x407, 0},
+        {"\"V\"=dword:ffffffff", -1, 0},
+        {"\"Other\"=dword:00000001", 42, 0},  // missing: the default
+        {"\"V\"=\"1031\"", 0, Hresult(0x8007000D)},
+        {"\"V\"=\"\"", 0, Hresult(0x8007000D)},
+        {"\"V\"=hex:07,04,00,00", 0, Hresult(0x8007000D)},
+        {"\"V\"=hex(b):07,04,00,00,00,00,00,00", 0, Hresult(0x8007000D)},
+        {"\"V\"=hex(4):07,04,00,00,00,00,00,00", 0, Hresult(0x800700EA)},
+        {"\"V\"=hex(4):07,04", 0, Hresult(0x8007000D)},
+    };
+    const CSharedHKey key(CreateKey(CurrentUser(), L"Key", AccessFlags::None));
+    for (const ValueCase& valueCase : cases) {
+        WriteFileText(m_store.CurrentUser() / "Key" / ".values", std::string(valueCase.line) + "\n");
+        if (valueCase.code == 0) {
+            EXPECT_EQ(valueCase.value, GetProfileIntW(key.Get(), L"V", 42)) << valueCase.line;
+            continue;
+        }
+        const auto exception = Raised([&] { GetProfileIntW(key.Get(), L"V", 42); });
+        EXPECT_EQ(valueCase.code, exception.GetCode()) << valueCase.line;
+        EXPECT_THAT(exception.GetSource(), HasSubstr(L"Function: 'Orvane::Registry::GetProfileIntW()'"));
+    }
+    EXPECT_EQ(42, GetProfileIntW(nullptr, L"V", 42));
+}
+
+TEST_F(RegistryAccessTest, SetProfileIntWWritesANumberValue) {
+    const CSharedHKey key(CreateKey(CurrentUser(), L"Key", AccessFlags::None));
+    SetProfileIntW(key.Get(), L"Négatif", -2);
+    EXPECT_EQ(-2, GetProfileIntW(key.Get(), L"négatif", 0));
+    EXPECT_EQ("\"N\xC3\xA9gatif\"=dword:fffffffe\n", ReadFileText(m_store.CurrentUser() / "Key" / ".values"));
+    EXPECT_EQ(Hresult(0x80070006), Raised([] { SetProfileIntW(nullptr, L"A", 1); }).GetCode());
+}
+
+TEST_F(RegistryAccessTest, StoreFailuresRaiseTheSystemErrorWithTheOperation) {
+    struct FailureCase {
+        const char* operation;
+        std::int32_t code;
+        std::function<void()> call;
+    };
+    const HKey closed = CreateKey(CurrentUser(), L"Closed", AccessFlags::None);
+    CloseKey(closed);
+    const CSharedHKey readOnly(OpenKey(CurrentUser(), L"", AccessFlags::ReadOnly));
+    const std::vector<FailureCase> cases = {
+        {"OpenKey", Hresult(0x8007007B), [&] { OpenKey(CurrentUser(), L"a\\..\\b", AccessFlags::None); }},
+        {"CreateKey", Hresult(0x80070005), [&] { CreateKey(readOnly.Get(), L"New", AccessFlags::None); }},
+        {"DeleteSubKey", Hresult(0x80070006), [&] { DeleteSubKey(closed, L"Sub"); }},
+        {"CloseKey", Hresult(0x80070006), [&] { CloseKey(closed); }},
+        {"GetProfileIntW", Hresult(0x80070006), [&] { GetProfileIntW(closed, L"A", 0); }},
+    };
+    for (const FailureCase& failure : cases) {
+        const auto exception = Raised(failure.call);
+        EXPECT_EQ(failure.code, exception.GetCode()) << failure.operation;
+        EXPECT_THAT(exception.GetSource(),
+                    HasSubstr(L"Function: 'Orvane::Registry::" + Orvane::Text::Widen(failure.operation) + L"()'"));
+        EXPECT_THAT(exception.GetSource(), HasSubstr(L"File: 'tools\\common\\system\\registryaccess'"));
+    }
+}
+
+// The hook records what passes through it; the tests that install it restore it.
+std::vector<std::int32_t>& HookedCodes() {
+    static std::vector<std::int32_t> codes;
+    return codes;
+}
+void RecordCode(const Orvane::COrvException& exception) noexcept { HookedCodes().push_back(exception.GetCode()); }
+
+TEST_F(RegistryAccessTest, SharedKeyClosesWithItsLastOwner) {
+    const HKey key = CreateKey(CurrentUser(), L"Key", AccessFlags::None);
+    {
+        CSharedHKey first(key);
+        const CSharedHKey second = first;
+        first.Reset();
+        EXPECT_FALSE(first);
+        EXPECT_EQ(key, second.Get());
+        EXPECT_EQ(0, GetProfileIntW(second.Get(), L"A", 0));
+    }
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    EXPECT_EQ(Orvane::Platform::kErrorInvalidHandle, Store::QueryValue(key, "A", type, nullptr, size));
+    EXPECT_EQ(nullptr, CSharedHKey().Get());
+    EXPECT_EQ(nullptr, CSharedHKey(nullptr).Get());
+}
+
+TEST_F(RegistryAccessTest, CloseFailureOfTheLastOwnerGoesToTheHookOnly) {
+    const HKey key = CreateKey(CurrentUser(), L"Key", AccessFlags::None);
+    auto owner = std::make_unique<CSharedHKey>(key);
+    CloseKey(key);  // behind the owner's back
+    HookedCodes().clear();
+    const auto previous = Orvane::SetExceptionHookAction(&RecordCode);
+    EXPECT_NO_THROW(owner.reset());
+    Orvane::SetExceptionHookAction(previous);
+    EXPECT_THAT(HookedCodes(), ::testing::Contains(Hresult(0x80070006)));
+}
+
+TEST(GetINIIntTest, FileNameAssertions) {
+    struct NameCase {
+        std::wstring fileName;
+        const wchar_t* expression;
+    };
+    const std::vector<NameCase> cases = {
+        {L"", L"cstrApplication != _T(\"\")"},
+        {std::wstring(261, L'a'), L"cstrApplication.GetLength() <= _MAX_PATH"},
+        {std::wstring(131, L'\U0001F600'), L"cstrApplication.GetLength() <= _MAX_PATH"},  // 262 UTF-16 units
+    };
+    for (const NameCase& name : cases) {
+        const auto exception = Raised([&] { GetINIInt(name.fileName, L"Section", L"Key", 5); });
+        EXPECT_EQ(Orvane::COrvException::kAssertionError, exception.GetCode());
+        EXPECT_EQ(ConditionMessage(name.expression), exception.GetMessage());
+        EXPECT_THAT(exception.GetSource(), HasSubstr(L"Function: 'Orvane::Registry::GetINIInt()'"));
+    }
+    EXPECT_EQ(5, GetINIInt(std::wstring(260, L'a'), L"Section", L"Key", 5));
+    EXPECT_EQ(5, GetINIInt(std::wstring(130, L'\U0001F600'), L"Section", L"Key", 5));
+}
+
+TEST(GetINIIntTest, ReadsByThePrivateProfileRules) {
+    SettingsStoreFiles folder;
+    const fs::path file = folder.Path() / "app.ini";
+    WriteFileText(file,
+                  "\xEF\xBB\xBF; settings\n"
+                  "Top=9\n"
+                  "[Locale]\n"
+                  "LCID=1031\n"
+                  "  Spaced  =  0x10  \n"
+                  "Quoted=\"77\"\n"
+                  "Empty=\n"
+                  "Text=abc\n"
+                  "[ other ]\n"
+                  "LCID=1\n"
+                  "[LOCALE]\n"
+                  "Later=3\n");
+    struct KeyCase {
+        const wchar_t* section;
+        const wchar_t* key;
+        std::int32_t expected;
+    };
+    const std::vector<KeyCase> cases = {
+        {L"Locale", L"LCID", 1031}, {L"locale", L"lcid", 1031}, {L"Locale", L"Spaced", 16}, {L"Locale", L"Quoted", 77},
+        {L"Locale", L"Empty", -5},  {L"Locale", L"Text", 0},    {L"Other", L"LCID", 1},     {L"Locale", L"Later", 3},
+        {L"Locale", L"Missing", -5}, {L"Missing", L"LCID", -5}, {L"", L"Top", -5},
+    };
+    for (const KeyCase& keyCase : cases)
+        EXPECT_EQ(keyCase.expected, GetINIInt(file.wstring(), keyCase.section, keyCase.key, -5))
+            << keyCase.section << L"/" << keyCase.key;
+    EXPECT_EQ(-5, GetINIInt((folder.Path() / "missing.ini").wstring(), L"Locale", L"LCID", -5));
+}
+
+TEST(GetINIIntTest, NumberAtTheStartOfTheValue) {
+    struct TextCase {
+        const wchar_t* text;
+        std::int32_t expected;
+    };
+    const std::vector<TextCase> cases = {
+        {L"42", 42},     {L"  -17 ", -17}, {L"+5", 5},   {L"0x1F", 31},         {L"0X1f", 31},
+        {L"-0x10", -16}, {L"12abc", 12},   {L"abc", 0},  {L"0x", 0},            {L"4294967297", 1},
+        {L"1 2", 1},     {L"--1", 0},      {L"0xFFFFFFFF", -1},
+    };
+    for (const TextCase& textCase : cases) EXPECT_EQ(textCase.expected, IniIntFromText(textCase.text)) << textCase.text;
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "tools/common/text/orvtext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <limits>
+#include <string>
+
+namespace Orvane::Text {
+namespace {
+
+struct FormatCase {
+    const wchar_t* formatTemplate;
+    FormatArgumentList arguments;
+    const wchar_t* expected;
+};
+
+const int kAnchor = 0;
+const void* const kPointer = &kAnchor;
+
+TEST(OrvTextTest, PrintfStyleFormatsTheLibrarysTemplates) {
+    const FormatCase cases[] = {
+        {L"%d.%d.%d.%d", {3, 2, 1, 4}, L"3.2.1.4"},
+        {L"Function: '%s()'   \nFile: '%s'   \nLine: %d",
+         {L"InstantCamera1394::GetSensorWidth", L"com\\orvpylonwrapperbase\\instantcamera1394", 96},
+         L"Function: 'InstantCamera1394::GetSensorWidth()'   \nFile: 'com\\orvpylonwrapperbase\\instantcamera1394'   "
+         L"\nLine: 96"},
+        {L"\nArg%d: '%s'", {2, L"value"}, L"\nArg2: 'value'"},
+        {L"\nArg1: '%s'", {static_cast<const wchar_t*>(nullptr)}, L"\nArg1: ''"},
+        {L"%%%d", {7}, L"%7"},
+        {L"%08X", {0x1234U}, L"00001234"},
+        {L"%08X", {std::uint64_t{0x7F0000001000}}, L"7F0000001000"},
+        {L"Unable to retrieve any information about error code 0x%X", {0x80131500U},
+         L"Unable to retrieve any information about error code 0x80131500"},
+        {L"Unable to retrieve any information about error code 0x%X", {std::int32_t{-2146233088}},
+         L"Unable to retrieve any information about error code 0x80131500"},
+        {L"Größe: %s", {L"Gitter"}, L"Größe: Gitter"},
+        {L"%d", {1, L"extra arguments are allowed"}, L"1"},
+    };
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(FormatStringV(FormatStyle::Printf, c.formatTemplate, c.arguments), c.expected) << c.formatTemplate;
+    }
+}
+
+// Integers are read in the width the platform's printf reads them in, whatever the argument's
+// own type, unless the value needs more.
+TEST(OrvTextTest, PrintfStyleIntegerWidths) {
+    const FormatCase cases[] = {
+        {L"%d", {0x80131500U}, L"-2146233088"},
+        {L"%u", {-1}, L"4294967295"},
+        {L"%X", {std::int64_t{-1}}, L"FFFFFFFF"},
+        {L"%lX", {-1}, L"FFFFFFFF"},
+        {L"%I64X", {-1}, L"FFFFFFFFFFFFFFFF"},
+        {L"%llX", {-1}, L"FFFFFFFFFFFFFFFF"},
+        {L"%I64d", {std::numeric_limits<std::int64_t>::min()}, L"-9223372036854775808"},
+        {L"%I32d", {7}, L"7"},
+        {L"%Iu", {std::numeric_limits<std::uint64_t>::max()}, L"18446744073709551615"},
+        {L"%d", {std::int64_t{5000000000}}, L"5000000000"},
+        {L"%hu", {65537}, L"1"},
+        {L"%hhd", {257}, L"1"},
+    };
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(FormatStringV(FormatStyle::Printf, c.formatTemplate, c.arguments), c.expected) << c.formatTemplate;
+    }
+}
+
+TEST(OrvTextTest, PrintfStyleConversionsFlagsAndCounts) {
+    const FormatCase cases[] = {
+        {L"%s|%S|%ls|%ws", {L"a", L"b", L"c", L"d"}, L"a|b|c|d"},
+        {L"%c%C", {L'ä', 0x20AC}, L"ä€"},
+        {L"%5.2f|%e|%g|%G", {3.14159, 12345.678, 0.0001, 1e-10}, L" 3.14|1.234568e+04|0.0001|1E-10"},
+        {L"%-6s|%6s|%.2s", {L"ab", L"cd", L"efgh"}, L"ab    |    cd|ef"},
+        {L"%+d|% d|%05d|%-5d|%.3d", {5, 5, -42, 7, 5}, L"+5| 5|-0042|7    |005"},
+        {L"%#x|%#o|%o|%x", {255, 8, 8, 0}, L"0xff|010|10|0"},
+        {L"%+u|% x|%+s|%+.1f", {5, 255, L"s", 1.0}, L"5|ff|s|+1.0"},
+        {L"%*d|%*d|%-*d|", {5, 42, -5, 42, 3, 1}, L"   42|42   |1  |"},
+        {L"%.*s|%.*f|%*.*f", {3, L"abcdef", -1, 1.5, 6, 1, 2.36}, L"abc|1.500000|   2.4"},
+    };
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(FormatStringV(FormatStyle::Printf, c.formatTemplate, c.arguments), c.expected) << c.formatTemplate;
+    }
+    EXPECT_EQ(FormatString(L"%p", kPointer).substr(0, 2), L"0x");
+}
+
+TEST(OrvTextTest, FormatMessageStyleInsertsAndEscapes) {
+    const FormatCase cases[] = {
+        {L"This pointer is NULL:\n\n   '%1'", {L"m_camera1394"}, L"This pointer is NULL:\n\n   'm_camera1394'"},
+        {L"%2 before %1", {L"one", L"two"}, L"two before one"},
+        {L"%1 %2 %3 %4 %5 %6 %7 %8 %9", {L"a", L"b", L"%3", L"%4", L"%5", L"%6", L"%7", L"%8", L"%9"},
+         L"a b %3 %4 %5 %6 %7 %8 %9"},
+        {L"%10|%11", {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"ten", L"eleven"}, L"ten|eleven"},
+        {L"100%% sure%n%.%!%t%r%b% end", {}, L"100% sure\n.!\t\r  end"},
+        {L"kept%0 cut off, even a malformed %", {}, L"kept"},
+        {L"line 1\r\nline 2\nline 3 is long enough to pass any width limit of a line, without a break at all",
+         {},
+         L"line 1\r\nline 2\nline 3 is long enough to pass any width limit of a line, without a break at all"},
+        {L"%1!d! items, %2!08X!, %3!s!", {42, 0x1234U, L"text"}, L"42 items, 00001234, text"},
+        {L"[%1!-4d!] [%1!*s!]", {7, L"x"}, L"[7   ] [      x]"},
+        {L"[%1!*.*s!]", {6, 2, L"abc"}, L"[    ab]"},
+        {L"%1", {L"one", L"extra arguments are allowed"}, L"one"},
+    };
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(FormatStringV(FormatStyle::FormatMessage, c.formatTemplate, c.arguments), c.expected)
+            << c.formatTemplate;
+    }
+}
+
+TEST(OrvTextTest, TemplateFromTheStringTable) {
+    EXPECT_EQ(FormatMessageString(StringId{0x6001}, L"3.0.1", L"3.2.2"),
+              L"The version of the current Basler Pylon driver is 3.0.1.\nThe required version is 3.2.2.\n\n"
+              L"Please install the correct driver as described in the release notes.");
+}
+
+TEST(OrvTextTest, EmptyTemplateIgnoresItsArguments) {
+    for (FormatStyle style : {FormatStyle::Printf, FormatStyle::FormatMessage}) {
+        std::wstring result = L"previous";
+        EXPECT_TRUE(TryFormat(style, result, L"", {1.5, kPointer}));
+        EXPECT_EQ(result, L"");
+        EXPECT_EQ(FormatStringV(style, static_cast<const wchar_t*>(nullptr), {kPointer}), L"");
+    }
+}
+
+// A malformed template gives an empty text and no exception, even where the arguments would
+// not fit it either.
+TEST(OrvTextTest, MalformedTemplateGivesAnEmptyResult) {
+    struct Case {
+        FormatStyle style;
+        const wchar_t* formatTemplate;
+        FormatArgumentList arguments;
+    } const cases[] = {
+        {FormatStyle::Printf, L"%", {1}},
+        {FormatStyle::Printf, L"text %", {1}},
+        {FormatStyle::Printf, L"%y", {1}},
+        {FormatStyle::Printf, L"%1$d", {1}},
+        {FormatStyle::Printf, L"%5%", {1}},
+        {FormatStyle::Printf, L"%.", {1}},
+        {FormatStyle::Printf, L"%99999999999d", {1}},
+        {FormatStyle::Printf, L"%*d", {std::int64_t{1} << 40, 1}},
+        {FormatStyle::Printf, L"%s %y", {}},
+        {FormatStyle::FormatMessage, L"%", {L"x"}},
+        {FormatStyle::FormatMessage, L"text %", {L"x"}},
+        {FormatStyle::FormatMessage, L"%1!", {L"x"}},
+        {FormatStyle::FormatMessage, L"%1!d", {1}},
+        {FormatStyle::FormatMessage, L"%100", {L"x"}},
+        {FormatStyle::FormatMessage, L"%1!!", {L"x"}},
+        {FormatStyle::FormatMessage, L"%1!y!", {L"x"}},
+        {FormatStyle::FormatMessage, L"%5 %", {}},
+    };
+    for (const Case& c : cases) {
+        std::wstring result = L"previous";
+        EXPECT_TRUE(TryFormat(c.style, result, c.formatTemplate, c.arguments)) << c.formatTemplate;
+        EXPECT_EQ(result, L"") << c.formatTemplate;
+        EXPECT_EQ(FormatStringV(c.style, c.formatTemplate, c.arguments), L"") << c.formatTemplate;
+    }
+}
+
+TEST(OrvTextTest, ArgumentsThatDoNotFitRaiseTheAssertion) {
+    struct Case {
+        FormatStyle style;
+        const wchar_t* formatTemplate;
+        FormatArgumentList arguments;
+    } const cases[] = {
+        {FormatStyle::Printf, L"%s", {}},
+        {FormatStyle::Printf, L"%d.%d.%d.%d", {3, 2, 1}},
+        {FormatStyle::Printf, L"%d", {L"text"}},
+        {FormatStyle::Printf, L"%s", {5}},
+        {FormatStyle::Printf, L"%s", {kPointer}},
+        {FormatStyle::Printf, L"%f", {5}},
+        {FormatStyle::Printf, L"%X", {2.5}},
+        {FormatStyle::Printf, L"%p", {5}},
+        {FormatStyle::Printf, L"%*d", {L"x", 5}},
+        {FormatStyle::Printf, L"%.*s", {L"x"}},
+        {FormatStyle::Printf, L"%n", {kPointer}},
+        {FormatStyle::FormatMessage, L"%1", {}},
+        {FormatStyle::FormatMessage, L"%1 and %2", {L"a"}},
+        {FormatStyle::FormatMessage, L"%1", {5}},
+        {FormatStyle::FormatMessage, L"%1!d!", {L"x"}},
+        {FormatStyle::FormatMessage, L"%1!*s!", {5}},
+    };
+    for (const Case& c : cases) {
+        const std::wstring styleName = c.style == FormatStyle::Printf ? L"printf format" : L"FormatMessage";
+        std::wstring result = L"previous";
+        EXPECT_FALSE(TryFormat(c.style, result, c.formatTemplate, c.arguments)) << c.formatTemplate;
+        EXPECT_EQ(result, L"") << c.formatTemplate;
+        try {
+            FormatStringV(c.style, c.formatTemplate, c.arguments);
+            ADD_FAILURE() << "no exception for " << c.formatTemplate;
+        } catch (const COrvException& exception) {
+            EXPECT_EQ(exception.GetCode(), static_cast<std::int32_t>(0x80434343U));
+            EXPECT_EQ(exception.GetDescription(),
+                      L"Insufficient number of arguments or incorrect\nargument types for the %1 string:\n\n   '%2'");
+            EXPECT_EQ(exception.GetMessage(),
+                      L"Insufficient number of arguments or incorrect\nargument types for the " + styleName +
+                          L" string:\n\n   '" + c.formatTemplate + L"'");
+            EXPECT_EQ(exception.GetArguments(), L"\nArg1: '" + styleName + L"'\nArg2: '" + c.formatTemplate +
+                                                    L"'\nArg3: ''\nArg4: ''\nArg5: ''");
+            EXPECT_TRUE(exception.HasSource());
+            const std::wstring& source = exception.GetSource();
+            const std::size_t line = source.rfind(L"Line: ");
+            ASSERT_NE(line, std::wstring::npos) << source;
+            EXPECT_EQ(source.substr(0, line),
+                      L"Function: 'FormatStringV()'   \nFile: 'tools\\common\\text\\orvtext'   \n");
+            EXPECT_GT(std::wcstol(source.c_str() + line + 6, nullptr, 10), 0) << source;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Orvane::Text

@@ -1,0 +1,334 @@
+#include "tools/common/text/stringresource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/locale.h"
+#include "support/testisolation.h"
+#include "tools/common/system/library.h"
+#include "tools/common/system/module.h"
+#include "tools/common/system/paths.h"
+#include "tools/common/text/stringresourcesearch.h"
+#include "tools/common/text/stringtablereader.h"
+
+namespace Orvane::Text {
+namespace {
+
+using Platform::ModuleHandle;
+using Testing::Mismatches;
+using Testing::ScopedEnvironmentVariable;
+using Testing::ScopedSettingsStore;
+using Testing::TestModulePath;
+
+const std::wstring kCameraNotFoundEnglish =
+    L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable is attached "
+    L"properly.";
+const std::wstring kCameraNotFoundGerman =
+    L"Kann keine Digitalkamera erkennen.\n\nBitte stellen Sie sicher, dass das FireWire-, Ethernet- bzw. USB "
+    L"3.0-Kabel richtig eingesteckt ist.";
+const std::wstring kNotFoundTemplate =
+    L"Resource string %1 not found for locale '%2'.\n\nNone of these loaded modules contains this string resource:\n%3";
+
+bool IsLoaded(const wchar_t* fileName) {
+    for (const ModuleHandle module : Module::GetLoadedModules(true))
+        if (Path::FindFileName(Module::GetModuleFilename(module)) == fileName) return true;
+    return false;
+}
+
+// The not-found assertion of a lookup; empty when the lookup found a text.
+std::optional<COrvException> NotFoundError(std::uint32_t id, LoadStringMode mode) {
+    try {
+        LoadStringResource(id, mode);
+    } catch (const COrvException& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::wstring> SplitNames(const std::wstring& list) {
+    std::vector<std::wstring> names;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = list.find(L"; ", start);
+        names.push_back(list.substr(start, end - start));
+        if (end == std::wstring::npos) return names;
+        start = end + 2;
+    }
+}
+
+// A neutral environment: English user, nothing configured.
+class StringResourceTest : public ::testing::Test {
+protected:
+    ScopedEnvironmentVariable m_lcAll{"LC_ALL", ""};
+    ScopedEnvironmentVariable m_lcMessages{"LC_MESSAGES", ""};
+    ScopedEnvironmentVariable m_lang{"LANG", "en_US.UTF-8"};
+    ScopedSettingsStore m_store;
+};
+
+class StringTableReader : public StringResourceTest {
+protected:
+    CLibrary m_strings{TestModulePath("orvtest_strings.so")};
+};
+
+TEST_F(StringTableReader, ReadsAnEntryInExactlyTheLanguage) {
+    const ModuleHandle own = GetOwnModule();
+    EXPECT_EQ(LoadStringFromModule(own, 0x6008, 0x0409), kCameraNotFoundEnglish);
+    EXPECT_EQ(LoadStringFromModule(own, 0x6008, 0x0407), kCameraNotFoundGerman);
+    EXPECT_EQ(LoadStringFromModule(own, 0x6008, 0x040C), std::nullopt);
+    EXPECT_EQ(LoadStringFromModule(own, 0x600A, 0x0409), std::nullopt) << "an empty entry is no entry";
+    EXPECT_EQ(LoadStringFromModule(own, 0x6010, 0x0409), std::nullopt);
+    EXPECT_EQ(LoadStringFromModule(m_strings.GetHandle(), 25000, 0x0407), L"Die Bibliothek %1 konnte nicht geladen werden.");
+}
+
+TEST_F(StringTableReader, TakesOnlyAModulesOwnTable) {
+    const CLibrary dependent(TestModulePath("orvtest_dependent.so"));
+    EXPECT_TRUE(HasStringTable(GetOwnModule()));
+    EXPECT_TRUE(HasStringTable(m_strings.GetHandle()));
+    EXPECT_FALSE(HasStringTable(dependent.GetHandle())) << "the table of its dependency was taken";
+    EXPECT_EQ(LoadStringFromModule(dependent.GetHandle(), 25000, 0x0409), std::nullopt);
+    EXPECT_FALSE(HasStringTable(0x1000)) << "no module there";
+}
+
+// The neutral lookup: language 0, the thread's UI language, the user's, 0x0409, any.
+TEST_F(StringTableReader, NeutralLookupFollowsTheSystemOrder) {
+    const struct {
+        std::uint32_t id;
+        const char* lang;
+        std::uint16_t threadLanguage;
+        const wchar_t* expected;
+    } cases[] = {
+        {0x120, "de_DE.UTF-8", 0, L"Neutral text"},
+        {0x130, "de_DE.UTF-8", 0, L"Deutscher Text"},
+        {0x130, "fr_FR.UTF-8", 0, L"Texte français"},
+        {0x130, "de_DE.UTF-8", 0x040C, L"Texte français"},
+        {0x130, "ja_JP.UTF-8", 0, L"Deutscher Text"},  // none of them: the first block of any language
+        {0x100, "de_DE.UTF-8", 0, L"Text of id 0x100"},  // English
+    };
+    for (const auto& entry : cases) {
+        const ScopedEnvironmentVariable lang("LANG", entry.lang);
+        std::optional<std::wstring> text;
+        std::thread([&] {
+            if (entry.threadLanguage != 0) Platform::SetThreadUILanguage(entry.threadLanguage);
+            text = LoadStringFromModule(m_strings.GetHandle(), entry.id, kNeutralLanguage);
+        }).join();
+        EXPECT_EQ(text, std::optional<std::wstring>(entry.expected)) << entry.id << " " << entry.lang;
+    }
+}
+
+TEST_F(StringTableReader, NeverReadsOutsideALyingTable) {
+    const CLibrary badTable(TestModulePath("orvtest_badtable.so"));
+    EXPECT_TRUE(HasStringTable(badTable.GetHandle()));
+    EXPECT_EQ(LoadStringFromModule(badTable.GetHandle(), 0x100, 0x0409), L"ok");
+    for (const std::uint32_t id : {0x101U, 0x102U, 0x10FU, 0x110U, 0x111U, 0x120U})
+        EXPECT_EQ(LoadStringFromModule(badTable.GetHandle(), id, 0x0409), std::nullopt) << std::hex << id;
+}
+
+TEST_F(StringTableReader, FindsInTheListedModulesWithExactLanguageOnly) {
+    const std::vector<ModuleHandle> modules{m_strings.GetHandle(), GetOwnModule()};
+    EXPECT_EQ(FindStringInModules(modules, 25000, 0x0409, LoadStringMode::AllModules),
+              L"The library %1 could not be loaded.");
+    EXPECT_EQ(FindStringInModules(modules, 25000, 0x040C, LoadStringMode::AllModules), L"");
+    EXPECT_EQ(FindStringInModules(modules, 25000, 0x0409, LoadStringMode::MfcModules), L"") << "not an MFC module";
+}
+
+TEST_F(StringTableReader, IsMfcModuleGoesByTheFileName) {
+    const CLibrary mfc(TestModulePath("mfc140u.so"));
+    EXPECT_TRUE(IsMfcModule(mfc.GetHandle()));
+    EXPECT_FALSE(IsMfcModule(m_strings.GetHandle()));
+    EXPECT_FALSE(IsMfcModule(GetOwnModule()));
+}
+
+TEST_F(StringResourceTest, IdsOutsideTheTableRangeGiveTheDefaultWithoutSearch) {
+    for (const std::uint32_t id : {0U, 0x10000U, 0xFFFFFFFFU}) {
+        EXPECT_EQ(GetCachedStringResource(id, L"default", 0, LoadStringMode::AllModules), L"default") << id;
+        EXPECT_EQ(LoadStringFromLoadedModules(id, L"default", 0, LoadStringMode::AllModules), L"default") << id;
+    }
+}
+
+TEST_F(StringResourceTest, IdsThatNoModuleHasEndInTheNotFoundAssertion) {
+    const struct {
+        std::uint32_t id;
+        LoadStringMode mode;
+        const wchar_t* idText;
+    } cases[] = {
+        {0, LoadStringMode::AllModules, L"0"},
+        {0x10000, LoadStringMode::AllModules, L"65536"},
+        {0x600A, LoadStringMode::OwnModule, L"24586"},  // an empty entry of the own block
+    };
+    for (const auto& entry : cases) {
+        const std::optional<COrvException> error = NotFoundError(entry.id, entry.mode);
+        ASSERT_TRUE(error) << entry.id;
+        EXPECT_EQ(error->GetCode(), COrvException::kAssertionError);
+        EXPECT_EQ(error->GetDescription(), kNotFoundTemplate);
+        EXPECT_EQ(error->GetMessage().rfind(std::wstring(L"Resource string ") + entry.idText +
+                                                L" not found for locale 'English_USA.1252'.",
+                                            0),
+                  0U)
+            << error->GetMessage();
+        if (entry.mode == LoadStringMode::OwnModule) {
+            EXPECT_EQ(error->GetMessage().find(L"; "), std::wstring::npos) << "only the own module was searched";
+        }
+    }
+}
+
+TEST_F(StringResourceTest, NotFoundNamesTheSearchedModulesOwnFirst) {
+    const CLibrary strings(TestModulePath("orvtest_strings.so"));
+    // A copy in a folder whose path is longer than the message shows.
+    const std::filesystem::path longFolder = m_store.GetRoot() / std::string(120, 'f');
+    std::filesystem::create_directories(longFolder);
+    std::filesystem::copy_file(Text::NarrowUtf8(TestModulePath("orvtest_strings.so")), longFolder / "copy.so");
+    const CLibrary copy(Text::Widen((longFolder / "copy.so").string()));
+
+    const std::optional<COrvException> error = NotFoundError(0x7777, LoadStringMode::AllModules);
+    ASSERT_TRUE(error);
+    const std::wstring prefix =
+        L"Resource string 30583 not found for locale 'English_USA.1252'.\n\nNone of these loaded modules contains "
+        L"this string resource:\n";
+    ASSERT_EQ(error->GetMessage().rfind(prefix, 0), 0U) << error->GetMessage();
+    const std::wstring list = error->GetMessage().substr(prefix.size());
+    const std::vector<std::wstring> names = SplitNames(list);
+    ASSERT_GE(names.size(), 3U) << list;
+    EXPECT_EQ(names.front(), Path::CompactPath(Module::GetModuleFilename(GetOwnModule())));
+    EXPECT_EQ(std::count(names.begin(), names.end(), names.front()), 1);
+    EXPECT_NE(std::find(names.begin(), names.end(), Path::CompactPath(Module::GetModuleFilename(strings.GetHandle()))),
+              names.end())
+        << list;
+    const std::wstring shortened = Path::CompactPath(Module::GetModuleFilename(copy.GetHandle()));
+    EXPECT_LE(shortened.size(), 109U);
+    EXPECT_NE(shortened.find(L"..."), std::wstring::npos);
+    EXPECT_NE(std::find(names.begin(), names.end(), shortened), names.end()) << list;
+    for (const std::wstring& name : names) EXPECT_EQ(name.find(L"libc.so"), std::wstring::npos) << "a module without table";
+
+    EXPECT_EQ(error->GetArguments(), L"\nArg1: '30583'\nArg2: 'English_USA.1252'\nArg3: '" + list + L"'\nArg4: ''\nArg5: ''");
+    EXPECT_NE(error->GetSource().find(L"Function: 'Orvane::Text::LoadStringResource()'   \nFile: "
+                                      L"'tools\\common\\text\\stringresource'"),
+              std::wstring::npos)
+        << error->GetSource();
+}
+
+TEST_F(StringResourceTest, MfcModeSearchesOnlyTheMfcModules) {
+    const CLibrary strings(TestModulePath("orvtest_strings.so"));
+    const std::optional<COrvException> error = NotFoundError(0x110, LoadStringMode::MfcModules);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->GetMessage().find(L"orvtest_strings.so"), std::wstring::npos) << error->GetMessage();
+    EXPECT_EQ(LoadStringResource(0x110, LoadStringMode::AllModules), L"Text of id 0x110");
+}
+
+TEST_F(StringResourceTest, AFoundTextIsServedFromTheCacheAfterItsModuleIsGone) {
+    {
+        const CLibrary strings(TestModulePath("orvtest_strings.so"));
+        EXPECT_EQ(LoadStringResource(0x100, LoadStringMode::AllModules), L"Text of id 0x100");
+    }
+    ASSERT_FALSE(IsLoaded(L"orvtest_strings.so"));
+    EXPECT_EQ(LoadStringResource(0x100, LoadStringMode::AllModules), L"Text of id 0x100");
+    EXPECT_EQ(static_cast<std::uint32_t>(COrvException(StringId{0x100}).GetCode()), 0x80430200U);
+}
+
+// The configured language is set once per process: these run in processes of their own.
+TEST_F(StringResourceTest, LanguageComesFromTheSettingElseFromTheUser) {
+    const struct {
+        std::optional<std::uint32_t> lcid;
+        const char* lang;
+        std::uint16_t tableLanguage;
+        const std::wstring& cameraNotFound;
+    } cases[] = {
+        {1031, "en_US.UTF-8", 0x0407, kCameraNotFoundGerman},
+        {1033, "de_DE.UTF-8", 0x0409, kCameraNotFoundEnglish},
+        {std::nullopt, "de_DE.UTF-8", 0x0407, kCameraNotFoundGerman},
+        // French is not in the table: the neutral lookup of the own module gives English.
+        {std::nullopt, "fr_FR.UTF-8", 0x0409, kCameraNotFoundEnglish},
+    };
+    for (const auto& entry : cases) {
+        if (entry.lcid)
+            m_store.SetConfiguredLcid(*entry.lcid);
+        else
+            m_store.WriteLocaleValues("");
+        const ScopedEnvironmentVariable lang("LANG", entry.lang);
+        ORV_EXPECT_IN_FRESH_PROCESS([&entry] {
+            Mismatches mismatches;
+            mismatches.Equal(LoadStringResource(0x6008, LoadStringMode::AllModules), entry.cameraNotFound, "0x6008");
+            for (std::uint32_t id = 0x6000; id <= 0x6009; ++id)
+                mismatches.Equal(LoadStringResource(id, LoadStringMode::AllModules),
+                                 *LoadStringFromModule(GetOwnModule(), id, entry.tableLanguage), Mismatches::Hex(id));
+            return mismatches.GetText();
+        });
+    }
+}
+
+TEST_F(StringResourceTest, TheMfcSatelliteFollowsTheLanguage) {
+    const struct {
+        std::uint32_t lcid;
+        const wchar_t* loaded;
+        const wchar_t* notLoaded;
+        const wchar_t* text;  // the satellite's text, if the language has one
+    } cases[] = {
+        {0x0407, L"mfc140deu.so", L"mfc140enu.so", L"Deutscher Satellitentext"},
+        {0x040C, L"mfc140enu.so", L"mfc140deu.so", nullptr},
+    };
+    for (const auto& entry : cases) {
+        m_store.SetConfiguredLcid(entry.lcid);
+        ORV_EXPECT_IN_FRESH_PROCESS([&entry] {
+            Mismatches mismatches;
+            const CLibrary mfc(TestModulePath("mfc140u.so"));
+            if (entry.text)
+                mismatches.Equal(LoadStringResource(0x7001, LoadStringMode::MfcModules), entry.text, "satellite text");
+            else
+                mismatches.Check(NotFoundError(0x7001, LoadStringMode::MfcModules).has_value(),
+                                 "the English satellite has no French text");
+            mismatches.Check(IsLoaded(entry.loaded), "satellite not loaded");
+            mismatches.Check(!IsLoaded(entry.notLoaded), "the other satellite loaded");
+            return mismatches.GetText();
+        });
+    }
+}
+
+// Sixteen languages fill the table of prepared languages; a seventeenth, never recorded,
+// loads its satellite at every search, also after an MFC module appeared.
+TEST_F(StringResourceTest, ASeventeenthLanguageStillLoadsItsSatellite) {
+    ORV_EXPECT_IN_FRESH_PROCESS([] {
+        Mismatches mismatches;
+        for (const std::uint16_t primary : {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E,
+                                            0x0F, 0x10, 0x11})
+            LoadStringFromLoadedModules(0x7001, L"", primary, LoadStringMode::MfcModules);
+        mismatches.Equal(LoadStringFromLoadedModules(0x7001, L"", 0x07, LoadStringMode::MfcModules), L"",
+                         "before the MFC module");
+        const CLibrary mfc(TestModulePath("mfc140u.so"));
+        Module::GetLoadedModules(true);
+        mismatches.Equal(LoadStringFromLoadedModules(0x7001, L"", 0x07, LoadStringMode::MfcModules),
+                         L"Deutscher Satellitentext", "after the MFC module");
+        return mismatches.GetText();
+    });
+}
+
+TEST_F(StringResourceTest, ColdLookupsOnManyThreadsAllFindTheirText) {
+    m_store.SetConfiguredLcid(0x0407);
+    ORV_EXPECT_IN_FRESH_PROCESS([] {
+        const CLibrary strings(TestModulePath("orvtest_strings.so"));
+        std::mutex lock;
+        Mismatches mismatches;
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < 8; ++thread) {
+            threads.emplace_back([&] {
+                for (std::uint32_t id = 0x6000; id <= 0x6009; ++id) {
+                    const std::wstring text = LoadStringResource(id, LoadStringMode::AllModules);
+                    const std::lock_guard<std::mutex> guard(lock);
+                    mismatches.Equal(text, *LoadStringFromModule(GetOwnModule(), id, 0x0407), Mismatches::Hex(id));
+                }
+                const std::wstring text = LoadStringResource(25000, LoadStringMode::AllModules);
+                const std::lock_guard<std::mutex> guard(lock);
+                mismatches.Equal(text, L"Die Bibliothek %1 konnte nicht geladen werden.", "25000");
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        return mismatches.GetText();
+    });
+}
+
+}  // namespace
+}  // namespace Orvane::Text
