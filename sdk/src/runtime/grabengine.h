@@ -1,0 +1,33 @@
+// The grab engine: a grab thread per camera that fills a fixed pool of buffers from the
+// transport's stream and hands each image to the device's event receiver, one at a time and
+// in order; the removal notice on a thread of its own. Transport-independent.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "runtime/transport.h"
+#include "runtimeinterface/runtimeinterface.h"
+
+namespace OrvSdk {
+
+class GrabEngine {
+public:
+    explicit GrabEngine(ITransportDevice& device);
+    // Stops grabbing and joins every thread of the engine.
+    ~GrabEngine();
+    GrabEngine(const GrabEngine&) = delete;
+    GrabEngine& operator=(const GrabEngine&) = delete;
+
+    void SetEvents(IDeviceEvents* events);
+    void Start(bool counted, std::uint64_t maxImages, int strategy, int loop);
+    void Stop();
+    bool IsGrabbing() const;
+    GrabStatistics GetStatistics() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace OrvSdk

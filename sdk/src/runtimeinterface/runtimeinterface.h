@@ -1,0 +1,161 @@
+// The boundary between the SDK's client code (the Pylon/GenApi classes, linked into the
+// application) and the SDK runtime library (transports, node maps, grab engine, trace),
+// which the client loads at the first SDK call. Both sides are built together by one
+// compiler; the interface version refuses a mismatched pair. Failures cross the boundary
+// as GenICam exceptions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GenApi/Nodes.h"
+
+namespace OrvSdk {
+
+inline constexpr std::uint32_t kRuntimeInterfaceVersion = 1;
+inline constexpr const char* kRuntimeEntrySymbol = "OrvSdkRuntimeEntry";
+inline constexpr const char* kRuntimeLibraryName = "libOrvCameraSdk.so";
+
+// Device information as property name -> value. Known names: "DeviceClass",
+// "UserDefinedName", "ModelName", "FriendlyName", "SerialNumber", "FullName".
+// A filter matches a device when every property set in it equals the device's.
+using DeviceProperties = std::map<std::string, std::string>;
+
+enum class NodeKind { Integer, Float, Boolean, Enumeration };
+
+struct EnumEntryInfo {
+    std::string symbolic;
+    std::int64_t value;  // the camera's integer value of the entry
+};
+
+// One feature of a device's node map. A call that does not fit the node's kind raises
+// LogicalErrorException; reads of a node that is not readable and writes of one that is not
+// writable raise AccessException; verified writes outside the range or off the increment
+// raise OutOfRangeException with a text naming the value, the limit and the feature.
+class INode {
+public:
+    virtual const std::string& GetName() const = 0;
+    virtual NodeKind GetKind() const = 0;
+    virtual GenApi::EAccessMode GetAccessMode() const = 0;
+
+    // Integer nodes; enumeration nodes answer GetInteger/SetInteger with the current entry's
+    // camera value (an unknown value raises AccessException "EnumEntry <n> not present").
+    virtual std::int64_t GetInteger() = 0;
+    virtual void SetInteger(std::int64_t value, bool verify) = 0;
+    virtual std::int64_t GetIntegerMin() = 0;
+    virtual std::int64_t GetIntegerMax() = 0;
+    virtual std::int64_t GetIntegerInc() = 0;
+
+    virtual double GetFloat() = 0;
+    virtual void SetFloat(double value, bool verify) = 0;
+    virtual double GetFloatMin() = 0;
+    virtual double GetFloatMax() = 0;
+    virtual bool HasFloatInc() = 0;
+    virtual double GetFloatInc() = 0;
+
+    virtual bool GetBoolean() = 0;
+    virtual void SetBoolean(bool value, bool verify) = 0;
+
+    // Enumeration nodes: the entries the camera offers, fixed for the device's life.
+    virtual const std::vector<EnumEntryInfo>& GetEntries() const = 0;
+    virtual GenApi::EAccessMode GetEntryAccessMode(std::size_t index) const = 0;
+
+protected:
+    ~INode() = default;
+};
+
+// One image as the grab engine hands it to the client. The buffer and the texts belong to
+// the engine and stay valid while OnImageGrabbed runs.
+struct GrabResultData {
+    bool succeeded = false;
+    const void* buffer = nullptr;
+    std::uint64_t imageSize = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::int64_t pixelFormat = 0;         // the camera's PixelFormat value
+    const char* pixelFormatName = "";     // its entry name, e.g. "Mono8"
+    std::uint64_t imageNumber = 0;        // 1 for the first image of a StartGrabbing
+    std::uint64_t timeStamp = 0;          // nanoseconds, monotonic
+    const char* errorDescription = "";    // the failure text of a failed grab
+    std::uint32_t errorCode = 0;
+};
+
+struct GrabStatistics {
+    std::uint64_t delivered = 0;  // images passed to OnImageGrabbed, failed ones included
+    std::uint64_t failed = 0;     // of those, failed grabs
+    std::uint64_t skipped = 0;    // frames the camera produced that no buffer was free for
+    std::uint64_t handlerErrors = 0;  // exceptions that left OnImageGrabbed
+};
+
+// Implemented by the client's camera. Called on threads of the runtime: images on the grab
+// thread, one at a time and in order; the removal notice once, on a thread of its own.
+class IDeviceEvents {
+public:
+    virtual void OnImageGrabbed(const GrabResultData& result) = 0;
+    virtual void OnDeviceRemoved() = 0;
+
+protected:
+    ~IDeviceEvents() = default;
+};
+
+class IDevice {
+public:
+    virtual const DeviceProperties& GetProperties() const = 0;
+    // nullptr when the device has no feature of that name.
+    virtual INode* FindNode(const std::string& name) = 0;
+
+    virtual void Open() = 0;
+    virtual void Close() = 0;  // stops grabbing first
+    virtual bool IsOpen() const = 0;
+    virtual bool IsRemoved() const = 0;
+
+    // Where notifications go; nullptr detaches. Returns after any notification to the
+    // previous receiver has finished, unless called from inside one.
+    virtual void SetEvents(IDeviceEvents* events) = 0;
+
+    // counted == false grabs until StopGrabbing; strategy and loop as the client passes them.
+    // StopGrabbing from inside OnImageGrabbed ends grabbing after the handler returns.
+    virtual void StartGrabbing(bool counted, std::uint64_t maxImages, int strategy, int loop) = 0;
+    virtual void StopGrabbing() = 0;
+    virtual bool IsGrabbing() const = 0;
+    virtual GrabStatistics GetStatistics() const = 0;
+
+    // Raises the fault configured for an operation that runs in the client (for example
+    // "GetImageSize"); returns when none is configured.
+    virtual void CheckFault(const char* operation) = 0;
+
+protected:
+    ~IDevice() = default;
+};
+
+class IRuntime {
+public:
+    // Counted: the first Initialize reads the configuration (emulation description, trace
+    // file); the last Terminate destroys every device and forgets the device state.
+    virtual void Initialize() = 0;
+    virtual void Terminate() = 0;
+    virtual void GetVersion(std::uint32_t& major, std::uint32_t& minor, std::uint32_t& subminor,
+                            std::uint32_t& build) = 0;
+
+    // All transports, in the order of the transport table.
+    virtual std::vector<DeviceProperties> EnumerateDevices() = 0;
+    // The first device that matches the filter; RuntimeException when none does.
+    virtual IDevice* CreateDevice(const DeviceProperties& filter) = 0;
+    // Stops grabbing, closes and frees the device.
+    virtual void DestroyDevice(IDevice* device) = 0;
+
+    // One line of the call trace (fields separated by tabs), written and flushed at once;
+    // nothing when the trace is off.
+    virtual void Trace(const std::string& line) = 0;
+
+protected:
+    ~IRuntime() = default;
+};
+
+}  // namespace OrvSdk
+
+// The one symbol the runtime library exports; nullptr for an interface version it lacks.
+extern "C" OrvSdk::IRuntime* OrvSdkRuntimeEntry(std::uint32_t interfaceVersion);
