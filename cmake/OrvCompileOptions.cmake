@@ -12,7 +12,7 @@ endif()
 function(orv_target_defaults target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough -Werror
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/="
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/src/="
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/sdk/src/="

@@ -36,6 +36,11 @@ public:
 
     friend bool operator==(const gcstring& a, const gcstring& b) { return a.m_text == b.m_text; }
     friend bool operator!=(const gcstring& a, const gcstring& b) { return a.m_text != b.m_text; }
+    // Without these, comparing with a literal is ambiguous (construction vs. conversion).
+    friend bool operator==(const gcstring& a, const char* b) { return a.m_text == (b ? b : ""); }
+    friend bool operator==(const char* a, const gcstring& b) { return b == a; }
+    friend bool operator!=(const gcstring& a, const char* b) { return !(a == b); }
+    friend bool operator!=(const char* a, const gcstring& b) { return !(b == a); }
 
 private:
     std::string m_text;

@@ -8,11 +8,15 @@
 
 namespace GenICam {
 
+// what() is the description alone, the text callers hand on to users; the kind and the
+// raising source position are kept for diagnostics through the getters.
 class GenericException : public std::exception {
 public:
     GenericException(std::string description, const char* sourceFile, unsigned int sourceLine);
     const char* what() const noexcept override;
     const char* GetDescription() const noexcept;
+    // The exception's class name without namespace, e.g. "AccessException".
+    const char* GetKind() const noexcept;
     const char* GetSourceFileName() const noexcept;
     unsigned int GetSourceLine() const noexcept;
 
@@ -21,9 +25,9 @@ protected:
 
 private:
     std::string m_description;
+    const char* m_kind;  // a string literal
     std::string m_sourceFile;
     unsigned int m_sourceLine;
-    std::string m_what;
 };
 
 #define ORV_GENICAM_EXCEPTION_KIND(Name)                                                   \

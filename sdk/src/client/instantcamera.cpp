@@ -1,0 +1,351 @@
+// The instant camera: device attachment, open/close, grabbing, and the dispatch of the
+// runtime's notifications to the registered handlers.
+#include "pylon/InstantCamera.h"
+
+#include <atomic>
+#include <initializer_list>
+#include <string>
+
+#include "GenICam/GenericException.h"
+#include "client/handlerregistry.h"
+#include "client/runtimeloader.h"
+#include "pylon/TlFactory.h"
+#include "runtimeinterface/runtimeinterface.h"
+
+namespace Pylon {
+namespace {
+
+struct ImageHandlerTraits {
+    static void Destroy(CImageEventHandler& handler) { handler.DestroyImageEventHandler(); }
+};
+struct ConfigurationHandlerTraits {
+    static void Destroy(CConfigurationEventHandler& handler) { handler.DestroyConfiguration(); }
+};
+
+// One trace line is one call: a text must not start a field or a line of its own.
+std::string TraceField(const char* text) {
+    std::string field = text ? text : "";
+    for (char& c : field)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return field;
+}
+
+void CheckChoice(int value, int last, const char* what) {
+    if (value < 0 || value > last)
+        ORV_SDK_THROW(InvalidArgumentException, std::string("Invalid ") + what + " " + std::to_string(value));
+}
+
+}  // namespace
+
+class CInstantCamera::Impl final : public OrvSdk::IDeviceEvents {
+public:
+    using ImageHandlers = OrvSdk::Client::HandlerRegistry<CImageEventHandler, ImageHandlerTraits>;
+    using ConfigurationHandlers = OrvSdk::Client::HandlerRegistry<CConfigurationEventHandler, ConfigurationHandlerTraits>;
+
+    explicit Impl(CInstantCamera& camera) : m_camera(camera) {}
+
+    // Grab thread.
+    void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
+        CGrabResultData data(result, *m_runtimeDevice);
+        const CGrabResultPtr pointer(&data);
+        m_imageHandlers.ForEach([&](CImageEventHandler& handler) {
+            Guarded([&] { handler.OnImageGrabbed(m_camera, pointer); });
+        });
+    }
+
+    // A thread of the runtime, once.
+    void OnDeviceRemoved() override { NotifyConfiguration(&CConfigurationEventHandler::OnCameraDeviceRemoved); }
+
+    void NotifyConfiguration(void (CConfigurationEventHandler::*notification)(CInstantCamera&)) {
+        m_configurationHandlers.ForEach([&](CConfigurationEventHandler& handler) {
+            Guarded([&] { (handler.*notification)(m_camera); });
+        });
+    }
+
+    // Registration and deregistration of either kind of handler, with their notifications.
+    template <typename Registry, typename Handler>
+    void Register(Registry& registry, Handler* handler, ERegistrationMode mode, ECleanup cleanup, const char* call,
+                  void (Handler::*registered)(CInstantCamera&), void (Handler::*deregistered)(CInstantCamera&)) {
+        CheckChoice(mode, RegistrationMode_Append, "registration mode");
+        CheckChoice(cleanup, Cleanup_Delete, "cleanup");
+        if (!handler) ORV_SDK_THROW(InvalidArgumentException, "The handler pointer is NULL");
+        Trace({call, Serial(), std::to_string(mode), std::to_string(cleanup)});
+        CheckFault(call);
+        auto removed = registry.Register(handler, mode == RegistrationMode_ReplaceAll, cleanup == Cleanup_Delete);
+        Release(registry, std::move(removed), deregistered);
+        Guarded([&] { (handler->*registered)(m_camera); });
+    }
+
+    template <typename Registry, typename Handler>
+    bool Deregister(Registry& registry, Handler* handler, const char* call,
+                    void (Handler::*deregistered)(CInstantCamera&)) {
+        Trace({call, Serial()});
+        CheckFault(call);
+        typename Registry::Removed removed;
+        const bool found = registry.Deregister(handler, removed);
+        Release(registry, std::move(removed), deregistered);
+        return found;
+    }
+
+    template <typename Registry, typename Handler>
+    void Release(Registry& registry, typename Registry::Removed removed,
+                 void (Handler::*deregistered)(CInstantCamera&)) {
+        registry.Release(std::move(removed), [&](Handler& handler) {
+            Guarded([&] { (handler.*deregistered)(m_camera); });
+        });
+    }
+
+    void ReleaseAllHandlers() {
+        Release(m_imageHandlers, m_imageHandlers.Clear(), &CImageEventHandler::OnImageEventHandlerDeregistered);
+        Release(m_configurationHandlers, m_configurationHandlers.Clear(),
+                &CConfigurationEventHandler::OnConfigurationDeregistered);
+    }
+
+    // Runs a handler's notification; an exception that leaves it stops here (on a runtime
+    // thread it would end the process), is traced and counted.
+    template <typename Call>
+    void Guarded(Call&& call) noexcept {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            ReportHandlerError(error.what());
+        } catch (...) {
+            ReportHandlerError("an exception of an unknown type");
+        }
+    }
+
+    // The failure the device is configured to give this client-side call, if any.
+    void CheckFault(const char* call) const {
+        if (m_runtimeDevice) m_runtimeDevice->CheckFault(call);
+    }
+
+    std::string Serial() const { return m_device ? m_device->GetDeviceInfo().GetSerialNumber().str() : "-"; }
+
+    void Trace(std::initializer_list<std::string> fields) const {
+        std::string line;
+        for (const std::string& field : fields) line += (line.empty() ? "" : "\t") + field;
+        OrvSdk::Client::Runtime().Trace(line);
+    }
+
+    CInstantCamera& m_camera;
+    IPylonDevice* m_device = nullptr;
+    OrvSdk::IDevice* m_runtimeDevice = nullptr;  // m_device's, while attached
+    ECleanup m_deviceCleanup = Cleanup_None;
+    ImageHandlers m_imageHandlers;
+    ConfigurationHandlers m_configurationHandlers;
+    std::atomic<std::uint64_t> m_handlerErrors{0};
+
+private:
+    void ReportHandlerError(const char* what) noexcept {
+        m_handlerErrors.fetch_add(1, std::memory_order_relaxed);
+        try {
+            Trace({"HandlerException", Serial(), TraceField(what)});
+        } catch (...) {
+            // The count keeps the failure when even the trace fails.
+        }
+    }
+
+};
+
+CInstantCamera::CInstantCamera() : m_impl(std::make_unique<Impl>(*this)) {}
+
+CInstantCamera::CInstantCamera(IPylonDevice* device, ECleanup cleanup) : CInstantCamera() { Attach(device, cleanup); }
+
+CInstantCamera::CInstantCamera(const char* deviceClass) : m_deviceClass(deviceClass), m_impl(std::make_unique<Impl>(*this)) {}
+
+CInstantCamera::~CInstantCamera() {
+    ReleaseDevice();
+    m_impl->ReleaseAllHandlers();
+}
+
+void CInstantCamera::BindFeatures(OrvSdk::IDevice* /*device*/) {}
+
+void CInstantCamera::CheckAttachable(IPylonDevice* device, ECleanup cleanup) const {
+    if (device->m_camera)
+        ORV_SDK_THROW(LogicalErrorException,
+                      "The device " + device->m_info.GetSerialNumber().str() + " is attached to another camera");
+    try {
+        device->RuntimeDevice();
+        const std::string deviceClass = device->m_info.GetDeviceClass().str();
+        if (m_deviceClass && deviceClass != m_deviceClass)
+            ORV_SDK_THROW(LogicalErrorException, "The device " + device->m_info.GetSerialNumber().str() +
+                                                     " has the device class " + deviceClass +
+                                                     "; this camera serves " + m_deviceClass + " devices");
+    } catch (...) {
+        if (cleanup == Cleanup_Delete) CTlFactory::GetInstance().DestroyDevice(device);
+        throw;
+    }
+}
+
+void CInstantCamera::Attach(IPylonDevice* device, ECleanup cleanup) {
+    Impl& impl = *m_impl;
+    if (device && device == impl.m_device) {
+        impl.m_deviceCleanup = cleanup;
+        return;
+    }
+    if (device) CheckAttachable(device, cleanup);
+    // From here on a failure frees the new device under Cleanup_Delete, as a refusal does.
+    const auto dropNewDevice = [&] {
+        if (cleanup == Cleanup_Delete) CTlFactory::GetInstance().DestroyDevice(device);
+    };
+    try {
+        DestroyDevice();
+    } catch (...) {
+        if (device) dropNewDevice();
+        throw;
+    }
+    if (!device) return;
+    impl.NotifyConfiguration(&CConfigurationEventHandler::OnAttach);
+    OrvSdk::IDevice& runtimeDevice = device->RuntimeDevice();
+    try {
+        BindFeatures(&runtimeDevice);
+    } catch (...) {
+        BindFeatures(nullptr);
+        dropNewDevice();
+        throw;
+    }
+    impl.m_device = device;
+    impl.m_runtimeDevice = &runtimeDevice;
+    impl.m_deviceCleanup = cleanup;
+    device->m_camera = this;
+    runtimeDevice.SetEvents(&impl);
+    impl.NotifyConfiguration(&CConfigurationEventHandler::OnAttached);
+}
+
+bool CInstantCamera::IsPylonDeviceAttached() const noexcept { return m_impl->m_device != nullptr; }
+
+void CInstantCamera::DestroyDevice() {
+    const ECleanup cleanup = m_impl->m_deviceCleanup;
+    IPylonDevice* device = DetachDevice();
+    if (device && cleanup == Cleanup_Delete) CTlFactory::GetInstance().DestroyDevice(device);
+}
+
+IPylonDevice* CInstantCamera::DetachDevice() {
+    if (!m_impl->m_device) return nullptr;
+    if (IsGrabbing()) StopGrabbing();
+    return DetachStopped();
+}
+
+IPylonDevice* CInstantCamera::DetachStopped() noexcept {
+    Impl& impl = *m_impl;
+    IPylonDevice* device = impl.m_device;
+    if (!device) return nullptr;
+    // Returns once no notification runs any more.
+    impl.m_runtimeDevice->SetEvents(nullptr);
+    BindFeatures(nullptr);
+    device->m_camera = nullptr;
+    impl.m_device = nullptr;
+    impl.m_runtimeDevice = nullptr;
+    impl.m_deviceCleanup = Cleanup_None;
+    return device;
+}
+
+void CInstantCamera::ReleaseDevice() noexcept {
+    if (!m_impl->m_device) return;
+    try {
+        if (IsGrabbing()) StopGrabbing();
+    } catch (...) {
+        // Detaching below stops the notifications all the same.
+    }
+    const ECleanup cleanup = m_impl->m_deviceCleanup;
+    IPylonDevice* device = DetachStopped();
+    try {
+        if (cleanup == Cleanup_Delete) CTlFactory::GetInstance().DestroyDevice(device);
+    } catch (...) {
+        // Nothing to report to from a destructor; the runtime frees its devices at termination.
+    }
+}
+
+OrvSdk::IDevice& CInstantCamera::AttachedDevice() const {
+    if (!m_impl->m_runtimeDevice) ORV_SDK_THROW(LogicalErrorException, "No device is attached to the camera");
+    return *m_impl->m_runtimeDevice;
+}
+
+void CInstantCamera::Open() {
+    OrvSdk::IDevice& device = AttachedDevice();
+    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnOpen);
+    device.Open();
+    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnOpened);
+}
+
+void CInstantCamera::Close() {
+    if (!m_impl->m_runtimeDevice) return;
+    if (IsGrabbing()) StopGrabbing();
+    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnClose);
+    m_impl->m_runtimeDevice->Close();
+    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnClosed);
+}
+
+bool CInstantCamera::IsOpen() const { return m_impl->m_runtimeDevice && m_impl->m_runtimeDevice->IsOpen(); }
+
+bool CInstantCamera::IsCameraDeviceRemoved() const {
+    return m_impl->m_runtimeDevice && m_impl->m_runtimeDevice->IsRemoved();
+}
+
+const CDeviceInfo& CInstantCamera::GetDeviceInfo() const {
+    if (!m_impl->m_device) ORV_SDK_THROW(LogicalErrorException, "No device is attached to the camera");
+    return m_impl->m_device->GetDeviceInfo();
+}
+
+void CInstantCamera::StartGrabbing(EGrabStrategy strategy, EGrabLoop loop) { StartGrabbingWith(false, 0, strategy, loop); }
+
+void CInstantCamera::StartGrabbing(std::size_t maxImages, EGrabStrategy strategy, EGrabLoop loop) {
+    if (maxImages == 0) ORV_SDK_THROW(InvalidArgumentException, "The maximum number of images must not be 0");
+    StartGrabbingWith(true, maxImages, strategy, loop);
+}
+
+void CInstantCamera::StartGrabbingWith(bool counted, std::uint64_t maxImages, EGrabStrategy strategy, EGrabLoop loop) {
+    OrvSdk::IDevice& device = AttachedDevice();
+    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStart);
+    device.StartGrabbing(counted, maxImages, strategy, loop);
+    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStarted);
+}
+
+void CInstantCamera::StopGrabbing() {
+    OrvSdk::IDevice* device = m_impl->m_runtimeDevice;
+    if (!device) return;
+    const bool wasGrabbing = device->IsGrabbing();
+    if (wasGrabbing) m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStop);
+    device->StopGrabbing();
+    if (wasGrabbing) m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStopped);
+}
+
+bool CInstantCamera::IsGrabbing() const { return m_impl->m_runtimeDevice && m_impl->m_runtimeDevice->IsGrabbing(); }
+
+GrabStatistics CInstantCamera::GetGrabStatistics() const {
+    GrabStatistics statistics;
+    if (m_impl->m_runtimeDevice) {
+        const OrvSdk::GrabStatistics counts = m_impl->m_runtimeDevice->GetStatistics();
+        statistics.delivered = counts.delivered;
+        statistics.failed = counts.failed;
+        statistics.skipped = counts.skipped;
+        statistics.handlerErrors = counts.handlerErrors;
+    }
+    statistics.handlerErrors += m_impl->m_handlerErrors.load(std::memory_order_relaxed);
+    return statistics;
+}
+
+void CInstantCamera::RegisterImageEventHandler(CImageEventHandler* handler, ERegistrationMode mode, ECleanup cleanup) {
+    m_impl->Register(m_impl->m_imageHandlers, handler, mode, cleanup, "RegisterImageEventHandler",
+                     &CImageEventHandler::OnImageEventHandlerRegistered,
+                     &CImageEventHandler::OnImageEventHandlerDeregistered);
+}
+
+void CInstantCamera::RegisterConfiguration(CConfigurationEventHandler* handler, ERegistrationMode mode,
+                                           ECleanup cleanup) {
+    m_impl->Register(m_impl->m_configurationHandlers, handler, mode, cleanup, "RegisterConfiguration",
+                     &CConfigurationEventHandler::OnConfigurationRegistered,
+                     &CConfigurationEventHandler::OnConfigurationDeregistered);
+}
+
+bool CInstantCamera::DeregisterImageEventHandler(CImageEventHandler* handler) {
+    return m_impl->Deregister(m_impl->m_imageHandlers, handler, "DeregisterImageEventHandler",
+                              &CImageEventHandler::OnImageEventHandlerDeregistered);
+}
+
+bool CInstantCamera::DeregisterConfiguration(CConfigurationEventHandler* handler) {
+    return m_impl->Deregister(m_impl->m_configurationHandlers, handler, "DeregisterConfiguration",
+                              &CConfigurationEventHandler::OnConfigurationDeregistered);
+}
+
+}  // namespace Pylon

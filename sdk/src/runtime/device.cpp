@@ -1,0 +1,82 @@
+// The device facade: the state rules of open, close and grabbing, and their trace lines, over
+// any transport's device.
+#include "runtime/device.h"
+
+#include "GenICam/GenericException.h"
+
+namespace OrvSdk {
+namespace {
+
+std::string SerialOf(const ITransportDevice& device) {
+    const DeviceProperties& properties = device.GetProperties();
+    const auto serial = properties.find("SerialNumber");
+    return serial != properties.end() ? serial->second : std::string();
+}
+
+}  // namespace
+
+Device::Device(std::unique_ptr<ITransportDevice> transportDevice, Trace& trace)
+    : m_transportDevice(std::move(transportDevice)),
+      m_trace(trace),
+      m_serial(SerialOf(*m_transportDevice)),
+      m_grabEngine(*m_transportDevice) {}
+
+Device::~Device() {
+    m_grabEngine.Stop();
+    if (!m_isOpen) return;
+    try {
+        m_transportDevice->Close();
+    } catch (...) {
+        // The device goes anyway; a destructor has nobody to tell.
+    }
+}
+
+const DeviceProperties& Device::GetProperties() const { return m_transportDevice->GetProperties(); }
+
+INode* Device::FindNode(const std::string& name) { return m_transportDevice->FindNode(name); }
+
+void Device::Open() {
+    m_trace.Write({"Open", m_serial});
+    if (m_isOpen) return;
+    m_transportDevice->Open();
+    m_isOpen = true;
+}
+
+void Device::Close() {
+    m_trace.Write({"Close", m_serial});
+    m_grabEngine.Stop();
+    if (!m_isOpen) return;
+    m_transportDevice->Close();
+    m_isOpen = false;
+}
+
+bool Device::IsOpen() const { return m_isOpen; }
+
+bool Device::IsRemoved() const { return m_transportDevice->IsRemoved(); }
+
+void Device::SetEvents(IDeviceEvents* events) { m_grabEngine.SetEvents(events); }
+
+void Device::StartGrabbing(bool counted, std::uint64_t maxImages, int strategy, int loop) {
+    m_trace.Write({"StartGrabbing", m_serial, counted ? std::to_string(maxImages) : std::string("-"),
+                   std::to_string(strategy), std::to_string(loop)});
+    if (!m_isOpen) {
+        ORV_SDK_THROW(LogicalErrorException, "Grabbing cannot be started: the device " + m_serial + " is not open");
+    }
+    if (m_transportDevice->IsRemoved()) {
+        ORV_SDK_THROW(RuntimeException, "Grabbing cannot be started: the device " + m_serial + " has been removed");
+    }
+    m_grabEngine.Start(counted, maxImages, strategy, loop);
+}
+
+void Device::StopGrabbing() {
+    m_trace.Write({"StopGrabbing", m_serial});
+    m_grabEngine.Stop();
+}
+
+bool Device::IsGrabbing() const { return m_grabEngine.IsGrabbing(); }
+
+GrabStatistics Device::GetStatistics() const { return m_grabEngine.GetStatistics(); }
+
+void Device::CheckFault(const char* operation) { m_transportDevice->CheckFault(operation); }
+
+}  // namespace OrvSdk

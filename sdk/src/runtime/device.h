@@ -2,7 +2,9 @@
 // grab engine and the trace lines of the device's calls.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <string>
 
 #include "runtime/grabengine.h"
 #include "runtime/trace.h"
@@ -35,7 +37,8 @@ public:
 private:
     std::unique_ptr<ITransportDevice> m_transportDevice;
     Trace& m_trace;
-    bool m_isOpen = false;
+    const std::string m_serial;  // for the trace lines and the error texts
+    std::atomic<bool> m_isOpen{false};  // also changed from inside notifications (Close)
     GrabEngine m_grabEngine;
 };
 

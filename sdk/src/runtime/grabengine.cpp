@@ -1,0 +1,324 @@
+// The grab engine: one grab session at a time (stream, buffer pool, grab thread), the delivery
+// of images and of the removal notice, and the statistics.
+//
+// Threads. The grab thread pulls frames from the stream one by one into the pool's buffers and
+// hands each to the receiver; the removal notice gets a thread of its own. Both are "engine
+// threads": a call made on one of them from inside a notification never waits for an engine
+// thread (that would wait for itself); such a Stop only ends grabbing, and the threads are
+// joined by the next Start, a Stop from another thread, or the destruction.
+//
+// Statistics count the current or last session (Start resets them). The grab thread asks the
+// stream for a frame only when it holds a free buffer for it, so no frame ever meets a full
+// pool: skipped stays 0 with the one-by-one strategy and the engine's own grab thread.
+#include "runtime/grabengine.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <new>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "GenICam/GenericException.h"
+
+namespace OrvSdk {
+namespace {
+
+constexpr std::size_t kBufferCount = 10;
+constexpr int kStrategyOneByOne = 0;
+constexpr int kLoopProvidedByCamera = 0;
+
+}  // namespace
+
+class GrabEngine::Impl : public std::enable_shared_from_this<Impl> {
+public:
+    explicit Impl(ITransportDevice& device) : m_device(device) {}
+
+    void SetEvents(IDeviceEvents* events) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_events = events;
+        if (IsEngineThreadLocked()) return;
+        m_notificationDone.wait(lock, [this] { return m_runningNotifications == 0; });
+    }
+
+    void Start(bool counted, std::uint64_t maxImages, int strategy, int loop) {
+        if (strategy != kStrategyOneByOne) {
+            ORV_SDK_THROW(InvalidArgumentException, "Grab strategy " + std::to_string(strategy) +
+                                                        " is not supported; only 0 (one by one) is");
+        }
+        if (loop != kLoopProvidedByCamera) {
+            ORV_SDK_THROW(InvalidArgumentException, "Grab loop " + std::to_string(loop) +
+                                                        " is not supported; only 0 (the camera's grab thread) is");
+        }
+        if (counted && maxImages == 0) {
+            ORV_SDK_THROW(InvalidArgumentException, "The maximum number of images to grab must be at least 1");
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (IsEngineThreadLocked()) {
+                ORV_SDK_THROW(LogicalErrorException,
+                              "Grabbing cannot be started from inside a notification of the same camera");
+            }
+        }
+        const std::lock_guard<std::mutex> control(m_controlMutex);
+        if (m_grabbing.load()) ORV_SDK_THROW(LogicalErrorException, "The camera is already grabbing");
+        JoinThreads();
+
+        m_device.CheckFault("StartGrabbing");
+        auto session = std::make_unique<Session>();
+        session->counted = counted;
+        session->maxImages = maxImages;
+        session->stream = m_device.OpenStream();
+        if (!session->stream) ORV_SDK_THROW(RuntimeException, "The transport opened no stream");
+        session->layout = session->stream->GetLayout();
+        AllocateBuffers(*session);
+
+        m_delivered = 0;
+        m_failed = 0;
+        m_handlerErrors = 0;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopRequested = false;
+        m_grabbing = true;
+        Session& running = *session;
+        m_session = std::move(session);
+        try {
+            // Under the lock: the thread's first notification finds its own id set.
+            m_grabThread = std::thread([self = shared_from_this(), &running] { self->GrabLoop(running); });
+            m_grabThreadId = m_grabThread.get_id();
+        } catch (const std::system_error& error) {
+            m_grabbing = false;
+            m_session.reset();
+            ORV_SDK_THROW(RuntimeException, std::string("The grab thread cannot be started: ") + error.what());
+        }
+    }
+
+    void Stop() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopRequested = true;
+            m_grabbing = false;
+            // Under the lock, so that the session cannot be released meanwhile.
+            if (m_session) m_session->stream->Cancel();
+            if (IsEngineThreadLocked()) return;
+        }
+        const std::lock_guard<std::mutex> control(m_controlMutex);
+        JoinThreads();
+    }
+
+    // At the engine's destruction. From inside a notification the engine thread that runs it is
+    // left to finish on its own (it holds this state until it returns); the other is joined.
+    void Shutdown() {
+        Stop();
+        std::thread grabThread;
+        std::thread removalThread;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!IsEngineThreadLocked()) return;
+            grabThread = std::move(m_grabThread);
+            removalThread = std::move(m_removalThread);
+        }
+        for (std::thread* thread : {&grabThread, &removalThread}) {
+            if (!thread->joinable()) continue;
+            if (thread->get_id() == std::this_thread::get_id()) {
+                thread->detach();
+            } else {
+                thread->join();
+            }
+        }
+    }
+
+    bool IsGrabbing() const { return m_grabbing.load(); }
+
+    GrabStatistics GetStatistics() const {
+        GrabStatistics statistics;
+        statistics.delivered = m_delivered.load();
+        statistics.failed = m_failed.load();
+        statistics.skipped = 0;  // see the top of this file
+        statistics.handlerErrors = m_handlerErrors.load();
+        return statistics;
+    }
+
+private:
+    struct Session {
+        bool counted = false;
+        std::uint64_t maxImages = 0;
+        std::unique_ptr<IStream> stream;
+        FrameLayout layout;  // also the storage of the results' pixel format name
+        std::vector<std::unique_ptr<std::byte[]>> buffers;
+    };
+
+    static void AllocateBuffers(Session& session) {
+        const std::uint64_t imageSize = session.layout.imageSize;
+        try {
+            session.buffers.reserve(kBufferCount);
+            for (std::size_t i = 0; i < kBufferCount; ++i) {
+                session.buffers.push_back(std::make_unique<std::byte[]>(static_cast<std::size_t>(imageSize)));
+            }
+        } catch (const std::bad_alloc&) {
+            ORV_SDK_THROW(RuntimeException, "The " + std::to_string(kBufferCount) + " image buffers of " +
+                                                std::to_string(imageSize) + " bytes cannot be allocated");
+        }
+    }
+
+    void GrabLoop(Session& session) {
+        GrabResultData result;
+        result.imageSize = session.layout.imageSize;
+        result.width = session.layout.width;
+        result.height = session.layout.height;
+        result.pixelFormat = session.layout.pixelFormat;
+        result.pixelFormatName = session.layout.pixelFormatName.c_str();
+        FrameStatus status;
+        std::uint64_t imageNumber = 0;
+        std::size_t nextBuffer = 0;
+        bool removed = false;
+
+        while (!m_stopRequested.load()) {
+            std::byte* buffer = session.buffers[nextBuffer].get();
+            nextBuffer = (nextBuffer + 1) % kBufferCount;
+            const FrameOutcome outcome = session.stream->WaitAndFill(buffer, status);
+            if (outcome == FrameOutcome::Cancelled) break;
+            if (outcome == FrameOutcome::Removed) {
+                removed = true;
+                break;
+            }
+            result.succeeded = outcome == FrameOutcome::Frame;
+            result.buffer = buffer;
+            result.imageNumber = ++imageNumber;
+            result.timeStamp = status.timeStamp;
+            result.errorDescription = status.errorDescription.c_str();
+            result.errorCode = status.errorCode;
+
+            // The last image of a counted grab ends grabbing before it is delivered, so that
+            // its receiver already sees the camera idle.
+            const bool last = session.counted && imageNumber == session.maxImages;
+            if (last) m_grabbing = false;
+            ++m_delivered;
+            if (!result.succeeded) ++m_failed;
+            if (Notify([&result](IDeviceEvents& events) { events.OnImageGrabbed(result); })) ++m_handlerErrors;
+            if (last) break;
+        }
+
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_grabbing = false;
+        if (!removed) return;
+        try {
+            m_removalThread = std::thread([self = shared_from_this()] { self->NotifyRemoved(); });
+            m_removalThreadId = m_removalThread.get_id();
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: the notice must not be lost, so it goes on this one.
+        }
+        lock.unlock();
+        NotifyRemoved();
+    }
+
+    void NotifyRemoved() {
+        // An exception from the removal notice has no caller to go to; it ends here rather
+        // than ending the process.
+        Notify([](IDeviceEvents& events) { events.OnDeviceRemoved(); });
+    }
+
+    // Runs one notification to the current receiver, if any, and tells a waiting SetEvents
+    // when it is done. An exception that leaves the receiver goes no further (on an engine
+    // thread it would end the process); the result says whether one did.
+    template <class Call>
+    bool Notify(Call call) {
+        IDeviceEvents* events = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            events = m_events;
+            if (events == nullptr) return false;
+            ++m_runningNotifications;
+        }
+        bool threw = false;
+        try {
+            call(*events);
+        } catch (...) {
+            threw = true;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            --m_runningNotifications;
+        }
+        m_notificationDone.notify_all();
+        return threw;
+    }
+
+    bool IsEngineThreadLocked() const {
+        const std::thread::id self = std::this_thread::get_id();
+        return self == m_grabThreadId || self == m_removalThreadId;
+    }
+
+    // With m_controlMutex held, not on an engine thread: joins the threads of the last
+    // session (the grab thread first: it may start the removal thread as it ends) and
+    // releases the session.
+    void JoinThreads() {
+        std::thread grabThread;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            grabThread = std::move(m_grabThread);
+        }
+        if (grabThread.joinable()) grabThread.join();
+        std::thread removalThread;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            removalThread = std::move(m_removalThread);
+        }
+        if (removalThread.joinable()) removalThread.join();
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_grabThreadId = {};
+        m_removalThreadId = {};
+        m_session.reset();
+    }
+
+    ITransportDevice& m_device;
+
+    // Serialises Start, Stop and the joins of callers that are not engine threads.
+    std::mutex m_controlMutex;
+
+    mutable std::mutex m_mutex;  // guards everything below up to the atomics
+    std::condition_variable m_notificationDone;
+    IDeviceEvents* m_events = nullptr;
+    int m_runningNotifications = 0;
+    std::unique_ptr<Session> m_session;
+    std::thread m_grabThread;
+    std::thread m_removalThread;
+    std::thread::id m_grabThreadId;     // kept until joined, as the thread object moves
+    std::thread::id m_removalThreadId;  // out of its member to be joined
+
+    std::atomic<bool> m_grabbing{false};
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<std::uint64_t> m_delivered{0};
+    std::atomic<std::uint64_t> m_failed{0};
+    std::atomic<std::uint64_t> m_handlerErrors{0};
+};
+
+GrabEngine::GrabEngine(ITransportDevice& device) : m_impl(std::make_shared<Impl>(device)) {}
+
+GrabEngine::~GrabEngine() { m_impl->Shutdown(); }
+
+// The calls that may wait hold the state themselves: a notification may destroy the engine
+// meanwhile, and its thread would otherwise let the state go under them.
+void GrabEngine::SetEvents(IDeviceEvents* events) {
+    const std::shared_ptr<Impl> impl = m_impl;
+    impl->SetEvents(events);
+}
+
+void GrabEngine::Start(bool counted, std::uint64_t maxImages, int strategy, int loop) {
+    const std::shared_ptr<Impl> impl = m_impl;
+    impl->Start(counted, maxImages, strategy, loop);
+}
+
+void GrabEngine::Stop() {
+    const std::shared_ptr<Impl> impl = m_impl;
+    impl->Stop();
+}
+
+bool GrabEngine::IsGrabbing() const { return m_impl->IsGrabbing(); }
+
+GrabStatistics GrabEngine::GetStatistics() const { return m_impl->GetStatistics(); }
+
+}  // namespace OrvSdk

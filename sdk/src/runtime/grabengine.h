@@ -27,7 +27,9 @@ public:
 
 private:
     class Impl;
-    std::unique_ptr<Impl> m_impl;
+    // Shared with the engine's threads, so that a notification may destroy the engine: the
+    // thread it runs on then finishes on its own and lets the state go last.
+    std::shared_ptr<Impl> m_impl;
 };
 
 }  // namespace OrvSdk

@@ -1,0 +1,7 @@
+// The runtime library's one exported symbol.
+#include "runtime/runtime.h"
+
+extern "C" __attribute__((visibility("default"))) OrvSdk::IRuntime* OrvSdkRuntimeEntry(std::uint32_t interfaceVersion) {
+    if (interfaceVersion != OrvSdk::kRuntimeInterfaceVersion) return nullptr;
+    return &OrvSdk::Runtime::Instance();
+}

@@ -1,0 +1,535 @@
+// Reading and checking emulation descriptions. Every field is checked here, so that a
+// description either loads completely or fails with a text that says where it is wrong.
+#include "runtime/transport/emulation/description.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "GenICam/GenericException.h"
+
+namespace OrvSdk::Emulation {
+
+namespace {
+
+// Ordered, so that entries keep the description's order and errors come in reading order.
+using Json = nlohmann::ordered_json;
+
+// The operations whose failure a description may configure, as the runtime, the device facade
+// and the client check them.
+constexpr const char* kRuntimeOperations[] = {"PylonInitialize", "EnumerateDevices"};
+constexpr const char* kDeviceOperations[] = {
+    "CreateDevice",
+    "Open",
+    "Close",
+    "StartGrabbing",
+    "StopGrabbing",
+    "RegisterImageEventHandler",
+    "RegisterConfiguration",
+    "DeregisterImageEventHandler",
+    "DeregisterConfiguration",
+    "GrabSucceeded",
+    "GetBuffer",
+    "GetImageSize",
+    "GetErrorDescription",
+};
+constexpr const char* kFeatureOperations[] = {"GetValue:", "SetValue:"};
+
+constexpr const char* kAccessTexts[] = {"NI", "NA", "WO", "RO", "RW"};
+constexpr GenApi::EAccessMode kAccessModes[] = {GenApi::NI, GenApi::NA, GenApi::WO, GenApi::RO, GenApi::RW};
+
+constexpr const char* kDefaultFailDescription = "Frame incomplete";
+
+template <std::size_t N>
+bool IsOneOf(const char* const (&names)[N], const std::string& name) {
+    return std::any_of(std::begin(names), std::end(names), [&name](const char* known) { return name == known; });
+}
+
+// Where in the description a problem lies, as the start of the error text.
+class Where {
+public:
+    explicit Where(std::string text) : m_text(std::move(text)) {}
+
+    Where Device(std::size_t number, const std::string& name) const {
+        std::string text = m_text + ": device " + std::to_string(number);
+        if (!name.empty()) text += " (\"" + name + "\")";
+        return Where(std::move(text));
+    }
+    Where Feature(const std::string& name) const { return Where(m_text + ": feature \"" + name + "\""); }
+    Where Field(const std::string& name) const { return Where(m_text + ": field \"" + name + "\""); }
+    Where Fault(const std::string& operation) const { return Where(m_text + ": fault \"" + operation + "\""); }
+    const std::string& Text() const { return m_text; }
+
+    [[noreturn]] void Fail(const std::string& problem) const {
+        ORV_SDK_THROW(RuntimeException, m_text + ": " + problem);
+    }
+
+private:
+    std::string m_text;
+};
+
+// The offending value as the description spells it, shortened.
+std::string Quote(const Json& value) {
+    std::string text = value.dump();
+    constexpr std::size_t kMaxLength = 40;
+    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+    return text;
+}
+
+Json ParseJson(const std::string& text, const Where& where) {
+    // The library keeps the last of repeated keys; a repeated key is a mistake to report.
+    std::vector<std::vector<std::string>> keys;
+    std::string repeated;
+    const Json::parser_callback_t noteKeys = [&keys, &repeated](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !keys.empty()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            std::vector<std::string>& seen = keys.back();
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                if (repeated.empty()) repeated = key;
+            } else {
+                seen.push_back(key);
+            }
+        }
+        return true;
+    };
+    Json document;
+    try {
+        document = Json::parse(text, noteKeys);
+    } catch (const Json::exception& error) {
+        where.Fail(std::string("invalid JSON: ") + error.what());
+    }
+    if (!repeated.empty()) where.Fail("invalid JSON: the key \"" + repeated + "\" appears twice in one object");
+    return document;
+}
+
+void RequireKnownKeys(const Json& object, std::initializer_list<const char*> known, const Where& where) {
+    for (const auto& item : object.items()) {
+        const bool isKnown =
+            std::any_of(known.begin(), known.end(), [&item](const char* name) { return item.key() == name; });
+        if (!isKnown) where.Field(item.key()).Fail("unknown field");
+    }
+}
+
+const Json& RequireObject(const Json& value, const Where& where) {
+    if (!value.is_object()) where.Fail("must be an object, not " + Quote(value));
+    return value;
+}
+
+std::string String(const Json& value, const Where& where) {
+    if (!value.is_string()) where.Fail("must be a string, not " + Quote(value));
+    return value.get<std::string>();
+}
+
+bool Boolean(const Json& value, const Where& where) {
+    if (!value.is_boolean()) where.Fail("must be true or false, not " + Quote(value));
+    return value.get<bool>();
+}
+
+std::int64_t Integer(const Json& value, const Where& where) {
+    if (!value.is_number_integer()) where.Fail("must be an integer, not " + Quote(value));
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        where.Fail("must fit a signed 64-bit integer, not " + Quote(value));
+    }
+    return value.get<std::int64_t>();
+}
+
+std::uint64_t Count(const Json& value, const Where& where, std::uint64_t minimum) {
+    if (!value.is_number_integer()) where.Fail("must be an integer, not " + Quote(value));
+    if (!value.is_number_unsigned() || value.get<std::uint64_t>() < minimum) {
+        where.Fail("must be at least " + std::to_string(minimum) + ", not " + Quote(value));
+    }
+    return value.get<std::uint64_t>();
+}
+
+double Number(const Json& value, const Where& where) {
+    if (!value.is_number()) where.Fail("must be a number, not " + Quote(value));
+    return value.get<double>();
+}
+
+GenApi::EAccessMode Access(const Json& value, const Where& where) {
+    const std::string text = String(value, where);
+    for (std::size_t index = 0; index < std::size(kAccessTexts); ++index) {
+        if (text == kAccessTexts[index]) return kAccessModes[index];
+    }
+    where.Fail("unknown access \"" + text + "\" (known: NI, NA, WO, RO, RW)");
+}
+
+std::array<std::uint32_t, 4> Version(const Json& value, const Where& where) {
+    const std::string text = String(value, where);
+    std::array<std::uint32_t, 4> version{};
+    std::size_t field = 0;
+    std::size_t position = 0;
+    bool valid = true;
+    while (valid && field < version.size()) {
+        const std::size_t end = std::min(text.find('.', position), text.size());
+        const std::string digits = text.substr(position, end - position);
+        valid = !digits.empty() && digits.size() <= 10 &&
+                std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                std::stoull(digits) <= std::numeric_limits<std::uint32_t>::max();
+        if (valid) version[field++] = static_cast<std::uint32_t>(std::stoull(digits));
+        position = end + 1;
+        valid = valid && (field == version.size() ? end == text.size() : end < text.size());
+    }
+    if (!valid) where.Fail("\"" + text + "\" is not a version: four numbers up to 4294967295, separated by dots");
+    return version;
+}
+
+FaultSetting Fault(const Json& value, const Where& where) {
+    if (value.is_string()) return {value.get<std::string>(), 0};
+    RequireObject(value, where);
+    RequireKnownKeys(value, {"message", "times"}, where);
+    if (!value.contains("message")) where.Fail("field \"message\" is missing");
+    FaultSetting fault{String(value["message"], where.Field("message")), 0};
+    if (value.contains("times")) fault.times = Count(value["times"], where.Field("times"), 1);
+    return fault;
+}
+
+template <typename IsKnown>
+FaultSettings Faults(const Json& value, const Where& where, IsKnown isKnown) {
+    RequireObject(value, where);
+    FaultSettings faults;
+    for (const auto& item : value.items()) {
+        const Where fault = where.Fault(item.key());
+        isKnown(item.key(), fault);
+        faults.emplace(item.key(), Fault(item.value(), fault));
+    }
+    return faults;
+}
+
+// Each Apply function changes one feature as described and returns whether the description
+// gives its value. Integer and float features: limits first, then the value against them. A
+// default value that the new limits exclude moves to the nearest one that fits; a described
+// one must fit.
+bool ApplyInteger(IntegerState& integer, const Json& fields, const Where& where) {
+    if (fields.contains("min")) integer.min = Integer(fields["min"], where.Field("min"));
+    if (fields.contains("max")) integer.max = Integer(fields["max"], where.Field("max"));
+    if (fields.contains("inc")) integer.inc = Integer(fields["inc"], where.Field("inc"));
+    if (integer.inc < 1) where.Fail("inc " + std::to_string(integer.inc) + " is below 1");
+    if (integer.min > integer.max) {
+        where.Fail("min " + std::to_string(integer.min) + " is above max " + std::to_string(integer.max));
+    }
+    if (!fields.contains("value")) {
+        integer.value = FloorToIncrement(std::clamp(integer.value, integer.min, integer.max), integer.min, integer.inc);
+        return false;
+    }
+    const std::int64_t value = Integer(fields["value"], where.Field("value"));
+    const std::string text = "value " + std::to_string(value);
+    if (value > integer.max) where.Fail(text + " is above max " + std::to_string(integer.max));
+    if (value < integer.min) where.Fail(text + " is below min " + std::to_string(integer.min));
+    if (!IsOnIncrement(value, integer)) {
+        where.Fail(text + " is off the increment " + std::to_string(integer.inc) + " starting at " +
+                   std::to_string(integer.min));
+    }
+    integer.value = value;
+    return true;
+}
+
+bool ApplyFloat(FloatState& floating, const Json& fields, const Where& where) {
+    if (fields.contains("min")) floating.min = Number(fields["min"], where.Field("min"));
+    if (fields.contains("max")) floating.max = Number(fields["max"], where.Field("max"));
+    if (fields.contains("inc")) floating.inc = Number(fields["inc"], where.Field("inc"));
+    if (floating.inc && !(*floating.inc > 0.0)) where.Fail("inc " + FormatFloat(*floating.inc) + " is not above 0");
+    if (floating.min > floating.max) where.Fail("min " + FormatFloat(floating.min) + " is above max " + FormatFloat(floating.max));
+    if (!fields.contains("value")) {
+        floating.value = std::clamp(floating.value, floating.min, floating.max);
+        if (floating.inc) {
+            const double steps = std::floor((floating.value - floating.min) / *floating.inc);
+            floating.value = floating.min + steps * *floating.inc;
+        }
+        return false;
+    }
+    const double value = Number(fields["value"], where.Field("value"));
+    const std::string text = "value " + FormatFloat(value);
+    if (value > floating.max) where.Fail(text + " is above max " + FormatFloat(floating.max));
+    if (value < floating.min) where.Fail(text + " is below min " + FormatFloat(floating.min));
+    if (!IsOnIncrement(value, floating)) {
+        where.Fail(text + " is off the increment " + FormatFloat(*floating.inc) + " starting at " + FormatFloat(floating.min));
+    }
+    floating.value = value;
+    return true;
+}
+
+void CheckNoControlCharacters(const std::string& text, const Where& where) {
+    // The trace separates its fields with tabs and its lines with newlines.
+    const bool clean = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (text.empty() || !clean) where.Fail("must be a non-empty text without control characters");
+}
+
+// Entries as a list of names take the family's numbers, and numbers above all of those for
+// names the family's table lacks; as an object they map names to numbers, or to
+// {"value", "access"}.
+EnumerationState Entries(const Json& fields, Family family, const std::string& feature, const Where& where) {
+    EnumerationState enumeration;
+    if (fields.is_array()) {
+        std::int64_t next = FamilyEntryEnd(family, feature);
+        for (const Json& item : fields) {
+            const std::string name = String(item, where);
+            const std::optional<std::int64_t> known = FamilyEntryValue(family, feature, name);
+            enumeration.entries.push_back({name, known ? *known : next++});
+            enumeration.entryAccess.push_back(GenApi::RO);
+        }
+    } else if (fields.is_object()) {
+        for (const auto& item : fields.items()) {
+            const Where entry = where.Field(item.key());
+            GenApi::EAccessMode access = GenApi::RO;
+            std::int64_t value = 0;
+            if (item.value().is_object()) {
+                RequireKnownKeys(item.value(), {"value", "access"}, entry);
+                if (!item.value().contains("value")) entry.Fail("field \"value\" is missing");
+                value = Integer(item.value()["value"], entry.Field("value"));
+                if (item.value().contains("access")) access = Access(item.value()["access"], entry.Field("access"));
+            } else {
+                value = Integer(item.value(), entry);
+            }
+            for (const EnumEntryInfo& other : enumeration.entries) {
+                if (other.value == value) {
+                    where.Fail("entries \"" + other.symbolic + "\" and \"" + item.key() + "\" share the value " + std::to_string(value));
+                }
+            }
+            enumeration.entries.push_back({item.key(), value});
+            enumeration.entryAccess.push_back(access);
+        }
+    } else {
+        where.Fail("must be a list of entry names or an object of entry names to values, not " + Quote(fields));
+    }
+    if (enumeration.entries.empty()) where.Fail("must name at least one entry");
+    for (const EnumEntryInfo& entry : enumeration.entries) CheckNoControlCharacters(entry.symbolic, where);
+    for (std::size_t index = 0; index < enumeration.entries.size(); ++index) {
+        for (std::size_t other = 0; other < index; ++other) {
+            if (enumeration.entries[other].symbolic == enumeration.entries[index].symbolic) {
+                where.Fail("lists the entry \"" + enumeration.entries[index].symbolic + "\" twice");
+            }
+        }
+    }
+    return enumeration;
+}
+
+std::size_t EntryIndex(const EnumerationState& enumeration, const std::string& name) {
+    for (std::size_t index = 0; index < enumeration.entries.size(); ++index) {
+        if (enumeration.entries[index].symbolic == name) return index;
+    }
+    return enumeration.entries.size();
+}
+
+bool ApplyEnumeration(NodeState& node, Family family, const Json& fields, const Where& where) {
+    EnumerationState& enumeration = node.enumeration;
+    if (fields.contains("entries")) {
+        const std::string current = enumeration.entries.at(enumeration.current).symbolic;
+        enumeration = Entries(fields["entries"], family, node.name, where.Field("entries"));
+        const std::size_t kept = EntryIndex(enumeration, current);
+        enumeration.current = kept < enumeration.entries.size() ? kept : 0;
+    }
+    if (!fields.contains("value")) return false;
+    const std::string name = String(fields["value"], where.Field("value"));
+    const std::size_t index = EntryIndex(enumeration, name);
+    if (index == enumeration.entries.size()) where.Fail("value \"" + name + "\" is not among the entries");
+    enumeration.current = index;
+    return true;
+}
+
+bool ApplyFeature(NodeState& node, Family family, const Json& fields, const Where& where) {
+    RequireObject(fields, where);
+    switch (node.kind) {
+        case NodeKind::Integer:
+        case NodeKind::Float: RequireKnownKeys(fields, {"value", "min", "max", "inc", "access"}, where); break;
+        case NodeKind::Boolean: RequireKnownKeys(fields, {"value", "access"}, where); break;
+        case NodeKind::Enumeration: RequireKnownKeys(fields, {"value", "entries", "access"}, where); break;
+    }
+    if (fields.contains("access")) node.access = Access(fields["access"], where.Field("access"));
+    switch (node.kind) {
+        case NodeKind::Integer: return ApplyInteger(node.integer, fields, where);
+        case NodeKind::Float: return ApplyFloat(node.floating, fields, where);
+        case NodeKind::Boolean:
+            if (fields.contains("value")) node.boolean = Boolean(fields["value"], where.Field("value"));
+            return fields.contains("value");
+        case NodeKind::Enumeration: return ApplyEnumeration(node, family, fields, where);
+    }
+    return false;
+}
+
+void ApplyFeatures(DeviceDescription& device, const Json& features, const Where& where) {
+    RequireObject(features, where.Field("features"));
+    for (const auto& item : features.items()) {
+        const Where feature = where.Feature(item.key());
+        const auto node = std::find_if(device.features.begin(), device.features.end(),
+                                       [&item](const NodeState& state) { return state.name == item.key(); });
+        if (node == device.features.end()) {
+            feature.Fail(std::string("unknown feature for ") + DeviceClassOf(device.family));
+        }
+        if (item.value().is_null()) {
+            device.features.erase(node);
+            continue;
+        }
+        if (ApplyFeature(*node, device.family, item.value(), feature)) device.describedValues.insert(item.key());
+    }
+}
+
+bool HasFeature(const DeviceDescription& device, const std::string& name) {
+    return std::any_of(device.features.begin(), device.features.end(),
+                       [&name](const NodeState& node) { return node.name == name; });
+}
+
+void CheckDeviceOperation(const DeviceDescription& device, const std::string& operation, const Where& where) {
+    if (IsOneOf(kDeviceOperations, operation)) return;
+    for (const char* prefix : kFeatureOperations) {
+        const std::string_view start(prefix);
+        if (operation.compare(0, start.size(), start) != 0) continue;
+        const std::string feature = operation.substr(start.size());
+        if (HasFeature(device, feature)) return;
+        where.Fail("the device has no feature \"" + feature + "\"");
+    }
+    where.Fail("unknown operation");
+}
+
+DeviceDescription Device(const Json& fields, std::size_t number, const Where& top) {
+    DeviceDescription device;
+    RequireObject(fields, top.Device(number, ""));
+    std::string userDefinedName;
+    if (fields.contains("userDefinedName")) {
+        userDefinedName = String(fields["userDefinedName"], top.Device(number, "").Field("userDefinedName"));
+    }
+    const Where where = top.Device(number, userDefinedName);
+    RequireKnownKeys(fields,
+                     {"deviceClass", "userDefinedName", "modelName", "friendlyName", "serialNumber", "features", "faults",
+                      "failFrames", "removeAfterFrames"},
+                     where);
+
+    if (!fields.contains("deviceClass")) where.Fail("field \"deviceClass\" is missing");
+    const std::string deviceClass = String(fields["deviceClass"], where.Field("deviceClass"));
+    const std::optional<Family> family = FamilyOfDeviceClass(deviceClass);
+    if (!family) where.Field("deviceClass").Fail("unknown device class \"" + deviceClass + "\" (known: BaslerGigE, Basler1394)");
+    device.family = *family;
+
+    device.properties["DeviceClass"] = deviceClass;
+    device.properties["UserDefinedName"] = userDefinedName;
+    device.properties["ModelName"] =
+        fields.contains("modelName") ? String(fields["modelName"], where.Field("modelName")) : DefaultModelName(device.family);
+    if (fields.contains("friendlyName")) device.properties["FriendlyName"] = String(fields["friendlyName"], where.Field("friendlyName"));
+    if (fields.contains("serialNumber")) {
+        device.serialNumber = String(fields["serialNumber"], where.Field("serialNumber"));
+        CheckNoControlCharacters(device.serialNumber, where.Field("serialNumber"));
+    }
+
+    device.features = FamilyDefaults(device.family);
+    if (fields.contains("features")) ApplyFeatures(device, fields["features"], where);
+    if (fields.contains("faults")) {
+        device.faults = Faults(fields["faults"], where.Field("faults"), [&device](const std::string& operation, const Where& fault) {
+            CheckDeviceOperation(device, operation, fault);
+        });
+    }
+    if (fields.contains("failFrames")) {
+        const Where failFrames = where.Field("failFrames");
+        const Json& fail = RequireObject(fields["failFrames"], failFrames);
+        RequireKnownKeys(fail, {"every", "description"}, failFrames);
+        if (!fail.contains("every")) failFrames.Fail("field \"every\" is missing");
+        device.failEvery = Count(fail["every"], failFrames.Field("every"), 1);
+        device.failDescription =
+            fail.contains("description") ? String(fail["description"], failFrames.Field("description")) : kDefaultFailDescription;
+    }
+    if (fields.contains("removeAfterFrames")) {
+        device.removeAfterFrames = Count(fields["removeAfterFrames"], where.Field("removeAfterFrames"), 0);
+    }
+    device.errorContext = where.Text();
+    return device;
+}
+
+// Devices without a serial number get the family's next free one.
+void CompleteIdentities(std::vector<DeviceDescription>& devices) {
+    std::map<std::string, std::size_t> owners;
+    for (std::size_t index = 0; index < devices.size(); ++index) {
+        const std::string& serial = devices[index].serialNumber;
+        if (serial.empty()) continue;
+        const auto [owner, added] = owners.emplace(serial, index + 1);
+        if (!added) {
+            Where(devices[index].errorContext)
+                .Field("serialNumber")
+                .Fail("\"" + serial + "\" is the serial number of device " + std::to_string(owner->second) + " too");
+        }
+    }
+    for (DeviceDescription& device : devices) {
+        if (device.serialNumber.empty()) {
+            unsigned long candidate = FirstSerialNumber(device.family);
+            while (owners.count(std::to_string(candidate)) != 0) ++candidate;
+            device.serialNumber = std::to_string(candidate);
+            owners.emplace(device.serialNumber, 0);
+        }
+        DeviceProperties& properties = device.properties;
+        properties["SerialNumber"] = device.serialNumber;
+        if (properties.count("FriendlyName") == 0) {
+            const std::string& name = properties["UserDefinedName"].empty() ? properties["ModelName"] : properties["UserDefinedName"];
+            properties["FriendlyName"] = name + " (" + device.serialNumber + ")";
+        }
+        properties["FullName"] = properties["DeviceClass"] + "#Emulation#" + device.serialNumber;
+    }
+}
+
+}  // namespace
+
+Description ParseDescription(const std::string& text, const std::string& source) {
+    const Where top(source);
+    const Json document = ParseJson(text, top);
+    RequireObject(document, top);
+    RequireKnownKeys(document, {"sdkVersion", "faults", "devices"}, top);
+
+    Description description;
+    if (document.contains("sdkVersion")) description.sdkVersion = Version(document["sdkVersion"], top.Field("sdkVersion"));
+    if (document.contains("faults")) {
+        description.faults = Faults(document["faults"], top.Field("faults"), [](const std::string& operation, const Where& fault) {
+            if (!IsOneOf(kRuntimeOperations, operation)) {
+                fault.Fail("unknown runtime operation (known: PylonInitialize, EnumerateDevices)");
+            }
+        });
+        const auto initialize = description.faults.find("PylonInitialize");
+        if (initialize != description.faults.end() && initialize->second.times != 0) {
+            top.Field("faults").Fault("PylonInitialize").Fail("\"times\" cannot apply: the description is read anew at every initialisation");
+        }
+    }
+    if (document.contains("devices")) {
+        const Json& devices = document["devices"];
+        if (!devices.is_array()) top.Field("devices").Fail("must be a list of devices, not " + Quote(devices));
+        for (std::size_t index = 0; index < devices.size(); ++index) {
+            description.devices.push_back(Device(devices[index], index + 1, top));
+        }
+    }
+    CompleteIdentities(description.devices);
+    return description;
+}
+
+Description ReadDescriptionFile(const std::string& path) {
+    const Where where("Emulation description " + path);
+    std::error_code error;
+    // A folder opens like a file and then reads as empty.
+    if (std::filesystem::is_directory(path, error)) where.Fail("cannot be read: it is a folder");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        const int code = errno;
+        where.Fail("cannot be read: " + std::generic_category().message(code));
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) where.Fail("cannot be read");
+    return ParseDescription(text, where.Text());
+}
+
+Description BuiltInDescription() {
+    static const char* const kBuiltIn = R"({
+        "devices": [
+            { "deviceClass": "BaslerGigE", "userDefinedName": "Emulated GigE", "serialNumber": "21000001" },
+            { "deviceClass": "Basler1394", "userDefinedName": "Emulated 1394", "serialNumber": "11000001" }
+        ]
+    })";
+    return ParseDescription(kBuiltIn, "Built-in emulation description");
+}
+
+}  // namespace OrvSdk::Emulation

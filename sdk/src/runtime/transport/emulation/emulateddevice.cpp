@@ -1,0 +1,139 @@
+// Emulated cameras: node map, camera model, faults and trace lines of feature writes; the
+// stream settings taken from the features when grabbing starts.
+#include "runtime/transport/emulation/emulateddevice.h"
+
+#include "GenICam/GenericException.h"
+
+namespace OrvSdk::Emulation {
+
+namespace {
+
+struct PixelFormatSize {
+    const char* name;
+    std::uint64_t bytesPerPixel;
+};
+
+// The formats the frame generators can write.
+constexpr PixelFormatSize kPixelFormatSizes[] = {{"Mono8", 1}, {"Mono16", 2}, {"YUV422Packed", 2}};
+
+const NodeState& RequireNode(const NodeMap& nodes, const char* name, const std::string& serialNumber) {
+    const Node* node = nodes.Find(name);
+    if (node == nullptr) {
+        ORV_SDK_THROW(RuntimeException, "The emulated camera " + serialNumber + " cannot grab without the feature " + name);
+    }
+    return node->State();
+}
+
+std::uint32_t ImageDimension(const NodeState& node, const std::string& serialNumber) {
+    if (node.integer.value < 1 || node.integer.value > 65535) {
+        ORV_SDK_THROW(RuntimeException, "The emulated camera " + serialNumber + " cannot grab images with " + node.name +
+                                            " " + std::to_string(node.integer.value));
+    }
+    return static_cast<std::uint32_t>(node.integer.value);
+}
+
+}  // namespace
+
+EmulatedCamera::EmulatedCamera(const DeviceDescription& description, Trace& trace)
+    : m_properties(description.properties),
+      m_serialNumber(description.serialNumber),
+      m_trace(trace),
+      m_nodes(description.features),
+      m_model(m_nodes),
+      m_faults(description.faults),
+      m_failEvery(description.failEvery),
+      m_failDescription(description.failDescription),
+      m_removeAfterFrames(description.removeAfterFrames),
+      m_frameCount(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+    m_model.Settle(description.describedValues, description.errorContext);
+    m_nodes.SetObserver(this);
+}
+
+void EmulatedCamera::RequirePresent() const {
+    if (IsRemoved()) ORV_SDK_THROW(RuntimeException, "The device " + m_serialNumber + " has been removed");
+}
+
+void EmulatedCamera::OnRead(const Node& node) {
+    RequirePresent();
+    m_faults.Check("GetValue:", node.GetName());
+}
+
+void EmulatedCamera::OnWrite(const Node& node, const std::string& valueText) {
+    m_trace.Write({"SetValue", m_serialNumber, node.GetName(), valueText});
+    RequirePresent();
+    m_faults.Check("SetValue:", node.GetName());
+}
+
+void EmulatedCamera::OnWritten(Node& node) {
+    m_model.OnWritten(node);
+}
+
+EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
+    EmulatedStreamSettings settings;
+    const auto lock = m_nodes.Lock();
+    const NodeState& pixelFormat = RequireNode(m_nodes, "PixelFormat", m_serialNumber);
+    const EnumEntryInfo& format = pixelFormat.enumeration.entries.at(pixelFormat.enumeration.current);
+    std::uint64_t bytesPerPixel = 0;
+    for (const PixelFormatSize& size : kPixelFormatSizes) {
+        if (format.symbolic == size.name) bytesPerPixel = size.bytesPerPixel;
+    }
+    if (bytesPerPixel == 0) {
+        ORV_SDK_THROW(RuntimeException, "The emulated camera " + m_serialNumber + " cannot grab images in the pixel format " +
+                                            format.symbolic);
+    }
+    FrameLayout& layout = settings.layout;
+    layout.width = ImageDimension(RequireNode(m_nodes, "Width", m_serialNumber), m_serialNumber);
+    layout.height = ImageDimension(RequireNode(m_nodes, "Height", m_serialNumber), m_serialNumber);
+    layout.pixelFormat = format.value;
+    layout.pixelFormatName = format.symbolic;
+    layout.imageSize = std::uint64_t{layout.width} * layout.height * bytesPerPixel;
+
+    if (const Node* testImage = m_nodes.Find("TestImageSelector")) {
+        const EnumerationState& enumeration = testImage->State().enumeration;
+        settings.testImage = enumeration.entries.at(enumeration.current).symbolic;
+    }
+    if (const Node* rate = m_nodes.Find("ResultingFrameRateAbs"); rate != nullptr && rate->State().floating.value > 0.0) {
+        settings.framePeriodSeconds = 1.0 / rate->State().floating.value;
+    }
+    settings.failEvery = m_failEvery;
+    settings.failDescription = m_failDescription;
+    settings.removeAfterFrames = m_removeAfterFrames;
+    settings.deviceFrameCount = m_frameCount;
+    return settings;
+}
+
+EmulatedDevice::EmulatedDevice(std::shared_ptr<EmulatedCamera> camera) : m_camera(std::move(camera)) {}
+
+const DeviceProperties& EmulatedDevice::GetProperties() const {
+    return m_camera->GetProperties();
+}
+
+INode* EmulatedDevice::FindNode(const std::string& name) {
+    return m_camera->Nodes().Find(name);
+}
+
+void EmulatedDevice::Open() {
+    m_camera->RequirePresent();
+    m_camera->Faults().Check("Open");
+}
+
+void EmulatedDevice::Close() {
+    m_camera->Faults().Check("Close");
+}
+
+bool EmulatedDevice::IsRemoved() const {
+    return m_camera->IsRemoved();
+}
+
+std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
+    m_camera->RequirePresent();
+    EmulatedStreamSettings settings = m_camera->StreamSettings();
+    settings.onRemoved = [camera = m_camera] { camera->MarkRemoved(); };
+    return MakeEmulatedStream(std::move(settings));
+}
+
+void EmulatedDevice::CheckFault(const char* operation) {
+    m_camera->Faults().Check(operation);
+}
+
+}  // namespace OrvSdk::Emulation

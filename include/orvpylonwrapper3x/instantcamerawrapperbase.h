@@ -1,0 +1,97 @@
+// The camera object as the application sees it: 52 operations in a fixed order (the binary
+// interface applications are built against: never reorder), the device information, the
+// grab result handed to the image callback, and the GigE interface settings.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "enumwrappers.h"
+#include "orvexport.h"
+#include "valuewrappers.h"
+
+class ORV_API DeviceInfoWrapper {
+public:
+    virtual ~DeviceInfoWrapper() = default;
+    // Narrow texts: one byte per UTF-16 code unit of the camera's text (its low 8 bits).
+    virtual std::string GetModelName() = 0;
+    virtual std::string GetFriendlyName() = 0;
+};
+
+// Valid only during the image callback that received it, and so are the bytes of GetBuffer.
+class ORV_API GrabResultWrapper {
+public:
+    virtual ~GrabResultWrapper() = default;
+    virtual bool GrabSucceeded() = 0;
+    virtual const void* GetBuffer() = 0;
+    virtual std::uint64_t GetImageSize() = 0;
+    virtual std::wstring GetErrorDescription() = 0;
+};
+
+struct CameraInterfaceSettings {
+    std::int32_t Reserved;  // kept for the record's layout; no operation reads it
+    std::int32_t PacketSize;
+    std::int32_t InterPacketDelay;
+};
+
+using ImageGrabbedCallback = std::function<void(GrabResultWrapper&)>;
+using CameraDeviceRemovedCallback = std::function<void()>;
+
+class ORV_API InstantCameraWrapperBase {
+public:
+    virtual ~InstantCameraWrapperBase() = default;
+    virtual void ApplyCameraInterfaceSettings(const CameraInterfaceSettings& settings) = 0;
+    // Callbacks run on threads of the SDK: set them while no notification of that kind can
+    // arrive (the image callback while not grabbing, the removal callback while closed).
+    virtual void SetImageGrabbedCallback(ImageGrabbedCallback callback) = 0;
+    virtual void SetCameraDeviceRemovedCallback(CameraDeviceRemovedCallback callback) = 0;
+    virtual bool IsCameraDeviceRemoved() = 0;
+    virtual bool IsGrabbing() = 0;
+    virtual void StartGrabbing(std::uint64_t maxImages) = 0;
+    virtual void StartGrabbing() = 0;
+    virtual void StopGrabbing() = 0;
+    virtual bool IsOpen() = 0;
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual DeviceInfoWrapper& GetDeviceInfo() = 0;
+    virtual IntegerWrapper& GetSensorWidth() = 0;
+    virtual IntegerWrapper& GetSensorHeight() = 0;
+    virtual IntegerWrapper& GetWidthMax() = 0;
+    virtual IntegerWrapper& GetHeightMax() = 0;
+    virtual IntegerWrapper& GetOffsetX() = 0;
+    virtual IntegerWrapper& GetOffsetY() = 0;
+    virtual IntegerWrapper& GetWidth() = 0;
+    virtual IntegerWrapper& GetHeight() = 0;
+    virtual IntegerWrapper& GetAutoFunctionAOIWidth() = 0;
+    virtual IntegerWrapper& GetAutoFunctionAOIHeight() = 0;
+    virtual IntegerWrapper& GetAutoFunctionAOIOffsetX() = 0;
+    virtual IntegerWrapper& GetAutoFunctionAOIOffsetY() = 0;
+    virtual IntegerWrapper& GetBinningHorizontal() = 0;
+    virtual IntegerWrapper& GetBinningVertical() = 0;
+    virtual IntegerWrapper& GetExposureTimeRaw() = 0;
+    virtual IntegerWrapper& GetGainRaw() = 0;
+    virtual IntegerWrapper& GetBlackLevelRaw() = 0;
+    virtual IntegerWrapper& GetAutoGainRawLowerLimit() = 0;
+    virtual IntegerWrapper& GetAutoGainRawUpperLimit() = 0;
+    virtual void RemoveFactoryLimitGain(bool remove) = 0;
+    virtual FloatWrapper& GetResultingFrameRateAbs() = 0;
+    virtual FloatWrapper& GetAcquisitionFrameRateAbs() = 0;
+    virtual BooleanWrapper& GetAcquisitionFrameRateEnable() = 0;
+    virtual FloatWrapper& GetExposureTimeAbs() = 0;
+    virtual FloatWrapper& GetExposureTimeBaseAbs() = 0;
+    virtual FloatWrapper& GetAutoExposureTimeAbsLowerLimit() = 0;
+    virtual FloatWrapper& GetAutoExposureTimeAbsUpperLimit() = 0;
+    virtual IntegerWrapper& GetTestImage() = 0;
+    virtual IntegerWrapper& GetMaxTestImage() = 0;
+    virtual TriggerModesWrapper& GetTriggerModes() = 0;
+    virtual AcquisitionModesWrapper& GetAcquisitionMode() = 0;
+    virtual TriggerActivationsWrapper& GetTriggerActivation() = 0;
+    virtual AutoFunctionAOISelectorsWrapper& GetAutoFunctionAOISelector() = 0;
+    virtual ExposureModesWrapper& GetExposureMode() = 0;
+    virtual AutoFunctionProfilesWrapper& GetAutoFunctionProfile() = 0;
+    virtual ExposureAutosWrapper& GetExposureAuto() = 0;
+    virtual GainAutosWrapper& GetGainAuto() = 0;
+    virtual PixelFormatsWrapper& GetPixelFormat() = 0;
+    virtual BalanceWhiteAutosWrapper& GetBalanceWhiteAuto() = 0;
+};

@@ -1,0 +1,59 @@
+// One grabbed image as an image event handler sees it. Built by the camera on the stack of
+// the notification around the runtime's result: valid only while the handler runs; the
+// buffer is the runtime's, read in place.
+#pragma once
+
+#include <cstdint>
+
+#include "GenICam/GCString.h"
+
+namespace OrvSdk {
+class IDevice;
+struct GrabResultData;
+}  // namespace OrvSdk
+
+namespace Pylon {
+
+class CGrabResultData {
+public:
+    CGrabResultData(const OrvSdk::GrabResultData& data, OrvSdk::IDevice& device) noexcept
+        : m_data(data), m_device(device) {}
+    CGrabResultData(const CGrabResultData&) = delete;
+    CGrabResultData& operator=(const CGrabResultData&) = delete;
+
+    // These four raise the SDK exception the device is configured to fail them with, if any.
+    bool GrabSucceeded() const;
+    const void* GetBuffer() const;
+    std::uint64_t GetImageSize() const;
+    GenICam::gcstring GetErrorDescription() const;
+    std::uint32_t GetErrorCode() const noexcept;
+    std::uint32_t GetWidth() const noexcept;
+    std::uint32_t GetHeight() const noexcept;
+    // The camera's PixelFormat value and its entry name.
+    std::int64_t GetPixelType() const noexcept;
+    GenICam::gcstring GetPixelFormatName() const;
+    // 1 for the first image after StartGrabbing.
+    std::uint64_t GetImageNumber() const noexcept;
+    // Nanoseconds, monotonic.
+    std::uint64_t GetTimeStamp() const noexcept;
+
+private:
+    const OrvSdk::GrabResultData& m_data;
+    OrvSdk::IDevice& m_device;
+};
+
+class CGrabResultPtr {
+public:
+    CGrabResultPtr() noexcept = default;
+    explicit CGrabResultPtr(CGrabResultData* data) noexcept : m_data(data) {}
+
+    // Raises LogicalErrorException when the pointer holds no result.
+    CGrabResultData* operator->() const;
+    bool IsValid() const noexcept { return m_data != nullptr; }
+    explicit operator bool() const noexcept { return IsValid(); }
+
+private:
+    CGrabResultData* m_data = nullptr;
+};
+
+}  // namespace Pylon

@@ -1,0 +1,14 @@
+// The SDK runtime as the client code reaches it, loaded at the first call.
+#pragma once
+
+#include "runtimeinterface/runtimeinterface.h"
+
+namespace OrvSdk::Client {
+
+// Loads the runtime library at the first call: libOrvCameraSdk.so from the folders of PATH
+// in order, then from the folder of the module that holds this client code. Raises
+// Pylon::RuntimeLibraryNotFound or Pylon::RuntimeEntryPointNotFound; a failed load is tried
+// again at the next call, a loaded runtime stays loaded for the process.
+IRuntime& Runtime();
+
+}  // namespace OrvSdk::Client

@@ -1,0 +1,38 @@
+// The configured failures of an emulated camera or runtime: operation name -> the text of the
+// SDK exception it raises, every time or a given number of times.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace OrvSdk::Emulation {
+
+struct FaultSetting {
+    std::string message;
+    std::uint64_t times = 0;  // 0: every time
+};
+
+using FaultSettings = std::map<std::string, FaultSetting, std::less<>>;
+
+// Thread-safe: the grab thread checks its operations while the application checks others.
+class FaultTable {
+public:
+    FaultTable() = default;
+    explicit FaultTable(FaultSettings faults);
+    FaultTable(const FaultTable&) = delete;
+    FaultTable& operator=(const FaultTable&) = delete;
+
+    // Raises a RuntimeException with the configured text when the operation is due to fail.
+    void Check(std::string_view operation);
+    // The same for "<prefix><feature>", e.g. "SetValue:" and "Width".
+    void Check(std::string_view prefix, std::string_view feature);
+
+private:
+    std::mutex m_mutex;
+    FaultSettings m_faults;  // times counts down; a spent fault is erased
+};
+
+}  // namespace OrvSdk::Emulation

@@ -1,0 +1,34 @@
+// Without the SDK runtime on PATH (nor beside this program) the runtime object reports the
+// missing driver, and finds the runtime at the next acquisition once PATH names its folder.
+// A loaded runtime stays loaded, so this runs in a program of its own.
+#include "com/orvpylonwrapperbase/pylonlib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "orvpylonwrapper3x/orvexception.h"
+
+namespace {
+
+TEST(PylonLibMissingRuntimeTest, ReportsTheMissingDriverAndRetries) {
+    const std::string pathWithRuntime = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/usr/bin:/bin", 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            PylonLib::Acquire();
+            FAIL() << "the runtime was found";
+        } catch (const Orvane::COrvException& error) {
+            EXPECT_EQ(error.GetCode(), static_cast<std::int32_t>(0x80436000U));
+            EXPECT_EQ(error.GetArguments(), L"\nArg1: '3.2.2.3032'");
+            EXPECT_NE(error.GetMessage().find(L"The recommended version of the Basler Pylon driver is 3.2.2.3032."),
+                      std::wstring::npos);
+            EXPECT_NE(error.GetSource().find(L"ThrowModuleNotFound"), std::wstring::npos);
+        }
+    }
+    setenv("PATH", pathWithRuntime.c_str(), 1);
+    EXPECT_NE(PylonLib::Acquire(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+// The device facade and its grab engine, end to end: through the runtime's entry, on emulated
+// cameras described by the grab-*.json fixtures, with a receiver of the test's own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GenICam/GenericException.h"
+#include "runtimeinterface/runtimeinterface.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using OrvSdk::GrabResultData;
+using OrvSdk::IDevice;
+
+constexpr auto kGenerousTimeout = std::chrono::seconds(30);
+constexpr std::uint64_t kImageSize = 64 * 48;  // Mono8 in the fixtures
+
+// Records what the engine delivers; optional hooks run inside the notifications, after the
+// record is taken.
+class Receiver final : public OrvSdk::IDeviceEvents {
+public:
+    struct Image {
+        std::uint64_t number;
+        bool succeeded;
+        std::string errorDescription;
+        std::uint64_t frameCounter;  // the first 8 bytes of a succeeded image
+        std::uint64_t size;
+        std::string pixelFormat;
+        std::thread::id thread;
+    };
+
+    std::function<void(const GrabResultData&)> onImage;
+    std::function<void()> onRemoved;
+
+    void OnImageGrabbed(const GrabResultData& result) override {
+        Image image{result.imageNumber, result.succeeded, result.errorDescription, 0,
+                    result.imageSize,   result.pixelFormatName, std::this_thread::get_id()};
+        if (result.succeeded) std::memcpy(&image.frameCounter, result.buffer, sizeof image.frameCounter);
+        Update([&] { m_images.push_back(image); });
+        if (onImage) onImage(result);
+        Update([&] { ++m_imagesHandled; });
+    }
+
+    void OnDeviceRemoved() override {
+        Update([&] {
+            ++m_removals;
+            m_removalThread = std::this_thread::get_id();
+        });
+        if (onRemoved) onRemoved();
+        Update([&] { ++m_removalsHandled; });
+    }
+
+    // Waits until the predicate holds on the receiver's state; false after the timeout.
+    bool WaitFor(const std::function<bool(const Receiver&)>& holds) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, kGenerousTimeout, [&] { return holds(*this); });
+    }
+    bool WaitForImages(std::size_t count) {
+        return WaitFor([count](const Receiver& r) { return r.m_images.size() >= count; });
+    }
+    bool WaitForHandledImages(std::size_t count) {
+        return WaitFor([count](const Receiver& r) { return r.m_imagesHandled >= count; });
+    }
+    bool WaitForHandledRemoval() {
+        return WaitFor([](const Receiver& r) { return r.m_removalsHandled >= 1; });
+    }
+
+    std::vector<Image> Images() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_images;
+    }
+    int Removals() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_removals;
+    }
+    std::thread::id RemovalThread() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_removalThread;
+    }
+
+private:
+    // Notifies under the lock: a waiter that sees the change may end the receiver at once.
+    template <class Change>
+    void Update(Change change) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        change();
+        m_changed.notify_all();
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Image> m_images;
+    std::size_t m_imagesHandled = 0;
+    int m_removals = 0;
+    int m_removalsHandled = 0;
+    std::thread::id m_removalThread;
+};
+
+std::vector<std::uint64_t> Numbers(const std::vector<Receiver::Image>& images) {
+    std::vector<std::uint64_t> numbers;
+    for (const auto& image : images) numbers.push_back(image.number);
+    return numbers;
+}
+
+// The kind and text of the SDK exception that a call raises, "none" when it raises none.
+std::string Failure(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const GenICam::GenericException& error) {
+        return std::string(error.GetKind()) + ": " + error.GetDescription();
+    }
+    return "none";
+}
+
+class GrabTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_tracePath = ::testing::TempDir() + "grab-trace-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+        std::remove(m_tracePath.c_str());
+    }
+
+    void TearDown() override {
+        for (IDevice* device : m_devices) m_runtime->DestroyDevice(device);
+        if (m_runtime != nullptr) m_runtime->Terminate();
+    }
+
+    // Initialises the runtime on the fixture, with the trace on.
+    void Initialize(const char* fixture) {
+        setenv("ORV_CAMERA_EMULATION", (std::string(ORV_SDK_FIXTURES) + "/" + fixture).c_str(), 1);
+        setenv("ORV_SDK_TRACE", m_tracePath.c_str(), 1);
+        m_runtime = OrvSdkRuntimeEntry(OrvSdk::kRuntimeInterfaceVersion);
+        ASSERT_NE(m_runtime, nullptr);
+        m_runtime->Initialize();
+    }
+
+    // A device of the fixture, not yet open, reporting to m_receiver; destroyed at the end.
+    IDevice& Create(const char* serial) {
+        IDevice* device = m_runtime->CreateDevice({{"SerialNumber", serial}});
+        m_devices.push_back(device);
+        device->SetEvents(&m_receiver);
+        return *device;
+    }
+
+    IDevice& OpenCamera(const char* fixture, const char* serial) {
+        Initialize(fixture);
+        IDevice& device = Create(serial);
+        device.Open();
+        return device;
+    }
+
+    void Destroy(IDevice& device) {
+        m_devices.erase(std::find(m_devices.begin(), m_devices.end(), &device));
+        m_runtime->DestroyDevice(&device);
+    }
+
+    // The trace lines of the device facade's own calls.
+    std::vector<std::string> DeviceTraceLines() const {
+        const std::set<std::string> calls = {"Open", "Close", "StartGrabbing", "StopGrabbing"};
+        std::vector<std::string> lines;
+        std::ifstream trace(m_tracePath);
+        for (std::string line; std::getline(trace, line);) {
+            if (calls.count(line.substr(0, line.find('\t'))) != 0) lines.push_back(line);
+        }
+        return lines;
+    }
+
+    OrvSdk::IRuntime* m_runtime = nullptr;
+    std::vector<IDevice*> m_devices;
+    Receiver m_receiver;
+    std::string m_tracePath;
+};
+
+TEST_F(GrabTest, CountedGrabDeliversThatManyImagesInOrderAndEnds) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    camera.StartGrabbing(true, 5, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForImages(5));
+    EXPECT_FALSE(camera.IsGrabbing());  // already while the last image is delivered
+    camera.StopGrabbing();              // joins the grab thread: nothing more can come
+
+    const auto images = m_receiver.Images();
+    EXPECT_THAT(Numbers(images), ElementsAre(1, 2, 3, 4, 5));
+    for (const auto& image : images) {
+        EXPECT_TRUE(image.succeeded);
+        EXPECT_EQ(image.frameCounter, image.number);
+        EXPECT_EQ(image.size, kImageSize);
+        EXPECT_EQ(image.pixelFormat, "Mono8");
+        EXPECT_EQ(image.thread, images.front().thread);
+    }
+    EXPECT_NE(images.front().thread, std::this_thread::get_id());
+    const OrvSdk::GrabStatistics statistics = camera.GetStatistics();
+    EXPECT_EQ(statistics.delivered, 5u);
+    EXPECT_EQ(statistics.failed, 0u);
+    EXPECT_EQ(statistics.skipped, 0u);
+    EXPECT_EQ(statistics.handlerErrors, 0u);
+}
+
+TEST_F(GrabTest, GrabsUntilStoppedAndTheNextGrabGoesOnWithTheCamerasFrames) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    camera.StartGrabbing(false, 0, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForImages(20));
+    EXPECT_TRUE(camera.IsGrabbing());
+    camera.StopGrabbing();
+    EXPECT_FALSE(camera.IsGrabbing());
+    const std::size_t firstGrab = m_receiver.Images().size();
+
+    camera.StartGrabbing(false, 0, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForImages(firstGrab + 3));
+    camera.StopGrabbing();
+    const auto images = m_receiver.Images();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::uint64_t expectedNumber = i < firstGrab ? i + 1 : i - firstGrab + 1;
+        ASSERT_EQ(images[i].number, expectedNumber) << i;
+        // The camera's own frame count runs on across grabs: no frame was lost at the stop.
+        ASSERT_EQ(images[i].frameCounter, i + 1) << i;
+    }
+}
+
+TEST_F(GrabTest, StopFromInsideTheImageHandlerEndsGrabbingAfterIt) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    m_receiver.onImage = [&](const GrabResultData& result) {
+        if (result.imageNumber != 3) return;
+        camera.SetEvents(&m_receiver);  // does not wait for the notification it is called from
+        camera.StopGrabbing();
+        EXPECT_FALSE(camera.IsGrabbing());
+    };
+    camera.StartGrabbing(false, 0, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForHandledImages(3));
+    EXPECT_FALSE(camera.IsGrabbing());
+
+    m_receiver.onImage = nullptr;  // no notification runs: the grab thread has ended
+    camera.StartGrabbing(true, 2, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForImages(5));
+    camera.StopGrabbing();
+    EXPECT_THAT(Numbers(m_receiver.Images()), ElementsAre(1, 2, 3, 1, 2));
+}
+
+TEST_F(GrabTest, SetEventsReturnsAfterTheRunningNotification) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> handlerDone{false};
+    m_receiver.onImage = [&](const GrabResultData&) {
+        entered.set_value();
+        released.wait();
+        handlerDone = true;
+    };
+    camera.StartGrabbing(true, 1, 0, 0);
+    ASSERT_EQ(entered.get_future().wait_for(kGenerousTimeout), std::future_status::ready);
+    auto detach = std::async(std::launch::async, [&] {
+        camera.SetEvents(nullptr);
+        return handlerDone.load();
+    });
+    release.set_value();
+    ASSERT_EQ(detach.wait_for(kGenerousTimeout), std::future_status::ready);
+    EXPECT_TRUE(detach.get());
+}
+
+TEST_F(GrabTest, FailedFramesArriveWithTheirDescription) {
+    IDevice& camera = OpenCamera("grab-failframes.json", "31000011");
+    camera.StartGrabbing(true, 7, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForImages(7));
+    camera.StopGrabbing();
+    const auto images = m_receiver.Images();
+    ASSERT_EQ(images.size(), 7u);
+    for (const auto& image : images) {
+        const bool fails = image.number % 3 == 0;
+        EXPECT_EQ(image.succeeded, !fails) << image.number;
+        EXPECT_EQ(image.errorDescription, fails ? "Frame incomplete" : "") << image.number;
+    }
+    EXPECT_EQ(camera.GetStatistics().delivered, 7u);
+    EXPECT_EQ(camera.GetStatistics().failed, 2u);
+}
+
+TEST_F(GrabTest, RemovalEndsGrabbingWithOneNoticeOnAThreadOfItsOwn) {
+    IDevice& camera = OpenCamera("grab-removal.json", "31000021");
+    // Stopping from inside the removal notice must not wait for the notice itself.
+    m_receiver.onRemoved = [&] { camera.StopGrabbing(); };
+    camera.StartGrabbing(false, 0, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForHandledRemoval());
+
+    EXPECT_THAT(Numbers(m_receiver.Images()), ElementsAre(1, 2, 3, 4));
+    EXPECT_TRUE(camera.IsRemoved());
+    EXPECT_FALSE(camera.IsGrabbing());
+    EXPECT_NE(m_receiver.RemovalThread(), m_receiver.Images().front().thread);
+    EXPECT_NE(m_receiver.RemovalThread(), std::this_thread::get_id());
+    EXPECT_THAT(Failure([&] { camera.StartGrabbing(false, 0, 0, 0); }),
+                HasSubstr("RuntimeException: Grabbing cannot be started: the device 31000021 has been removed"));
+    camera.StopGrabbing();  // joins the removal thread
+    camera.Close();
+    EXPECT_THAT(Failure([&] { camera.Open(); }), HasSubstr("RuntimeException"));
+    EXPECT_EQ(m_receiver.Removals(), 1);
+}
+
+TEST_F(GrabTest, DestroyingTheDeviceWhileGrabbingStopsAndClosesIt) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    camera.StartGrabbing(false, 0, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForImages(3));
+    Destroy(camera);
+    const std::size_t delivered = m_receiver.Images().size();
+    // The device is free again: a new one on the same camera opens and grabs.
+    IDevice& again = Create("31000001");
+    again.Open();
+    again.StartGrabbing(true, 1, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForImages(delivered + 1));
+    EXPECT_EQ(m_receiver.Images().back().number, 1u);
+}
+
+TEST_F(GrabTest, DestroyingTheDeviceFromInsideItsImageHandler) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    m_receiver.onImage = [&](const GrabResultData& result) {
+        if (result.imageNumber != 2) return;
+        camera.SetEvents(nullptr);
+        m_runtime->DestroyDevice(&camera);
+    };
+    camera.StartGrabbing(false, 0, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForHandledImages(2));
+    m_devices.clear();
+    EXPECT_EQ(m_receiver.Images().size(), 2u);
+}
+
+TEST_F(GrabTest, AnExceptionFromTheReceiverDoesNotEndGrabbing) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    m_receiver.onImage = [](const GrabResultData&) { throw std::runtime_error("receiver failed"); };
+    camera.StartGrabbing(true, 6, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForImages(6));
+    camera.StopGrabbing();
+    EXPECT_THAT(Numbers(m_receiver.Images()), ElementsAre(1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(camera.GetStatistics().delivered, 6u);
+    EXPECT_EQ(camera.GetStatistics().handlerErrors, 6u);
+}
+
+TEST_F(GrabTest, TraceHasEveryOpenCloseStartAndStop) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    camera.StartGrabbing(true, 2, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForImages(2));
+    camera.StopGrabbing();
+    camera.StartGrabbing(false, 0, 0, 0);
+    camera.StopGrabbing();
+    camera.Close();
+    EXPECT_THAT(DeviceTraceLines(), ElementsAre("Open\t31000001", "StartGrabbing\t31000001\t2\t0\t0",
+                                                "StopGrabbing\t31000001", "StartGrabbing\t31000001\t-\t0\t0",
+                                                "StopGrabbing\t31000001", "Close\t31000001"));
+}
+
+TEST_F(GrabTest, RefusesToStartInTheWrongStateOrWithUnsupportedArguments) {
+    Initialize("grab-cameras.json");
+    IDevice& camera = Create("31000001");
+    EXPECT_THAT(Failure([&] { camera.StartGrabbing(false, 0, 0, 0); }),
+                HasSubstr("LogicalErrorException: Grabbing cannot be started: the device 31000001 is not open"));
+    camera.Open();
+    struct Case {
+        bool counted;
+        std::uint64_t maxImages;
+        int strategy;
+        int loop;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {false, 0, 1, 0, "InvalidArgumentException: Grab strategy 1 is not supported"},
+        {false, 0, 3, 0, "InvalidArgumentException: Grab strategy 3 is not supported"},
+        {false, 0, 0, 1, "InvalidArgumentException: Grab loop 1 is not supported"},
+        {true, 0, 0, 0, "InvalidArgumentException: The maximum number of images to grab must be at least 1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THAT(Failure([&] { camera.StartGrabbing(c.counted, c.maxImages, c.strategy, c.loop); }),
+                    HasSubstr(c.failure));
+        EXPECT_FALSE(camera.IsGrabbing());
+    }
+    camera.StartGrabbing(false, 0, 0, 0);
+    EXPECT_THAT(Failure([&] { camera.StartGrabbing(true, 3, 0, 0); }),
+                HasSubstr("LogicalErrorException: The camera is already grabbing"));
+    EXPECT_TRUE(camera.IsGrabbing());
+    camera.StopGrabbing();
+}
+
+TEST_F(GrabTest, TransportFaultsOfOpenAndStartGrabbingReachTheCaller) {
+    Initialize("grab-faults.json");
+    IDevice& camera = Create("31000031");
+    EXPECT_THAT(Failure([&] { camera.Open(); }), HasSubstr("Device is busy"));
+    EXPECT_FALSE(camera.IsOpen());
+    camera.Open();  // the fault fired its one time
+    EXPECT_TRUE(camera.IsOpen());
+    EXPECT_THAT(Failure([&] { camera.StartGrabbing(false, 0, 0, 0); }), HasSubstr("Stream channel busy"));
+    EXPECT_FALSE(camera.IsGrabbing());
+    EXPECT_THAT(DeviceTraceLines(),
+                ElementsAre("Open\t31000031", "Open\t31000031", "StartGrabbing\t31000031\t-\t0\t0"));
+}
+
+TEST_F(GrabTest, ImagesHaveTheSizeOfTheirPixelFormat) {
+    Initialize("grab-cameras.json");
+    struct Case {
+        const char* serial;
+        const char* pixelFormat;
+        std::uint64_t size;
+    };
+    const Case cases[] = {
+        {"31000001", "Mono8", kImageSize},
+        {"31000002", "Mono16", 2 * kImageSize},
+        {"31000003", "YUV422Packed", 2 * kImageSize},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        IDevice& camera = Create(cases[i].serial);
+        camera.Open();
+        camera.StartGrabbing(true, 1, 0, 0);
+        ASSERT_TRUE(m_receiver.WaitForImages(i + 1));
+        Destroy(camera);
+        const Receiver::Image image = m_receiver.Images().back();
+        EXPECT_EQ(image.pixelFormat, cases[i].pixelFormat);
+        EXPECT_EQ(image.size, cases[i].size) << cases[i].pixelFormat;
+        EXPECT_EQ(image.frameCounter, 1u) << cases[i].pixelFormat;
+    }
+}
+
+TEST_F(GrabTest, OpenGrabCloseCyclesLeaveNoThreadOrBufferBehind) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    for (std::size_t cycle = 1; cycle <= 20; ++cycle) {
+        camera.StartGrabbing(true, 2, 0, 0);
+        ASSERT_TRUE(m_receiver.WaitForImages(2 * cycle));
+        camera.StopGrabbing();
+        camera.Close();
+        camera.Open();
+    }
+    EXPECT_EQ(m_receiver.Images().back().frameCounter, 40u);
+}
+
+}  // namespace

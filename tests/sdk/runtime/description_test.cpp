@@ -1,0 +1,191 @@
+// Emulation descriptions: what a description changes on a family's defaults, and the errors
+// of bad descriptions, which fail the initialisation naming the file, the device and the field.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
+#include "pylon/BaslerGigEEnums.h"
+#include "runtimesession.h"
+
+namespace OrvSdkTest {
+namespace {
+
+using GenApi::NA;
+using GenApi::RO;
+using GenICam::AccessException;
+using GenICam::LogicalErrorException;
+using GenICam::RuntimeException;
+using OrvSdk::EnumEntryInfo;
+
+std::vector<std::pair<std::string, std::int64_t>> EntriesOf(OrvSdk::INode& node) {
+    std::vector<std::pair<std::string, std::int64_t>> entries;
+    for (const EnumEntryInfo& entry : node.GetEntries()) entries.emplace_back(entry.symbolic, entry.value);
+    return entries;
+}
+
+TEST(DescriptionTest, OverridesChangeTheFamilyDefaults) {
+    const Emulation emulation(FixturePath("runtime-overrides.json"));
+    const Initialized initialized;
+    const std::vector<OrvSdk::DeviceProperties> devices = TheRuntime().EnumerateDevices();
+    ASSERT_EQ(devices.size(), 2U);
+    EXPECT_EQ(devices[0].at("SerialNumber"), "21000001") << "generated";
+    EXPECT_EQ(devices[0].at("FriendlyName"), "Line Camera 2 (21000001)");
+    EXPECT_EQ(devices[0].at("ModelName"), "Emulated GigE Camera");
+    EXPECT_EQ(devices[1].at("SerialNumber"), "11000001");
+    EXPECT_EQ(devices[1].at("UserDefinedName"), "");
+    EXPECT_EQ(devices[1].at("FriendlyName"), "Bench Camera (11000001)") << "no user-defined name: the model's";
+
+    OrvSdk::IDevice& gige = CreateBySerial("21000001");
+    EXPECT_EQ(gige.FindNode("AutoFunctionAOIWidth"), nullptr);
+    EXPECT_NE(gige.FindNode("AutoFunctionAOIHeight"), nullptr);
+
+    OrvSdk::INode& width = NodeOf(gige, "Width");
+    EXPECT_EQ(width.GetIntegerMin(), 32);
+    EXPECT_EQ(width.GetIntegerInc(), 32);
+    EXPECT_EQ(width.GetIntegerMax(), 1280);
+    EXPECT_EQ(ErrorOf<RuntimeException>([&] { width.GetInteger(); }), "Width read failed") << "fault, once";
+    EXPECT_EQ(width.GetInteger(), 640);
+
+    EXPECT_EQ(NodeOf(gige, "ExposureTimeRaw").GetInteger(), 250) << "follows the described ExposureTimeAbs";
+    EXPECT_TRUE(NodeOf(gige, "AcquisitionFrameRateAbs").HasFloatInc());
+    EXPECT_EQ(NodeOf(gige, "AcquisitionFrameRateAbs").GetFloatInc(), 0.5);
+    EXPECT_FALSE(NodeOf(gige, "ExposureTimeAbs").HasFloatInc());
+
+    EXPECT_EQ(NodeOf(gige, "GainRaw").GetAccessMode(), NA);
+    EXPECT_EQ(ErrorOf<AccessException>([&] { NodeOf(gige, "GainRaw").GetInteger(); }), "Node is not readable : GainRaw");
+    EXPECT_EQ(ErrorOf<AccessException>([&] { NodeOf(gige, "GainRaw").GetIntegerMax(); }), "Node is not available : GainRaw");
+    EXPECT_EQ(ErrorOf<AccessException>([&] { NodeOf(gige, "BlackLevelRaw").SetInteger(1, true); }),
+              "Node is not writable : BlackLevelRaw");
+    EXPECT_EQ(ErrorOf<AccessException>([&] { NodeOf(gige, "GevSCPD").GetInteger(); }), "Node is not readable : GevSCPD");
+    NodeOf(gige, "GevSCPD").SetInteger(100, true);
+
+    OrvSdk::INode& pixelFormat = NodeOf(gige, "PixelFormat");
+    using namespace Basler_GigECamera;
+    const auto entries = EntriesOf(pixelFormat);
+    ASSERT_EQ(entries.size(), 4U);
+    EXPECT_EQ(entries[0], std::make_pair(std::string("Mono8"), std::int64_t{PixelFormat_Mono8})) << "the family's numbers";
+    EXPECT_EQ(entries[1], std::make_pair(std::string("Mono16"), std::int64_t{PixelFormat_Mono16}));
+    EXPECT_EQ(entries[2], std::make_pair(std::string("Mono12Packed"), std::int64_t{PixelFormat_Mono12Packed}));
+#define ORV_TEST_FAMILY_NUMBER(Feature, Entry, Value) Value,
+    const std::int64_t familyNumbers[] = {ORV_GIGE_ENTRIES_PixelFormat(ORV_TEST_FAMILY_NUMBER)};
+#undef ORV_TEST_FAMILY_NUMBER
+    EXPECT_EQ(entries[3].second, *std::max_element(std::begin(familyNumbers), std::end(familyNumbers)) + 1)
+        << "a name the family lacks is numbered above the family's";
+    EXPECT_EQ(pixelFormat.GetInteger(), PixelFormat_Mono16);
+
+    OrvSdk::INode& testImage = NodeOf(gige, "TestImageSelector");
+    EXPECT_EQ(EntriesOf(testImage),
+              (std::vector<std::pair<std::string, std::int64_t>>{{"Testimage1", 100}, {"Off", 0}, {"Testimage2", 101}}))
+        << "in the description's order";
+    EXPECT_EQ(testImage.GetInteger(), 0) << "the default entry, still offered";
+    EXPECT_EQ(testImage.GetEntryAccessMode(0), RO);
+    EXPECT_EQ(testImage.GetEntryAccessMode(2), NA);
+    EXPECT_EQ(ErrorOf<AccessException>([&] { testImage.SetInteger(101, true); }),
+              "EnumEntry Testimage2 not available : TestImageSelector");
+    testImage.SetInteger(100, true);
+    EXPECT_EQ(testImage.GetInteger(), 100);
+
+    EXPECT_EQ(ErrorOf<RuntimeException>([&] { gige.Open(); }), "Device is busy");
+    EXPECT_EQ(ErrorOf<RuntimeException>([&] { gige.Open(); }), "Device is busy") << "without times: every time";
+
+    OrvSdk::IDevice& ieee1394 = CreateBySerial("11000001");
+    EXPECT_EQ(NodeOf(ieee1394, "Width").GetIntegerInc(), 8);
+    EXPECT_EQ(ieee1394.FindNode("GevSCPSPacketSize"), nullptr);
+    EXPECT_EQ(EntriesOf(NodeOf(ieee1394, "AcquisitionMode")),
+              (std::vector<std::pair<std::string, std::int64_t>>{{"SingleFrame", 0}, {"Continuous", 1}}));
+}
+
+const std::string kGigE = R"("deviceClass": "BaslerGigE", "userDefinedName": "Line Camera 2")";
+
+std::string OneDevice(const std::string& fields) {
+    return R"({ "devices": [ { )" + kGigE + (fields.empty() ? "" : ", " + fields) + " } ] }";
+}
+
+TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
+    const std::string device = "device 1 (\"Line Camera 2\")";
+    // The description, and fragments its error text must contain after the file name.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"{", {"invalid JSON"}},
+        {R"({ "devices": [], "devices": [] })", {"invalid JSON", "the key \"devices\" appears twice"}},
+        {"[]", {"must be an object"}},
+        {R"({ "device": [] })", {"field \"device\": unknown field"}},
+        {R"({ "sdkVersion": "3.2" })", {"field \"sdkVersion\"", "is not a version"}},
+        {R"({ "sdkVersion": "3.2.2.4294967296" })", {"field \"sdkVersion\"", "is not a version"}},
+        {R"({ "sdkVersion": 3 })", {"field \"sdkVersion\": must be a string"}},
+        {R"({ "faults": { "Open": "x" } })", {"fault \"Open\": unknown runtime operation"}},
+        {R"({ "faults": { "PylonInitialize": { "message": "x", "times": 1 } } })", {"fault \"PylonInitialize\"", "times"}},
+        {R"({ "devices": {} })", {"field \"devices\": must be a list"}},
+        {R"({ "devices": [ { "userDefinedName": "Line Camera 2" } ] })", {device, "field \"deviceClass\" is missing"}},
+        {R"({ "devices": [ { "deviceClass": "BaslerUsb" } ] })", {"device 1: field \"deviceClass\"", "unknown device class \"BaslerUsb\""}},
+        {OneDevice(R"("serial": "1")"), {device, "field \"serial\": unknown field"}},
+        {OneDevice(R"("serialNumber": "a\tb")"), {device, "field \"serialNumber\"", "control characters"}},
+        {R"({ "devices": [ { "deviceClass": "Basler1394", "userDefinedName": "Bench", "features": { "GevSCPD": {} } } ] })",
+         {"device 1 (\"Bench\"): feature \"GevSCPD\": unknown feature for Basler1394"}},
+        {OneDevice(R"("features": { "Width": { "value": "640" } })"), {device, "feature \"Width\": field \"value\": must be an integer"}},
+        {OneDevice(R"("features": { "Width": { "value": 640.5 } })"), {"feature \"Width\": field \"value\": must be an integer"}},
+        {OneDevice(R"("features": { "Width": { "value": 2000, "max": 1280 } })"),
+         {device + ": feature \"Width\": value 2000 is above max 1280"}},
+        {OneDevice(R"("features": { "Width": { "value": 8 } })"), {"feature \"Width\": value 8 is below min 16"}},
+        {OneDevice(R"("features": { "Width": { "value": 17 } })"),
+         {"feature \"Width\": value 17 is off the increment 16 starting at 16"}},
+        {OneDevice(R"("features": { "Width": { "min": 64, "max": 32 } })"), {"feature \"Width\": min 64 is above max 32"}},
+        {OneDevice(R"("features": { "Width": { "inc": 0 } })"), {"feature \"Width\": inc 0 is below 1"}},
+        {OneDevice(R"("features": { "ExposureTimeAbs": { "value": 10.0 } })"),
+         {"feature \"ExposureTimeAbs\": value 10 is below min 20"}},
+        {OneDevice(R"("features": { "AcquisitionFrameRateEnable": { "value": 1 } })"),
+         {"feature \"AcquisitionFrameRateEnable\": field \"value\": must be true or false"}},
+        {OneDevice(R"("features": { "TriggerMode": { "min": 0 } })"), {"feature \"TriggerMode\": field \"min\": unknown field"}},
+        {OneDevice(R"("features": { "PixelFormat": { "value": "Mono12", "entries": ["Mono8"] } })"),
+         {"feature \"PixelFormat\": value \"Mono12\" is not among the entries"}},
+        {OneDevice(R"("features": { "PixelFormat": { "entries": [] } })"), {"feature \"PixelFormat\": field \"entries\"", "at least one"}},
+        {OneDevice(R"("features": { "PixelFormat": { "entries": { "Mono8": 1, "Mono16": 1 } } })"),
+         {"feature \"PixelFormat\": field \"entries\"", "share the value 1"}},
+        {OneDevice(R"("features": { "PixelFormat": { "entries": ["Mono8", "Mono8"] } })"), {"the entry \"Mono8\" twice"}},
+        {OneDevice(R"("features": { "PixelFormat": { "entries": ["Mono\n8"] } })"), {"field \"entries\"", "control characters"}},
+        {OneDevice(R"("features": { "GainRaw": { "access": "RWX" } })"), {"feature \"GainRaw\": field \"access\": unknown access \"RWX\""}},
+        {OneDevice(R"("features": { "Width": 640 })"), {"feature \"Width\": must be an object"}},
+        {OneDevice(R"("features": { "WidthMax": { "value": 640 } })"), {"feature \"WidthMax\"", "computes"}},
+        {OneDevice(R"("features": { "ExposureTimeAbs": { "value": 100.0 }, "ExposureTimeRaw": { "value": 5 } })"),
+         {"feature \"ExposureTimeRaw\"", "not both"}},
+        {OneDevice(R"("features": { "Width": { "value": 1280 }, "OffsetX": { "value": 16 } })"),
+         {device + ": feature \"OffsetX\": value 16 is above max 0"}},
+        {OneDevice(R"("faults": { "Opne": "x" })"), {device + ": field \"faults\": fault \"Opne\": unknown operation"}},
+        {OneDevice(R"("features": { "Width": null }, "faults": { "GetValue:Width": "x" })"),
+         {"fault \"GetValue:Width\": the device has no feature \"Width\""}},
+        {OneDevice(R"("faults": { "Open": { "message": "x", "times": 0 } })"), {"fault \"Open\": field \"times\": must be at least 1"}},
+        {OneDevice(R"("faults": { "Open": { "times": 2 } })"), {"fault \"Open\": field \"message\" is missing"}},
+        {OneDevice(R"("failFrames": { "every": 0 })"), {"field \"failFrames\": field \"every\": must be at least 1"}},
+        {OneDevice(R"("failFrames": { "description": "x" })"), {"field \"failFrames\": field \"every\" is missing"}},
+        {OneDevice(R"("removeAfterFrames": -1)"), {"field \"removeAfterFrames\": must be at least 0"}},
+        {R"({ "devices": [ { "deviceClass": "BaslerGigE", "serialNumber": "7" },
+                           { "deviceClass": "Basler1394", "userDefinedName": "Second", "serialNumber": "7" } ] })",
+         {"device 2 (\"Second\"): field \"serialNumber\": \"7\" is the serial number of device 1 too"}},
+    };
+    for (const auto& [text, fragments] : cases) {
+        const Emulation emulation = Emulation::WithDescription(text);
+        const std::string error = ErrorOf<RuntimeException>([] { TheRuntime().Initialize(); });
+        EXPECT_EQ(error.rfind("Emulation description " + emulation.DescriptionPath() + ": ", 0), 0U) << error;
+        for (const std::string& fragment : fragments) {
+            EXPECT_NE(error.find(fragment), std::string::npos) << "description: " << text << "\nerror: " << error;
+        }
+        EXPECT_THROW(TheRuntime().EnumerateDevices(), LogicalErrorException) << text;
+    }
+}
+
+TEST(DescriptionTest, UnreadableDescriptionsNameTheFile) {
+    const std::string missing = ::testing::TempDir() + "sdkruntime_missing.json";
+    const std::string folder = ::testing::TempDir() + "sdkruntime_folder";
+    std::filesystem::create_directories(folder);
+    for (const auto& [path, fragment] : {std::pair{missing, "cannot be read: No such file or directory"},
+                                         std::pair{folder, "cannot be read: it is a folder"}}) {
+        const Emulation emulation(path);
+        EXPECT_EQ(ErrorOf<RuntimeException>([] { TheRuntime().Initialize(); }),
+                  "Emulation description " + path + ": " + fragment);
+    }
+    std::filesystem::remove(folder);
+}
+
+}  // namespace
+}  // namespace OrvSdkTest
