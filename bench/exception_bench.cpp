@@ -3,10 +3,14 @@
 
 #include <stdexcept>
 
+#include "benchsettingsstore.h"
 #include "orvpylonwrapper3x/orvexception.h"
 #include "tools/common/diagnostics/orvlocation.h"
 
 namespace {
+
+// With a stored language the string lookups are served from the cache.
+void ConfigureEnglish(const benchmark::State&) { OrvBench::StoreLanguage(0x0409); }
 
 void BuildFromCachedStringId(benchmark::State& state) {
     const Orvane::COrvException warmUp(Orvane::StringId{0x6008});
@@ -16,7 +20,7 @@ void BuildFromCachedStringId(benchmark::State& state) {
         benchmark::DoNotOptimize(exception);
     }
 }
-BENCHMARK(BuildFromCachedStringId);
+BENCHMARK(BuildFromCachedStringId)->Setup(ConfigureEnglish);
 
 void BuildVersionErrorWithArguments(benchmark::State& state) {
     const Orvane::COrvException warmUp(Orvane::StringId{0x6001});
@@ -27,7 +31,7 @@ void BuildVersionErrorWithArguments(benchmark::State& state) {
         benchmark::DoNotOptimize(exception);
     }
 }
-BENCHMARK(BuildVersionErrorWithArguments);
+BENCHMARK(BuildVersionErrorWithArguments)->Setup(ConfigureEnglish);
 
 void ThrowAndCatchSdkError(benchmark::State& state) {
     for (auto _ : state) {
