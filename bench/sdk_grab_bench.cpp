@@ -14,36 +14,10 @@
 #include <new>
 #include <vector>
 
+#include "allocationcounter.h"
 #include "GenICam/GenericException.h"
 #include "runtimeinterface/runtimeinterface.h"
 
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* CountedAllocation(std::size_t size) {
-    ++g_allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-void* CountedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
-    ++g_allocations;
-    const auto align = static_cast<std::size_t>(alignment);
-    // aligned_alloc wants a size that is a multiple of the alignment.
-    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-// The array, nothrow and sized forms of the standard library end in these.
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return CountedAlignedAllocation(size, alignment); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -118,11 +92,11 @@ void EmulatedCameraGrab(benchmark::State& state, const char* serial, std::uint64
     CountingReceiver& receiver = camera->Receiver();
     receiver.WaitForMore(kImagesPerBatch);  // past the start
 
-    const std::uint64_t allocationsBefore = g_allocations.load();
+    const std::uint64_t allocationsBefore = OrvBench::AllocationCount();
     const std::uint64_t imagesBefore = receiver.Images();
     while (state.KeepRunningBatch(kImagesPerBatch)) receiver.WaitForMore(kImagesPerBatch);
     const std::uint64_t images = receiver.Images() - imagesBefore;
-    const std::uint64_t allocations = g_allocations.load() - allocationsBefore;
+    const std::uint64_t allocations = OrvBench::AllocationCount() - allocationsBefore;
 
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(imageSize));

@@ -1,7 +1,11 @@
 // The library's load-time work, in one ordered initialiser so that the order is ours and not
-// the linker's: prepared out-of-memory exceptions and the reserve, the string cache, the list
-// of loaded modules, then the configured user-interface language. The exception hook is a
-// constant and is in place before all of them. Nothing here may fail the load.
+// the linker's: the GenICam and then the pylon environment step, the prepared out-of-memory
+// exceptions and the reserve, the string cache, the list of loaded modules, then the
+// configured user-interface language. The exception hook is a constant and is in place
+// before all of them. Every other static of the library is built on first use, so this
+// initialiser runs first (init_priority) without finding anything unbuilt. Nothing here may
+// fail the load.
+#include "com/orvpylonwrapper3x/bootstrap.h"
 #include "tools/common/diagnostics/outofmemory.h"
 #include "tools/common/system/language.h"
 #include "tools/common/system/module.h"
@@ -13,6 +17,8 @@ namespace {
 class LibraryLoad {
 public:
     LibraryLoad() {
+        const Bootstrap::GenICamBootstrap genicam;
+        const Bootstrap::PylonBootstrap pylon;
         try {
             Exception::PrepareOutOfMemoryProvisions();
             Text::PrepareStringResources();
@@ -24,7 +30,7 @@ public:
     }
 };
 
-const LibraryLoad g_libraryLoad;
+__attribute__((init_priority(101))) const LibraryLoad g_libraryLoad;
 
 }  // namespace
 }  // namespace Orvane

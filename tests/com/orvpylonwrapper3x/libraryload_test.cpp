@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <orvpylonwrapper3x/orvexception.h>
+#include <orvpylonwrapper3x/orvlanguage.h>
 
 namespace {
 
@@ -30,6 +31,14 @@ TEST(LibraryLoadEnglishTest, ApplicationHookSeesTheLibrarysExceptions) {
     Orvane::SetExceptionHookAction(previous);
     // The success-code exception, its replacement and the thrown copy.
     EXPECT_EQ(g_destroyed, 3);
+}
+
+TEST(LibraryLoadEnglishTest, StoredLanguageRoundTrips) {
+    EXPECT_EQ(Orvane::GetStoredLanguage(), 0U);
+    Orvane::StoreLanguage(1031);
+    EXPECT_EQ(Orvane::GetStoredLanguage(), 1031U);
+    Orvane::StoreLanguage(0);
+    EXPECT_EQ(Orvane::GetStoredLanguage(), 0U);
 }
 
 }  // namespace

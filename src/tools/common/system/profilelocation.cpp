@@ -71,4 +71,10 @@ void CProfileLocation::SetInt(const std::wstring& name, std::int32_t value) cons
     exception.Throw();
 }
 
+void CProfileLocation::DeleteValue(const std::wstring& name) const {
+    if (m_company.empty()) return;
+    const CSharedHKey section = OpenSectionKey(false);
+    if (section) Registry::DeleteValue(section.Get(), m_valuePrefix + name);
+}
+
 }  // namespace Orvane::Registry

@@ -39,6 +39,8 @@ public:
     // INI file is read-only here (0x80070032); a chain that cannot be created because its
     // local-machine part is missing raises 0x80070002.
     void SetInt(const std::wstring& name, std::int32_t value) const;
+    // Removes the value if the section exists (our addition, like SetInt).
+    void DeleteValue(const std::wstring& name) const;
 
 private:
     AccessFlags ViewFlags() const;

@@ -106,6 +106,13 @@ void SetProfileIntW(HKey key, const std::wstring& valueName, std::int32_t value)
     if (error != kErrorSuccess) ThrowSystemError(error, ORV_LOCATION("Orvane::Registry::SetProfileIntW"));
 }
 
+void DeleteValue(HKey key, const std::wstring& valueName) {
+    if (key == nullptr) return;
+    const std::uint32_t error = Store::DeleteValue(key, Text::NarrowUtf8(valueName));
+    if (error != kErrorSuccess && error != kErrorFileNotFound)
+        ThrowSystemError(error, ORV_LOCATION("Orvane::Registry::DeleteValue"));
+}
+
 std::int32_t GetINIInt(const std::wstring& cstrApplication, const std::wstring& section, const std::wstring& key,
                        std::int32_t defaultValue) {
     if (cstrApplication.empty())

@@ -54,6 +54,8 @@ void CloseKey(HKey key);
 std::int32_t GetProfileIntW(HKey key, const std::wstring& valueName, std::int32_t defaultValue);
 // Writes a 32-bit number value; null key raises 0x80070006.
 void SetProfileIntW(HKey key, const std::wstring& valueName, std::int32_t value);
+// Removes a value; null key or a missing value does nothing.
+void DeleteValue(HKey key, const std::wstring& valueName);
 
 // The integer key of a section of an INI file (see inifile.h). The file name must not be
 // empty nor longer than 260 UTF-16 units; either raises the condition assertion.

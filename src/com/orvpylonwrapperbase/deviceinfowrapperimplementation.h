@@ -1,0 +1,21 @@
+// The application's view of the SDK camera's device information, read anew on every call.
+#pragma once
+
+#include <string>
+
+#include <pylon/DeviceInfo.h>
+
+#include "orvpylonwrapper3x/instantcamerawrapperbase.h"
+
+class DeviceInfoWrapperImplementation final : public DeviceInfoWrapper {
+public:
+    // The information belongs to the SDK camera, which the camera object keeps alive longer.
+    explicit DeviceInfoWrapperImplementation(const Pylon::CDeviceInfo* deviceInfo) noexcept
+        : m_deviceInfo(deviceInfo) {}
+
+    std::string GetModelName() override;
+    std::string GetFriendlyName() override;
+
+private:
+    const Pylon::CDeviceInfo* m_deviceInfo;
+};

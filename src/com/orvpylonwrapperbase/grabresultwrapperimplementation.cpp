@@ -1,0 +1,32 @@
+// The grab-result operations: each one SDK call inside the SDK guard.
+#include "com/orvpylonwrapperbase/grabresultwrapperimplementation.h"
+
+#include <string_view>
+
+#include "com/orvpylonwrapperbase/sdkguard.h"
+#include "tools/common/text/textconversion.h"
+
+using Orvane::Diagnostics::GuardSdkCall;
+
+bool GrabResultWrapperImplementation::GrabSucceeded() {
+    return GuardSdkCall(ORV_SITE("GrabResultWrapperImplementation::GrabSucceeded"),
+                        [this] { return (*m_grabResult)->GrabSucceeded(); });
+}
+
+const void* GrabResultWrapperImplementation::GetBuffer() {
+    return GuardSdkCall(ORV_SITE("GrabResultWrapperImplementation::GetBuffer"),
+                        [this] { return (*m_grabResult)->GetBuffer(); });
+}
+
+std::uint64_t GrabResultWrapperImplementation::GetImageSize() {
+    return GuardSdkCall(ORV_SITE("GrabResultWrapperImplementation::GetImageSize"),
+                        [this] { return (*m_grabResult)->GetImageSize(); });
+}
+
+// The SDK's text in its UTF-16 form, widened whole: nothing is narrowed on the way.
+std::wstring GrabResultWrapperImplementation::GetErrorDescription() {
+    return GuardSdkCall(ORV_SITE("GrabResultWrapperImplementation::GetErrorDescription"), [this] {
+        const GenICam::gcstring::gcwchar units = (*m_grabResult)->GetErrorDescription().w_str();
+        return Orvane::Text::FromUtf16(std::u16string_view(units.c_str(), units.length()));
+    });
+}

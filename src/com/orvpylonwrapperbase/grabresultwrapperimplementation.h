@@ -1,0 +1,25 @@
+// The application's read access to one grabbed image: a view of the SDK's grab result that
+// lives on the stack of the image notification and is valid only while the callback runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <pylon/GrabResultPtr.h>
+
+#include "orvpylonwrapper3x/instantcamerawrapperbase.h"
+
+class GrabResultWrapperImplementation final : public GrabResultWrapper {
+public:
+    // The result belongs to the SDK; nothing is copied.
+    explicit GrabResultWrapperImplementation(const Pylon::CGrabResultPtr& grabResult) noexcept
+        : m_grabResult(&grabResult) {}
+
+    bool GrabSucceeded() override;
+    const void* GetBuffer() override;
+    std::uint64_t GetImageSize() override;
+    std::wstring GetErrorDescription() override;
+
+private:
+    const Pylon::CGrabResultPtr* m_grabResult;
+};

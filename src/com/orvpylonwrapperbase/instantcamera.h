@@ -1,0 +1,196 @@
+// The camera object, written once for both camera families. A family type gives what
+// differs: the SDK camera type (SdkCamera), the names its errors carry (kClassName,
+// kMemberName), its parameter classes (Classes, see instantcameragetters.h) and the two GigE
+// transport operations (ApplyCameraInterfaceSettings, RemoveFactoryLimitGain).
+//
+// Bases and members are declared in the order their destruction relies on: the device
+// information and the parameter objects (last to first) go before the SDK camera; the SDK
+// camera's deletion stops grabbing, releases the device and drops the handler registrations
+// before the runtime reference and then the callbacks go. Every operation that calls the SDK
+// asserts the SDK camera pointer and turns SDK exceptions into the module exception.
+//
+// Final, and named through aliases rather than derived classes: notifications may arrive
+// until the SDK camera's deletion returns, so that must run while the object still has its
+// final type.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include <pylon/InstantCamera.h>
+
+#include "com/orvpylonwrapperbase/deviceinfowrapperimplementation.h"
+#include "com/orvpylonwrapperbase/instantcameragetters.h"
+#include "com/orvpylonwrapperbase/pyloneventhandler.h"
+#include "com/orvpylonwrapperbase/pylonlib.h"
+#include "com/orvpylonwrapperbase/sdkguard.h"
+#include "com/orvpylonwrapperbase/valuewrapperimplementations.h"
+#include "orvpylonwrapper3x/instantcamerawrapperbase.h"
+
+namespace Orvane::Cameras {
+
+template <typename Family>
+class InstantCamera final : public InstantCameraWrapperBase, public PylonEventHandler, public PylonLibContainer {
+public:
+    using SdkCamera = typename Family::SdkCamera;
+
+    // Takes ownership of the SDK camera, which is attached to its device already. Registers
+    // nothing and opens nothing. Should taking the runtime reference fail, the SDK camera is
+    // deleted all the same.
+    explicit InstantCamera(SdkCamera* camera) try : m_camera(camera) {
+    } catch (...) {
+        delete camera;
+    }
+
+    ~InstantCamera() override = default;
+
+    void ApplyCameraInterfaceSettings(const CameraInterfaceSettings& settings) override {
+        Family::ApplyCameraInterfaceSettings(m_camera.get(), settings);
+    }
+
+    void SetImageGrabbedCallback(ImageGrabbedCallback callback) override {
+        m_imageGrabbedCallback = std::move(callback);
+    }
+
+    void SetCameraDeviceRemovedCallback(CameraDeviceRemovedCallback callback) override {
+        m_cameraDeviceRemovedCallback = std::move(callback);
+    }
+
+    bool IsCameraDeviceRemoved() override {
+        return Guarded(ORV_SITE(kIsCameraDeviceRemoved.text), [this] { return m_camera->IsCameraDeviceRemoved(); });
+    }
+
+    bool IsGrabbing() override {
+        return Guarded(ORV_SITE(kIsGrabbing.text), [this] { return m_camera->IsGrabbing(); });
+    }
+
+    // Both overloads: images one by one in their order, on the SDK camera's grab thread.
+    void StartGrabbing(std::uint64_t maxImages) override {
+        Guarded(ORV_SITE(kStartGrabbing.text), [this, maxImages] {
+            m_camera->StartGrabbing(maxImages, Pylon::GrabStrategy_OneByOne, Pylon::GrabLoop_ProvidedByInstantCamera);
+        });
+    }
+
+    void StartGrabbing() override {
+        Guarded(ORV_SITE(kStartGrabbing.text), [this] {
+            m_camera->StartGrabbing(Pylon::GrabStrategy_OneByOne, Pylon::GrabLoop_ProvidedByInstantCamera);
+        });
+    }
+
+    void StopGrabbing() override {
+        Guarded(ORV_SITE(kStopGrabbing.text), [this] { m_camera->StopGrabbing(); });
+    }
+
+    bool IsOpen() override {
+        return Guarded(ORV_SITE(kIsOpen.text), [this] { return m_camera->IsOpen(); });
+    }
+
+    // Registers again on every call, also when open; a failed SDK open leaves the
+    // registrations for Close to remove. The SDK never deletes the bridge (cleanup None).
+    void Open() override {
+        Guarded(ORV_SITE(kOpen.text), [this] {
+            m_camera->RegisterImageEventHandler(this, Pylon::RegistrationMode_Append, Pylon::Cleanup_None);
+            m_camera->RegisterConfiguration(this, Pylon::RegistrationMode_Append, Pylon::Cleanup_None);
+            m_camera->Open();
+        });
+    }
+
+    // Deregistering a bridge that is not registered is no failure: the results are ignored.
+    void Close() override {
+        Guarded(ORV_SITE(kClose.text), [this] {
+            static_cast<void>(m_camera->DeregisterImageEventHandler(this));
+            static_cast<void>(m_camera->DeregisterConfiguration(this));
+            m_camera->Close();
+        });
+    }
+
+    // Created at the first call; a failed SDK call caches nothing.
+    DeviceInfoWrapper& GetDeviceInfo() override {
+        return Guarded(ORV_SITE(kGetDeviceInfo.text), [this]() -> DeviceInfoWrapper& {
+            if (!m_deviceInfoWrapper) {
+                m_deviceInfoWrapper = std::make_unique<DeviceInfoWrapperImplementation>(&m_camera->GetDeviceInfo());
+            }
+            return *m_deviceInfoWrapper;
+        });
+    }
+
+    void RemoveFactoryLimitGain(bool remove) override { Family::RemoveFactoryLimitGain(m_camera.get(), remove); }
+
+#define ORV_CAMERA_OBJECT_CLASS_Value(Class) Class
+#define ORV_CAMERA_OBJECT_CLASS_Family(Class) typename Family::Classes::Class
+#define ORV_CAMERA_OBJECT_CLASS_Constant(Class) typename Family::Classes::Class
+#define ORV_CAMERA_GETTER_Value(Getter, Interface, Feature, Class)                                \
+    Interface& Getter() override {                                                                \
+        return BoundObject<Interface, Class>(k##Getter.text, kSlot##Getter, &SdkCamera::Feature); \
+    }
+#define ORV_CAMERA_GETTER_Family ORV_CAMERA_GETTER_Value
+#define ORV_CAMERA_GETTER_Constant(Getter, Interface, Feature, Class) \
+    Interface& Getter() override { return ConstantObject<Interface, Class>(k##Getter.text, kSlot##Getter); }
+#define ORV_CAMERA_GETTER(Kind, Getter, Interface, Feature, Class) \
+    ORV_CAMERA_GETTER_##Kind(Getter, Interface, Feature, ORV_CAMERA_OBJECT_CLASS_##Kind(Class))
+    ORV_CAMERA_GETTERS(ORV_CAMERA_GETTER)
+#undef ORV_CAMERA_GETTER
+#undef ORV_CAMERA_GETTER_Constant
+#undef ORV_CAMERA_GETTER_Family
+#undef ORV_CAMERA_GETTER_Value
+#undef ORV_CAMERA_OBJECT_CLASS_Constant
+#undef ORV_CAMERA_OBJECT_CLASS_Family
+#undef ORV_CAMERA_OBJECT_CLASS_Value
+
+private:
+#define ORV_CAMERA_SLOT(Kind, Getter, Interface, Feature, Class) kSlot##Getter,
+    enum Slot : std::size_t { ORV_CAMERA_GETTERS(ORV_CAMERA_SLOT) kSlotCount };
+#undef ORV_CAMERA_SLOT
+    static_assert(kSlotCount == 38, "one slot per parameter getter");
+
+    // The qualified names of the operations, as error locations carry them.
+#define ORV_CAMERA_NAME(operation) Parameters::Qualify(Family::kClassName, operation)
+    static constexpr auto kIsCameraDeviceRemoved = ORV_CAMERA_NAME("IsCameraDeviceRemoved");
+    static constexpr auto kIsGrabbing = ORV_CAMERA_NAME("IsGrabbing");
+    static constexpr auto kStartGrabbing = ORV_CAMERA_NAME("StartGrabbing");
+    static constexpr auto kStopGrabbing = ORV_CAMERA_NAME("StopGrabbing");
+    static constexpr auto kIsOpen = ORV_CAMERA_NAME("IsOpen");
+    static constexpr auto kOpen = ORV_CAMERA_NAME("Open");
+    static constexpr auto kClose = ORV_CAMERA_NAME("Close");
+    static constexpr auto kGetDeviceInfo = ORV_CAMERA_NAME("GetDeviceInfo");
+#define ORV_CAMERA_GETTER_NAME(Kind, Getter, Interface, Feature, Class) \
+    static constexpr auto k##Getter = ORV_CAMERA_NAME(#Getter);
+    ORV_CAMERA_GETTERS(ORV_CAMERA_GETTER_NAME)
+#undef ORV_CAMERA_GETTER_NAME
+#undef ORV_CAMERA_NAME
+
+    template <typename Operation>
+    decltype(auto) Guarded(const Diagnostics::SourceSite& site, Operation&& operation) {
+        return Diagnostics::GuardCameraCall(site, m_camera, Family::kMemberName, std::forward<Operation>(operation));
+    }
+
+    // The slot's object, created on first use and bound to the SDK camera's feature member.
+    template <typename Interface, typename Object, typename Feature>
+    Interface& BoundObject(const char* name, Slot slot, Feature SdkCamera::*feature) {
+        return Guarded(ORV_SITE(name), [this, slot, feature]() -> Interface& {
+            std::unique_ptr<ValueWrapper>& object = m_slots[slot];
+            if (!object) object = std::make_unique<Object>(&(m_camera.get()->*feature));
+            return static_cast<Interface&>(*object);
+        });
+    }
+
+    // The slot's constant object: it calls nothing in the SDK, so only the pointer is asserted.
+    template <typename Interface, typename Object>
+    Interface& ConstantObject(const char* name, Slot slot) {
+        if (m_camera == nullptr) Diagnostics::ThrowNullPointer(ORV_SITE(name), Family::kMemberName);
+        std::unique_ptr<ValueWrapper>& object = m_slots[slot];
+        if (!object) object = std::make_unique<Object>();
+        return static_cast<Interface&>(*object);
+    }
+
+    // In the family's error texts this is m_cameraGigE or m_camera1394.
+    const std::unique_ptr<SdkCamera> m_camera;
+    // One per getter, in interface order; an array destroys them from the last to the first.
+    std::array<std::unique_ptr<ValueWrapper>, kSlotCount> m_slots;
+    std::unique_ptr<DeviceInfoWrapperImplementation> m_deviceInfoWrapper;
+};
+
+}  // namespace Orvane::Cameras

@@ -1,0 +1,25 @@
+// The GigE camera object, and the two operations only GigE cameras have.
+#include "com/orvpylonwrapperbase/instantcameragige.h"
+
+namespace Orvane::Cameras {
+
+template class InstantCamera<GigE>;
+
+void GigE::ApplyCameraInterfaceSettings(SdkCamera* camera, const CameraInterfaceSettings& settings) {
+    Diagnostics::GuardCameraCall(ORV_SITE("InstantCameraGigE::ApplyCameraInterfaceSettings"), camera, kMemberName, [&] {
+        // The selector goes before each stream-channel feature, whatever it holds already.
+        camera->GevStreamChannelSelector.SetValue(Basler_GigECamera::GevStreamChannelSelector_StreamChannel0, true);
+        camera->GevSCPSPacketSize.SetValue(std::int64_t{settings.PacketSize}, true);
+        camera->GevStreamChannelSelector.SetValue(Basler_GigECamera::GevStreamChannelSelector_StreamChannel0, true);
+        camera->GevSCPD.SetValue(std::int64_t{settings.InterPacketDelay}, true);
+    });
+}
+
+void GigE::RemoveFactoryLimitGain(SdkCamera* camera, bool remove) {
+    Diagnostics::GuardCameraCall(ORV_SITE("InstantCameraGigE::RemoveFactoryLimitGain"), camera, kMemberName, [&] {
+        camera->ParameterSelector = Basler_GigECamera::ParameterSelector_Gain;
+        camera->RemoveLimits = remove;
+    });
+}
+
+}  // namespace Orvane::Cameras

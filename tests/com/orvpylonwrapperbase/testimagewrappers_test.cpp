@@ -1,0 +1,135 @@
+// The test-image objects and the maximum-test-image constants over emulated cameras
+// (tests/fixtures/wrapper/params-testimages.json).
+#include "com/orvpylonwrapperbase/testimagewrappers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "parametertestsupport.h"
+
+namespace {
+
+using ParameterTesting::kGeneralError;
+using ParameterTesting::LocatedAt;
+using ParameterTesting::RaisedBy;
+using ::testing::IsEmpty;
+
+class TestImageWrappersTest : public ::testing::Test {
+protected:
+    template <typename Camera>
+    static std::unique_ptr<Camera> Create(const char* serialNumber) {
+        return ParameterTesting::CreateCamera<Camera>(serialNumber);
+    }
+
+    ParameterTesting::SdkSession m_session{"params-testimages.json"};
+    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_gige = Create<Pylon::CBaslerGigEInstantCamera>("33000001");
+    std::unique_ptr<Pylon::CBasler1394InstantCamera> m_1394 = Create<Pylon::CBasler1394InstantCamera>("33000002");
+    // Shows the pattern entry "ColorBar", set by other software.
+    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_pattern = Create<Pylon::CBaslerGigEInstantCamera>("33000003");
+    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_missing = Create<Pylon::CBaslerGigEInstantCamera>("33000004");
+    TestImageWrapperGigE m_testImageGigE{&m_gige->TestImageSelector};
+    TestImageWrapper1394 m_testImage1394{&m_1394->TestImageSelector};
+};
+
+TEST_F(TestImageWrappersTest, NumbersSelectTheTestImagesOfBothFamilies) {
+    struct Case {
+        IntegerWrapper& wrapper;
+        std::int64_t number;
+        std::string write;
+    };
+    const Case cases[] = {
+        {m_testImageGigE, 3, "33000001\tTestImageSelector\tTestimage3"},
+        {m_testImageGigE, 5, "33000001\tTestImageSelector\tTestimage5"},
+        {m_testImageGigE, 0, "33000001\tTestImageSelector\tOff"},
+        {m_testImage1394, 3, "33000002\tTestImageSelector\tTestimage3"},
+        {m_testImage1394, 6, "33000002\tTestImageSelector\tTestimage6"},
+        {m_testImage1394, 0, "33000002\tTestImageSelector\tOff"},
+    };
+    for (const Case& c : cases) {
+        c.wrapper.PutValue(c.number);
+        const std::vector<std::string> writes = m_session.Writes();
+        ASSERT_FALSE(writes.empty()) << c.write;
+        EXPECT_EQ(writes.back(), c.write);
+        EXPECT_EQ(c.wrapper.GetValue(), c.number) << c.write;
+        EXPECT_EQ(c.wrapper(), c.number) << c.write;
+    }
+}
+
+TEST_F(TestImageWrappersTest, NumbersThatNameNoTestImageFailAndWriteNothing) {
+    TestImageWrapperGigE pattern(&m_pattern->TestImageSelector);
+    TestImageWrapperGigE missing(&m_missing->TestImageSelector);
+    struct Case {
+        const char* function;
+        std::function<void()> call;
+        std::wstring description;
+    };
+    const Case cases[] = {
+        {"TestImageWrapperGigE::PutValue", [&] { m_testImageGigE.PutValue(-1); }, L"Test image -1 is outside 0 to 5"},
+        // The family has entries for test images 6 and 7, beyond the library's maximum.
+        {"TestImageWrapperGigE::PutValue", [&] { m_testImageGigE.PutValue(6); }, L"Test image 6 is outside 0 to 5"},
+        {"TestImageWrapperGigE::PutValue", [&] { m_testImageGigE.PutValue(7); }, L"Test image 7 is outside 0 to 5"},
+        {"TestImageWrapper1394::PutValue", [&] { m_testImage1394.PutValue(-1); }, L"Test image -1 is outside 0 to 6"},
+        {"TestImageWrapper1394::PutValue", [&] { m_testImage1394.PutValue(7); }, L"Test image 7 is outside 0 to 6"},
+        {"TestImageWrapperGigE::GetValue", [&] { pattern.GetValue(); },
+         L"The test image selector is set to \"ColorBar\", which is no test image"},
+        {"TestImageWrapperGigE::operator ()", [&] { pattern(); },
+         L"The test image selector is set to \"ColorBar\", which is no test image"},
+        {"TestImageWrapperGigE::GetValue", [&] { missing.GetValue(); }, L"Feature not present (reference not valid)"},
+        {"TestImageWrapperGigE::PutValue", [&] { missing.PutValue(1); }, L"Feature not present (reference not valid)"},
+    };
+    for (const Case& c : cases) {
+        const ParameterTesting::Raised error = RaisedBy(c.call);
+        ASSERT_TRUE(error.raised) << c.function;
+        EXPECT_EQ(error.code, kGeneralError) << c.function;
+        EXPECT_EQ(error.description, c.description) << c.function;
+        EXPECT_THAT(error.source, LocatedAt(c.function, "testimagewrappers")) << c.function;
+    }
+    EXPECT_THAT(m_session.Writes(), IsEmpty());
+    EXPECT_EQ(m_testImageGigE.GetValue(), 0);
+}
+
+TEST_F(TestImageWrappersTest, TheLimitsAreConstantsAndNeedNoFeature) {
+    TestImageWrapperGigE missing(&m_missing->TestImageSelector);
+    EXPECT_FALSE(missing.IsImplemented());
+    EXPECT_EQ(missing.GetMinValue(), 0);
+    EXPECT_EQ(missing.GetMaxValue(), 5);
+    EXPECT_EQ(missing.GetIncrement(), 1);
+    EXPECT_EQ(m_testImage1394.GetMinValue(), 0);
+    EXPECT_EQ(m_testImage1394.GetMaxValue(), 6);
+    EXPECT_EQ(m_testImage1394.GetIncrement(), 1);
+}
+
+TEST_F(TestImageWrappersTest, TheMaximumObjectsAgreeWithTheTestImageObjectsAndIgnoreWrites) {
+    struct Case {
+        std::unique_ptr<IntegerWrapper> maximum;
+        IntegerWrapper& testImage;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {std::make_unique<MaxTestImageWrapperGigE>(), m_testImageGigE, 5},
+        {std::make_unique<MaxTestImageWrapper1394>(), m_testImage1394, 6},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t maximum = c.testImage.GetMaxValue();
+        EXPECT_EQ(maximum, c.expected);
+        IntegerWrapper& constant = *c.maximum;
+        constant.PutValue(9);
+        EXPECT_EQ(constant.GetValue(), maximum);
+        EXPECT_EQ(constant(), maximum);
+        EXPECT_EQ(constant.GetMinValue(), maximum);
+        EXPECT_EQ(constant.GetMaxValue(), maximum);
+        EXPECT_EQ(constant.GetIncrement(), 0);
+        EXPECT_TRUE(constant.IsImplemented());
+        EXPECT_TRUE(constant.IsReadable());
+        EXPECT_FALSE(constant.IsWritable());
+    }
+    EXPECT_THAT(m_session.Writes(), IsEmpty());
+}
+
+}  // namespace
