@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -20,7 +22,8 @@ constexpr std::int32_t Code(std::uint32_t value) { return static_cast<std::int32
 class EmulatedRuntime {
 public:
     explicit EmulatedRuntime(const std::string& sdkVersion) {
-        const std::string base = ::testing::TempDir() + "pylonlib_" + std::to_string(++s_count);
+        const std::string base =
+            ::testing::TempDir() + "pylonlib_" + std::to_string(getpid()) + "_" + std::to_string(++s_count);
         m_description = base + ".json";
         m_trace = base + ".trace";
         std::ofstream(m_description) << "{ \"sdkVersion\": \"" << sdkVersion << "\", \"devices\": [] }\n";

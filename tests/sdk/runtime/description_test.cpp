@@ -175,8 +175,8 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
 }
 
 TEST(DescriptionTest, UnreadableDescriptionsNameTheFile) {
-    const std::string missing = ::testing::TempDir() + "sdkruntime_missing.json";
-    const std::string folder = ::testing::TempDir() + "sdkruntime_folder";
+    const std::string missing = ::testing::TempDir() + "sdkruntime_missing_" + std::to_string(getpid()) + ".json";
+    const std::string folder = ::testing::TempDir() + "sdkruntime_folder_" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     for (const auto& [path, fragment] : {std::pair{missing, "cannot be read: No such file or directory"},
                                          std::pair{folder, "cannot be read: it is a folder"}}) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -69,7 +71,9 @@ public:
     }
 
 private:
-    Emulation() : m_base(::testing::TempDir() + "sdkruntime_" + std::to_string(++s_count)), m_trace(m_base + ".trace") {
+    Emulation()
+        : m_base(::testing::TempDir() + "sdkruntime_" + std::to_string(getpid()) + "_" + std::to_string(++s_count)),
+          m_trace(m_base + ".trace") {
         std::remove(m_trace.c_str());
         setenv("ORV_SDK_TRACE", m_trace.c_str(), 1);
     }

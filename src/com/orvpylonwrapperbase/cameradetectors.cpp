@@ -1,0 +1,121 @@
+// Camera detection by user-defined name, device class and device count.
+#include "com/orvpylonwrapperbase/cameradetectors.h"
+
+#include <pylon/PylonIncludes.h>
+
+#include "com/orvpylonwrapperbase/instantcamera1394.h"
+#include "com/orvpylonwrapperbase/instantcameragige.h"
+#include "tools/common/diagnostics/orvlocation.h"
+
+namespace {
+
+constexpr const char* kGigEDeviceClass = "BaslerGigE";
+constexpr const char* k1394DeviceClass = "Basler1394";
+
+// Creates the first device matching the information, the SDK camera of the family on it
+// (which refuses a device of the other family) and the camera object around it.
+template <typename SdkCamera, typename CameraObject>
+void BuildCamera(const Pylon::CDeviceInfo& info, CameraSlot& slot) {
+    Pylon::IPylonDevice* device = Pylon::CTlFactory::GetInstance().CreateFirstDevice(info);
+    auto sdkCamera = std::make_unique<SdkCamera>(device);
+    // The camera object owns the SDK camera from the start, even when its constructor fails.
+    slot = std::make_unique<CameraObject>(sdkCamera.release());
+}
+
+void BuildGigECamera(const Pylon::CDeviceInfo& info, CameraSlot& slot) {
+    BuildCamera<Pylon::CBaslerGigEInstantCamera, InstantCameraGigE>(info, slot);
+}
+
+void Build1394Camera(const Pylon::CDeviceInfo& info, CameraSlot& slot) {
+    BuildCamera<Pylon::CBasler1394InstantCamera, InstantCamera1394>(info, slot);
+}
+
+Pylon::CDeviceInfo DeviceOfClass(const char* deviceClass) {
+    Pylon::CDeviceInfo info;
+    info.SetDeviceClass(deviceClass);
+    return info;
+}
+
+Pylon::DeviceInfoList EnumerateDevices() {
+    Pylon::DeviceInfoList devices;
+    Pylon::CTlFactory::GetInstance().EnumerateDevices(devices, false);
+    return devices;
+}
+
+// The user-defined name up to its terminating zero.
+std::string UserDefinedName(const Pylon::CDeviceInfo& device) { return device.GetUserDefinedName().c_str(); }
+
+bool BeginsWith(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+[[noreturn]] void ThrowDetectionError(std::uint32_t id, const std::wstring& location) {
+    Orvane::COrvException exception(Orvane::StringId{id});
+    exception.SetSource(location);
+    exception.Throw();
+}
+
+}  // namespace
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+bool DetectCameraGigE(const std::string& cameraName, CameraSlot& slot) {
+    try {
+        if (!cameraName.empty()) {
+            for (const Pylon::CDeviceInfo& device : EnumerateDevices()) {
+                if (!BeginsWith(UserDefinedName(device), cameraName)) continue;
+                BuildGigECamera(device, slot);
+                return true;
+            }
+        }
+        BuildGigECamera(DeviceOfClass(kGigEDeviceClass), slot);
+        return true;
+    } catch (const GenICam::GenericException&) {
+        return false;
+    }
+}
+
+bool DetectCamera1394(CameraSlot& slot) {
+    try {
+        Build1394Camera(DeviceOfClass(k1394DeviceClass), slot);
+        return true;
+    } catch (const GenICam::GenericException&) {
+        return false;
+    }
+}
+
+bool DetectCameraOrvVideoBCAM(const std::string& cameraName, const std::string& mainCameraName,
+                              const std::string& auxiliaryCameraName, CameraSlot& slot) {
+    const Pylon::DeviceInfoList devices = EnumerateDevices();
+    if (devices.empty()) return false;
+    const bool mainRequest = cameraName == mainCameraName;
+
+    if (mainRequest) {
+        for (const Pylon::CDeviceInfo& device : devices) {
+            if (device.GetDeviceClass() != k1394DeviceClass) continue;
+            Build1394Camera(device, slot);
+            return true;
+        }
+    }
+    if (devices.size() == 1) {
+        const Pylon::CDeviceInfo& device = devices.front();
+        if (EqualsIgnoringAsciiCase(UserDefinedName(device), auxiliaryCameraName))
+            ThrowDetectionError(0x6009, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
+        if (mainRequest) BuildGigECamera(device, slot);
+        return true;
+    }
+    for (const Pylon::CDeviceInfo& device : devices) {
+        if (!EqualsIgnoringAsciiCase(UserDefinedName(device), cameraName)) continue;
+        BuildGigECamera(device, slot);
+        return true;
+    }
+    if (mainRequest) ThrowDetectionError(0x6008, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
+    return false;
+}

@@ -1,0 +1,200 @@
+// Detection and the whole road of a camera, as an application sees the library: only the
+// public header and the shared library, on emulated cameras.
+#include <orvpylonwrapper3x/orvpylonwrapper3x.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "apptestsupport.h"
+
+namespace {
+
+using AppTest::EmulatedCameras;
+
+constexpr std::int32_t Code(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+
+std::string ModelOf(const std::unique_ptr<InstantCameraWrapperBase>& camera) {
+    return camera ? camera->GetDeviceInfo().GetModelName() : "(none)";
+}
+
+TEST(DetectionTest, WholeRoadOfACamera) {
+    const EmulatedCameras cameras("road.json");
+    auto camera = DetectCamera("Line");
+    ASSERT_TRUE(camera);
+    camera->Open();
+    EXPECT_TRUE(camera->IsOpen());
+    EXPECT_EQ(camera->GetDeviceInfo().GetModelName(), "Emulated GigE Camera");
+    EXPECT_EQ(camera->GetDeviceInfo().GetFriendlyName(), "Line Camera 2 (21000001)");
+    camera->GetExposureTimeAbs().PutValue(200.0);
+    EXPECT_DOUBLE_EQ(camera->GetExposureTimeAbs().GetValue(), 200.0);
+    camera->GetPixelFormat().PutValue(PixelFormat_Mono8);
+    EXPECT_EQ(camera->GetPixelFormat().GetValue(), PixelFormat_Mono8);
+
+    std::mutex mutex;
+    std::condition_variable delivered;
+    int images = 0;
+    bool allSucceeded = true;
+    std::uint64_t size = 0;
+    camera->SetImageGrabbedCallback([&](GrabResultWrapper& image) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        allSucceeded = allSucceeded && image.GrabSucceeded() && image.GetBuffer() != nullptr;
+        size = image.GetImageSize();
+        ++images;
+        delivered.notify_all();
+    });
+    camera->StartGrabbing(5);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(delivered.wait_for(lock, std::chrono::seconds(30), [&] { return images == 5; }));
+    }
+    camera->StopGrabbing();
+    EXPECT_FALSE(camera->IsGrabbing());
+    EXPECT_TRUE(allSucceeded);
+    EXPECT_EQ(size, 320U * 240U);
+    camera->Close();
+    EXPECT_FALSE(camera->IsOpen());
+    camera.reset();
+    EXPECT_EQ(cameras.Count("PylonInitialize"), 1);
+    EXPECT_EQ(cameras.Count("PylonTerminate"), 1);
+    EXPECT_NE(cameras.Trace().find("SetValue\t21000001\tExposureTimeAbs\t200\n"), std::string::npos) << cameras.Trace();
+}
+
+TEST(DetectionTest, DetectCameraChoosesByNamePrefixThenFamily) {
+    struct Case {
+        const char* fixture;
+        const char* name;
+        const char* model;
+    } const cases[] = {
+        {"detect-names.json", "Line", "gige-line-camera-2"},      // prefix match; "line" and "Lin" do not match
+        {"detect-names.json", "", "gige-lowercase"},              // the first GigE camera
+        {"detect-names.json", "Nothing like it", "gige-lowercase"},
+        {"detect-names.json", "Firewire", "ieee1394-first"},      // a 1394 device matched: the GigE family refuses
+        {"detect-1394-only.json", "Line", "ieee1394-first"},
+        {"no-devices.json", "Line", "(none)"},
+    };
+    for (const Case& c : cases) {
+        const EmulatedCameras cameras(c.fixture);
+        EXPECT_EQ(ModelOf(DetectCamera(c.name)), c.model) << c.fixture << " / '" << c.name << "'";
+    }
+}
+
+TEST(DetectionTest, DetectCameraExOutcomesInTheirOrder) {
+    struct Case {
+        const char* fixture;
+        const char* name;
+        const char* main;
+        const char* auxiliary;
+        const char* model;      // or the error code below
+        std::uint32_t error;
+    } const cases[] = {
+        {"no-devices.json", "MAIN", "MAIN", "AUX", "(none)", 0},
+        {"ex-main-and-aux.json", "MAIN", "MAIN", "aux", "ieee1394-aux", 0},  // a 1394 device wins a main request
+        {"ex-one-1394-aux.json", "MAIN", "MAIN", "aux", "ieee1394-aux", 0},
+        {"ex-one-1394-aux.json", "other", "MAIN", "aux", nullptr, 0x80436009},
+        {"ex-one-gige.json", "MAIN", "MAIN", "aux", "gige-only", 0},
+        {"ex-one-gige.json", "other", "MAIN", "aux", "(none)", 0},
+        {"ex-one-unnamed.json", "other", "MAIN", "", nullptr, 0x80436009},
+        {"ex-two-gige.json", "AUX", "MAIN", "aux", "gige-aux", 0},  // case is ignored
+        {"ex-two-gige.json", "nobody", "MAIN", "aux", "(none)", 0},
+        {"ex-two-gige.json", "nobody", "nobody", "aux", nullptr, 0x80436008},
+    };
+    for (const Case& c : cases) {
+        const EmulatedCameras cameras(c.fixture);
+        const std::string where = std::string(c.fixture) + " / " + c.name;
+        try {
+            const auto camera = DetectCameraEx(c.name, c.main, c.auxiliary);
+            EXPECT_EQ(c.error, 0U) << where;
+            if (c.model) {
+                EXPECT_EQ(ModelOf(camera), c.model) << where;
+            }
+        } catch (const Orvane::COrvException& error) {
+            EXPECT_EQ(error.GetCode(), Code(c.error)) << where;
+            EXPECT_NE(error.GetSource().find(L"Function: 'DetectCameraOrvVideoBCAM()'"), std::wstring::npos) << where;
+            EXPECT_TRUE(error.GetArguments().empty());
+        }
+    }
+}
+
+TEST(DetectionTest, NoCameraOfTheNameInEnglish) {
+    const EmulatedCameras cameras("ex-two-gige.json");
+    try {
+        DetectCameraEx("nobody", "nobody", "aux");
+        FAIL() << "no error";
+    } catch (const Orvane::COrvException& error) {
+        EXPECT_EQ(error.GetDescription(),
+                  L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable "
+                  L"is attached properly.");
+    }
+}
+
+TEST(DetectionGermanTest, NoCameraOfTheNameInGerman) {
+    const EmulatedCameras cameras("ex-two-gige.json");
+    try {
+        DetectCameraEx("nobody", "nobody", "aux");
+        FAIL() << "no error";
+    } catch (const Orvane::COrvException& error) {
+        EXPECT_EQ(error.GetDescription(),
+                  L"Kann keine Digitalkamera erkennen.\n\nBitte stellen Sie sicher, dass das FireWire-, Ethernet- bzw. "
+                  L"USB 3.0-Kabel richtig eingesteckt ist.");
+    }
+}
+
+TEST(DetectionTest, RuntimeLivesWhileACameraDoes) {
+    const EmulatedCameras cameras("road.json");
+    EXPECT_FALSE(DetectCameraEx("nobody", "main", "aux"));
+    EXPECT_EQ(cameras.Trace(), "PylonInitialize\nPylonTerminate\n") << "a call that finds nothing";
+
+    auto camera = DetectCamera("Line");
+    ASSERT_TRUE(camera);
+    EXPECT_FALSE(DetectCameraEx("nobody", "main", "aux"));
+    EXPECT_EQ(cameras.Count("PylonInitialize"), 2);
+    EXPECT_EQ(cameras.Count("PylonTerminate"), 1) << "the camera keeps the SDK up";
+    camera.reset();
+    EXPECT_EQ(cameras.Count("PylonTerminate"), 2) << "the last camera terminates it";
+}
+
+TEST(DetectionTest, RefusedSdkVersion) {
+    const EmulatedCameras cameras("version-3.3.json");
+    try {
+        DetectCamera("Line");
+        FAIL() << "3.3.0.0 accepted";
+    } catch (const Orvane::COrvException& error) {
+        EXPECT_EQ(error.GetCode(), Code(0x80436001));
+        EXPECT_EQ(error.GetArguments(), L"\nArg1: '3.3.0.0'\nArg2: '3.2.2.3032'");
+        EXPECT_NE(error.GetMessage().find(L"The version of the current Basler Pylon driver is 3.3.0.0."),
+                  std::wstring::npos);
+    }
+    EXPECT_EQ(cameras.Trace(), "PylonInitialize\nPylonTerminate\n");
+}
+
+TEST(DetectionTest, SdkErrorsLeaveTheEntryPointAsTheModuleException) {
+    struct Case {
+        const char* fixture;
+        const wchar_t* description;  // a fragment
+    } const cases[] = {
+        {"init-fault.json", L"Emulated initialisation failure"},
+        {"invalid-description.json", L"invalid-description.json"},
+    };
+    for (const Case& c : cases) {
+        const EmulatedCameras cameras(c.fixture);
+        for (const bool extended : {false, true}) {
+            try {
+                if (extended)
+                    DetectCameraEx("a", "a", "b");
+                else
+                    DetectCamera("a");
+                FAIL() << c.fixture;
+            } catch (const Orvane::COrvException& error) {
+                EXPECT_EQ(error.GetCode(), Orvane::COrvException::kGeneralError);
+                EXPECT_NE(error.GetDescription().find(c.description), std::wstring::npos) << error.GetDescription();
+                EXPECT_NE(error.GetSource().find(extended ? L"Function: 'DetectCameraEx()'" : L"Function: 'DetectCamera()'"),
+                          std::wstring::npos);
+            }
+        }
+    }
+}
+
+}  // namespace
