@@ -1,0 +1,27 @@
+# What `cmake --install` puts in place: the library with the SDK runtime beside it, the public
+# headers, a CMake package and a pkg-config file, the string-table tool and orvcam.
+include(GNUInstallDirs)
+
+install(TARGETS OrvPylonWrapper3x OrvCameraSdk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS orvstrtab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET orvcam)
+  set_target_properties(orvcam PROPERTIES INSTALL_RPATH "\$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  install(TARGETS orvcam RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvpylonwrapper3x DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(ORV_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/OrvPylonWrapper3x)
+file(RELATIVE_PATH ORV_CONFIG_TO_PREFIX "/prefix/${ORV_PACKAGE_DIR}" "/prefix")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/OrvPylonWrapper3xConfig.cmake.in
+               ${PROJECT_BINARY_DIR}/package/OrvPylonWrapper3xConfig.cmake @ONLY)
+include(CMakePackageConfigHelpers)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/OrvPylonWrapper3xConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/package/OrvPylonWrapper3xConfig.cmake
+              ${PROJECT_BINARY_DIR}/package/OrvPylonWrapper3xConfigVersion.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/OrvStringTable.cmake
+        DESTINATION ${ORV_PACKAGE_DIR})
+
+file(RELATIVE_PATH ORV_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/orvpylonwrapper3x.pc.in ${PROJECT_BINARY_DIR}/package/orvpylonwrapper3x.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/package/orvpylonwrapper3x.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

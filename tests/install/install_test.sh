@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, builds the examples against the installed
+# package (CMake and pkg-config) the way a customer does, runs them and checks their output.
+# Usage: install_test.sh <build dir> <source dir> <work dir>
+set -euo pipefail
+build="$1"
+source="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work"
+prefix="$work/prefix"
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+test -f "$prefix/include/orvpylonwrapper3x/orvpylonwrapper3x.h"
+test -f "$prefix/lib/libOrvPylonWrapper3x.so"
+test -f "$prefix/lib/libOrvCameraSdk.so"
+
+export ORV_CAMERA_EMULATION=default
+export ORV_REGISTRY_ROOT="$work/registry"
+export PATH="/usr/bin:/bin"   # the SDK runtime is found beside the installed library
+
+cmake -S "$source/examples" -B "$work/cmake-example" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cmake-example" >/dev/null
+output=$("$work/cmake-example/grab_example" "" 3)
+echo "$output"
+grep -q "^Grabbed 3 images (0 failed)" <<<"$output"
+
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs orvpylonwrapper3x)
+# shellcheck disable=SC2086
+c++ "$source/examples/grab_example.cpp" -o "$work/pkgconfig-example" $flags -Wl,-rpath,"$prefix/lib"
+output=$("$work/pkgconfig-example" "Emulated" 2)
+echo "$output"
+grep -q "^Grabbed 2 images (0 failed)" <<<"$output"
