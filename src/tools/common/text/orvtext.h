@@ -2,7 +2,7 @@
 //
 // Two template styles: printf style (the wide printf conversions; "%s" takes a wide text,
 // "%d" a signed 32-bit number) for the library's own texts, and FormatMessage style
-// (numbered inserts "%1" to "%99", each a wide text unless an "!printf-spec!" follows) for
+// (numbered inserts "%1" to "%99", each a wide text unless an "!printf-format!" follows) for
 // exception messages, so that translated templates may place their inserts in any order.
 // Arguments that do not fit the template raise the assertion-class module exception.
 #pragma once

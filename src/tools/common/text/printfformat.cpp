@@ -72,34 +72,34 @@ std::optional<std::int64_t> CountArgument(const FormatArgument& argument) {
 }
 
 template <typename T>
-std::wstring FormatValue(const std::wstring& spec, const T& value) {
-    return fmt::vsprintf(spec, fmt::make_wprintf_args(value));
+std::wstring FormatValue(const std::wstring& directive, const T& value) {
+    return fmt::vsprintf(directive, fmt::make_wprintf_args(value));
 }
 
 // An integer is handed over as the 32-bit type the platform's formatter would read unless
 // the conversion asks for 64 bits or the value needs them, so that "%X" of a negative 32-bit
 // code prints its 32-bit two's complement.
-std::wstring FormatArgumentValue(const std::wstring& spec, const FormatArgument& argument, bool wide64) {
+std::wstring FormatArgumentValue(const std::wstring& directive, const FormatArgument& argument, bool wide64) {
     switch (argument.GetKind()) {
     case Kind::Signed: {
         const std::int64_t value = argument.GetSigned();
         const bool fitsInt = value >= std::numeric_limits<std::int32_t>::min() &&
                              value <= std::numeric_limits<std::int32_t>::max();
-        if (wide64 || !fitsInt) return FormatValue(spec, static_cast<long long>(value));
-        return FormatValue(spec, static_cast<int>(value));
+        if (wide64 || !fitsInt) return FormatValue(directive, static_cast<long long>(value));
+        return FormatValue(directive, static_cast<int>(value));
     }
     case Kind::Unsigned: {
         const std::uint64_t value = argument.GetUnsigned();
         if (wide64 || value > std::numeric_limits<std::uint32_t>::max())
-            return FormatValue(spec, static_cast<unsigned long long>(value));
-        return FormatValue(spec, static_cast<unsigned>(value));
+            return FormatValue(directive, static_cast<unsigned long long>(value));
+        return FormatValue(directive, static_cast<unsigned>(value));
     }
     case Kind::Floating:
-        return FormatValue(spec, argument.GetFloating());
+        return FormatValue(directive, argument.GetFloating());
     case Kind::Text:
-        return FormatValue(spec, argument.GetText());
+        return FormatValue(directive, argument.GetText());
     case Kind::Pointer:
-        return FormatValue(spec, argument.GetPointer());
+        return FormatValue(directive, argument.GetPointer());
     }
     return std::wstring();
 }
@@ -204,31 +204,31 @@ bool PrintfTemplate::Fits(const FormatArgumentList& arguments, std::size_t first
 // modifier replaced by the width the value is handed over in, and the type normalised.
 bool PrintfTemplate::FormatConversion(std::wstring& result, const Conversion& conversion,
                                       const FormatArgumentList& arguments, std::size_t& next) {
-    std::wstring spec = L"%" + EffectiveFlags(conversion.flags, conversion.type);
+    std::wstring directive = L"%" + EffectiveFlags(conversion.flags, conversion.type);
     std::wstring width;
     if (conversion.width.source == CountSource::Written) width = std::to_wstring(conversion.width.value);
     if (conversion.width.source == CountSource::FromArgument) {
         const std::optional<std::int64_t> value = CountArgument(arguments[next++]);
         if (!value) return false;
-        if (*value < 0) spec += L'-';  // a negative width asks for left alignment
+        if (*value < 0) directive += L'-';  // a negative width asks for left alignment
         width = std::to_wstring(*value < 0 ? -*value : *value);
     }
-    spec += width;
+    directive += width;
     if (conversion.precision.source == CountSource::Written)
-        spec += L'.' + std::to_wstring(conversion.precision.value);
+        directive += L'.' + std::to_wstring(conversion.precision.value);
     if (conversion.precision.source == CountSource::FromArgument) {
         const std::optional<std::int64_t> value = CountArgument(arguments[next++]);
         if (!value) return false;
-        if (*value >= 0) spec += L'.' + std::to_wstring(*value);  // a negative precision counts as none
+        if (*value >= 0) directive += L'.' + std::to_wstring(*value);  // a negative precision counts as none
     }
     const bool integer = IsIntegerConversion(conversion.type);
-    if (integer && conversion.integerWidth == IntegerWidth::Short) spec += L'h';
-    if (integer && conversion.integerWidth == IntegerWidth::Char) spec += L"hh";
-    spec += conversion.type;
+    if (integer && conversion.integerWidth == IntegerWidth::Short) directive += L'h';
+    if (integer && conversion.integerWidth == IntegerWidth::Char) directive += L"hh";
+    directive += conversion.type;
 
     const bool wide64 = integer && conversion.integerWidth == IntegerWidth::Wide64;
     try {
-        result += FormatArgumentValue(spec, arguments[next++], wide64);
+        result += FormatArgumentValue(directive, arguments[next++], wide64);
     } catch (const fmt::format_error&) {
         return false;
     }
