@@ -28,13 +28,7 @@ std::u16string Utf8ToUtf16(const std::string& text, const std::string& where) {
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp = 0;
         if (!Orvane::Unicode::DecodeUtf8(text, i, cp)) Fail(where, "text is not valid UTF-8");
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
+        Orvane::Unicode::AppendUtf16(out, cp);
     }
     return out;
 }

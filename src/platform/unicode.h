@@ -12,7 +12,8 @@ namespace Orvane::Unicode {
 // bytes there are no valid, shortest-form sequence of a scalar value.
 bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& codePoint) noexcept;
 
-// Appends a scalar value; surrogates and values above U+10FFFF become U+FFFD.
+// Append a scalar value; surrogates and values above U+10FFFF become U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
+void AppendUtf16(std::u16string& out, char32_t codePoint);
 
 }  // namespace Orvane::Unicode

@@ -37,17 +37,7 @@ std::string NarrowUtf8(std::wstring_view wide) {
 std::u16string ToUtf16(std::wstring_view wide) {
     std::u16string out;
     out.reserve(wide.size());
-    for (const wchar_t ch : wide) {
-        auto cp = static_cast<char32_t>(ch);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
+    for (const wchar_t ch : wide) Unicode::AppendUtf16(out, static_cast<char32_t>(ch));
     return out;
 }
 
