@@ -1,0 +1,104 @@
+// DetectCamera as an application calls it, among 1, 10 and 100 emulated GigE devices: each
+// iteration detects the camera whose name comes last in the list (the name walk covers every
+// device) and destroys it again. With no camera object alive each call initialises the SDK
+// (reading the description anew) and terminates it on the way out; with one camera object kept
+// alive the SDK stays initialised and a call only enumerates and builds.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "orvpylonwrapper3x/orvpylonwrapper3x.h"
+
+namespace {
+
+std::string DeviceName(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Bench Camera %03d", index);
+    return name;
+}
+
+// A description of `count` GigE devices in a file of its own, named by ORV_CAMERA_EMULATION
+// while the object lives.
+class EmulatedDevices {
+public:
+    explicit EmulatedDevices(int count)
+        : m_file(std::filesystem::temp_directory_path() /
+                 ("orvane-detect-bench-" + std::to_string(std::random_device()()) + ".json")) {
+        std::ofstream out(m_file);
+        out << "{\"devices\": [\n";
+        for (int index = 1; index <= count; ++index) {
+            out << "  {\"deviceClass\": \"BaslerGigE\", \"userDefinedName\": \"" << DeviceName(index)
+                << "\", \"serialNumber\": \"" << 42000000 + index << "\"}" << (index < count ? ",\n" : "\n");
+        }
+        out << "]}\n";
+        out.close();
+        m_written = static_cast<bool>(out);
+        setenv("ORV_CAMERA_EMULATION", m_file.c_str(), 1);
+        unsetenv("ORV_SDK_TRACE");
+    }
+    ~EmulatedDevices() {
+        unsetenv("ORV_CAMERA_EMULATION");
+        std::error_code ignored;
+        std::filesystem::remove(m_file, ignored);
+    }
+    EmulatedDevices(const EmulatedDevices&) = delete;
+    EmulatedDevices& operator=(const EmulatedDevices&) = delete;
+
+    bool Written() const { return m_written; }
+
+private:
+    std::filesystem::path m_file;
+    bool m_written = false;
+};
+
+std::string Describe(const Orvane::COrvException& error) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(error.GetCode()));
+    return std::string("DetectCamera failed with ") + code;
+}
+
+void DetectAndDestroy(benchmark::State& state, bool keepOneCameraAlive) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string lastName = DeviceName(count);
+    try {
+        const EmulatedDevices devices(count);
+        if (!devices.Written()) {
+            state.SkipWithError("the description could not be written");
+            return;
+        }
+        std::unique_ptr<InstantCameraWrapperBase> keeper;
+        if (keepOneCameraAlive) {
+            keeper = DetectCamera(DeviceName(1));
+            if (!keeper) {
+                state.SkipWithError("no camera detected to keep alive");
+                return;
+            }
+        }
+        for (auto _ : state) {
+            std::unique_ptr<InstantCameraWrapperBase> camera = DetectCamera(lastName);
+            if (!camera) {
+                state.SkipWithError("no camera detected");
+                break;
+            }
+            camera.reset();
+        }
+    } catch (const Orvane::COrvException& error) {
+        state.SkipWithError(Describe(error).c_str());
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+void BM_DetectCamera_SdkInitialisedInEachCall(benchmark::State& state) { DetectAndDestroy(state, false); }
+BENCHMARK(BM_DetectCamera_SdkInitialisedInEachCall)->ArgName("devices")->Arg(1)->Arg(10)->Arg(100);
+
+void BM_DetectCamera_SdkKeptInitialisedByACamera(benchmark::State& state) { DetectAndDestroy(state, true); }
+BENCHMARK(BM_DetectCamera_SdkKeptInitialisedByACamera)->ArgName("devices")->Arg(1)->Arg(10)->Arg(100);
+
+}  // namespace

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds the benchmark programs of the release preset, runs each
+# briefly (five repetitions, the median reported) and prints one Markdown table of the results
+# and the ratios of the speed targets.
+# Usage: scripts/bench.sh [seconds per benchmark and repetition]   (default 0.2)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+min_time="${1:-0.2}"
+scripts/install-deps.sh >&2
+# Only the table goes to standard output; the build and the progress go to standard error.
+cmake --preset release >&2
+cmake --build --preset release --target benchmarks -j "$(nproc)" >&2
+
+reports="$(mktemp -d)"
+trap 'rm -rf "$reports"' EXIT
+mapfile -t programs < build/release/benchmark-programs.txt
+report_files=()
+for program in "${programs[@]}"; do
+  [ -n "$program" ] || continue
+  name="$(basename "$program")"
+  # Repetitions in random order, so that paths compared in a ratio meet the machine's drift
+  # alike; the string lookups keep their order, the first must run before a language is stored.
+  order=(--benchmark_enable_random_interleaving=true)
+  [ "$name" = stringresource_bench ] && order=()
+  echo "running $name" >&2
+  "$program" --benchmark_min_time="$min_time" --benchmark_repetitions=5 "${order[@]}" \
+    --benchmark_report_aggregates_only=true --benchmark_format=json > "$reports/$name.json"
+  report_files+=("$reports/$name.json")
+done
+python3 scripts/benchtable.py "${report_files[@]}"

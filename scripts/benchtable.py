@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""One Markdown table from the JSON reports of the benchmark programs.
+
+Usage: benchtable.py REPORT.json...   (each file the --benchmark_format=json output of one program,
+named after it). A row per benchmark (the median when the program ran repetitions), then the
+ratio rows of the speed targets.
+"""
+import json
+import operator
+import os
+import sys
+
+# (label, program, numerator, denominator, measure, comparison, target): measure "rate" divides
+# items per second, "time" the wall time and "cpu" the CPU time per operation. The camera's
+# target of half the memcpy rate holds for full-HD images; at 640x480 the cost per image
+# dominates, and the ratio is shown without a target.
+RATIOS = [
+    ("wrapper callback / SDK handler, 640x480", "wrapper_grab_bench",
+     "Mono8_640x480/EventBridgeCallback", "Mono8_640x480/SdkImageHandler", "rate", ">=", 0.98),
+    ("wrapper callback / SDK handler, 1920x1080", "wrapper_grab_bench",
+     "Mono8_1920x1080/EventBridgeCallback", "Mono8_1920x1080/SdkImageHandler", "rate", ">=", 0.98),
+    ("emulated camera (SDK handler) / memcpy, 640x480", "wrapper_grab_bench",
+     "Mono8_640x480/SdkImageHandler", "Mono8_640x480/Memcpy", "rate", None, None),
+    ("emulated camera (SDK handler) / memcpy, 1920x1080", "wrapper_grab_bench",
+     "Mono8_1920x1080/SdkImageHandler", "Mono8_1920x1080/Memcpy", "rate", ">=", 0.50),
+    ("emulated camera (runtime interface) / memcpy, 640x480", "sdk_grab_bench",
+     "EmulatedCameraGrab/Mono8_640x480", "MemcpyFrame/Mono8_640x480", "rate", None, None),
+    ("emulated camera (runtime interface) / memcpy, 1920x1080", "sdk_grab_bench",
+     "EmulatedCameraGrab/Mono8_1920x1080", "MemcpyFrame/Mono8_1920x1080", "rate", ">=", 0.50),
+    ("parameter object / SDK member, time per read", "wrapper_feature_bench",
+     "BM_WidthReadThroughIntegerWrapper", "BM_WidthReadOnTheSdkMember", "time", "<=", 1.10),
+    ("cached string lookup, CPU per call on 8 threads / 1 thread", "stringresource_bench",
+     "BM_LoadStringResourceCached/threads:8", "BM_LoadStringResourceCached/threads:1", "cpu", "<=", 1.00),
+]
+
+COMPARISONS = {">=": operator.ge, "<=": operator.le}
+TO_NANOSECONDS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def load(path):
+    """The runs of one report by name: a failed run, else the median of the repetitions, else the run."""
+    with open(path, encoding="utf-8") as report:
+        benchmarks = json.load(report)["benchmarks"]
+    runs = {}
+    for run in benchmarks:
+        name = run["run_name"].removesuffix("/real_time")
+        if run.get("error_occurred"):
+            runs[name] = run
+        elif run["run_type"] == "aggregate":
+            if run["aggregate_name"] == "median" and not runs.get(name, {}).get("error_occurred"):
+                runs[name] = run
+        else:
+            runs.setdefault(name, run)
+    # In the program's own order, whatever order the repetitions ran in.
+    return dict(sorted(runs.items(), key=lambda item: (item[1]["family_index"], item[1]["per_family_instance_index"])))
+
+
+def nanoseconds(run, key):
+    return run[key] * TO_NANOSECONDS[run["time_unit"]]
+
+
+def duration(ns):
+    for unit, scale in (("s", 1e9), ("ms", 1e6), ("µs", 1e3)):
+        if ns >= scale:
+            return f"{ns / scale:.3g} {unit}"
+    return f"{ns:.3g} ns"
+
+
+def scaled(value, unit):
+    for prefix, scale in (("G", 1e9), ("M", 1e6), ("k", 1e3)):
+        if value >= scale:
+            return f"{value / scale:.3g} {prefix}{unit}"
+    return f"{value:.3g} {unit}"
+
+
+def throughput(run):
+    parts = []
+    if "items_per_second" in run:
+        parts.append(scaled(run["items_per_second"], "images/s"))
+    if "bytes_per_second" in run:
+        parts.append(f"{run['bytes_per_second'] / 2**30:.3g} GiB/s")
+    return ", ".join(parts)
+
+
+def benchmark_row(program, name, run):
+    if run.get("error_occurred"):
+        return [program, name, "error: " + run.get("error_message", ""), "", "", "", ""]
+    allocations = run.get("allocs_per_image")
+    return [program, name, duration(nanoseconds(run, "real_time")), duration(nanoseconds(run, "cpu_time")),
+            throughput(run), "" if allocations is None else f"{allocations:.3g}", ""]
+
+
+def measure(run, kind):
+    if kind == "rate":
+        return run["items_per_second"]
+    return nanoseconds(run, "cpu_time" if kind == "cpu" else "real_time")
+
+
+def ratio_row(reports, label, program, numerator, denominator, kind, comparison, target):
+    runs = reports.get(program, {})
+    pair = [runs.get(numerator), runs.get(denominator)]
+    if any(run is None or run.get("error_occurred") for run in pair):
+        text = "not measured"
+    else:
+        ratio = measure(pair[0], kind) / measure(pair[1], kind)
+        text = f"{ratio:.1%}"
+        if comparison:
+            verdict = "met" if COMPARISONS[comparison](ratio, target) else "MISSED"
+            text += f" (target {comparison} {target:.0%}: {verdict})"
+    return [program, "ratio: " + label, "", "", "", "", text]
+
+
+def main(paths):
+    if not paths:
+        sys.exit(__doc__)
+    reports = {os.path.splitext(os.path.basename(path))[0]: load(path) for path in paths}
+    header = ["Program", "Benchmark", "Time/op", "CPU/op", "Throughput", "Allocs/image", "Ratio"]
+    rows = [benchmark_row(program, name, run) for program, runs in reports.items() for name, run in runs.items()]
+    rows += [ratio_row(reports, *ratio) for ratio in RATIOS]
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join("---" for _ in header) + "|")
+    for row in rows:
+        print("| " + " | ".join(cell.replace("|", "\\|") for cell in row) + " |")
+    # A benchmark that failed fails the run; a missed target is only reported (machines differ).
+    return 1 if any(run.get("error_occurred") for runs in reports.values() for run in runs.values()) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
