@@ -1,0 +1,73 @@
+// orvcam bench: frames per second and CPU time per frame through the image callback, for a
+// while of continuous grabbing; nothing is written.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cameraaccess.h"
+#include "commands/commands.h"
+#include "errors.h"
+#include "featuretable.h"
+#include "grabsession.h"
+#include "orvpylonwrapper3x/orvpylonwrapper3x.h"
+#include "progressbar.h"
+
+namespace OrvCam {
+namespace {
+
+struct BenchOptions {
+    std::string name;
+    double seconds = 5;
+    std::vector<std::string> settings;
+};
+
+int RunBench(const BenchOptions& options) {
+    const std::vector<Setting> settings = ParseSettings(options.settings);
+    std::unique_ptr<InstantCameraWrapperBase> camera = DetectRequiredCamera(options.name);
+    GrabSession session(*camera);
+    camera->Open();
+    ApplySettings(*camera, settings);
+
+    GrabPlan plan;
+    plan.duration = std::chrono::duration<double>(options.seconds);
+    ProgressBar progress(0);
+    const GrabTotals totals = session.Run(plan, nullptr, progress);
+    camera->Close();
+
+    std::puts(SummaryLine(totals).c_str());
+    if (totals.images > 0)
+        std::printf("CPU time per frame: %.3f ms\n", totals.cpuSeconds * 1e3 / static_cast<double>(totals.images));
+    std::fflush(stdout);
+    if (totals.end == GrabEnd::Removed)
+        throw CommandFailed("the camera was removed after " + std::to_string(totals.images) + " images");
+    if (totals.images == 0) throw CommandFailed("no image arrived");
+    return kExitSuccess;
+}
+
+}  // namespace
+
+Command AddBenchCommand(CLI::App& app) {
+    CLI::App* parser =
+        app.add_subcommand("bench", "Measure frames per second and CPU time per frame through the image callback");
+    auto options = std::make_shared<BenchOptions>();
+    parser->add_option("NAME", options->name,
+                       "Beginning of the camera's user-defined name (GigE cameras first); empty: the first camera");
+    parser->add_option("-t,--seconds", options->seconds, "How long to grab")
+        ->check(CLI::PositiveNumber)
+        ->default_str("5");
+    parser
+        ->add_option("-s,--set", options->settings,
+                     "Set a feature before measuring, FEATURE=VALUE (repeatable, applied in order)")
+        ->allow_extra_args(false);
+    parser->footer(
+        "Examples:\n"
+        "  orvcam bench\n"
+        "  orvcam bench \"Line Camera\" --seconds 10 --set PixelFormat=YUV422Packed\n"
+        "  orvcam bench --emulate --seconds 2");
+    return {parser, [options] { return RunBench(*options); }};
+}
+
+}  // namespace OrvCam

@@ -1,0 +1,73 @@
+#include "errors.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <exception>
+
+#include "GenICam/GenericException.h"
+#include "orvpylonwrapper3x/orvexception.h"
+#include "pylon/RuntimeLoadError.h"
+#include "textoutput.h"
+
+namespace OrvCam {
+namespace {
+
+void PrintError(const std::string& text) {
+    std::fprintf(stderr, "orvcam: %s\n", text.c_str());
+}
+
+// The location comes as "Function: ...   \nFile: ...   \nLine: n": one indented line each.
+void PrintSource(const std::wstring& source) {
+    std::string text = ToUtf8(source);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) std::fprintf(stderr, "  %s\n", line.c_str());
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::string DescribeException(const Orvane::COrvException& error) {
+    return ToUtf8(error.GetMessage().empty() ? error.GetDescription() : error.GetMessage());
+}
+
+int ReportCurrentException(bool verbose) {
+    try {
+        throw;
+    } catch (const Orvane::COrvException& error) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08" PRIX32, static_cast<std::uint32_t>(error.GetCode()));
+        PrintError(std::string("error ") + code + ": " + DescribeException(error));
+        if (verbose && error.HasSource()) PrintSource(error.GetSource());
+        return kExitCameraError;
+    } catch (const UsageError& error) {
+        PrintError(error.what());
+        std::fputs("Run with --help for more information.\n", stderr);
+        return kExitUsageError;
+    } catch (const NoCameraFound& error) {
+        PrintError(error.what());
+        return kExitNoCamera;
+    } catch (const GenICam::GenericException& error) {
+        PrintError(std::string("SDK error: ") + error.what());
+        if (verbose) std::fprintf(stderr, "  %s (%s:%u)\n", error.GetKind(), error.GetSourceFileName(), error.GetSourceLine());
+        return kExitCameraError;
+    } catch (const Pylon::RuntimeLoadError& error) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08" PRIX32, error.GetCode());
+        PrintError(std::string("error ") + code + ": " + error.what());
+        return kExitCameraError;
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+        return kExitCameraError;
+    } catch (...) {
+        PrintError("unknown failure");
+        return kExitCameraError;
+    }
+}
+
+}  // namespace OrvCam

@@ -1,0 +1,45 @@
+// The ways a command ends, their exit codes, and the one place that prints a failure.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Orvane { class COrvException; }
+
+namespace OrvCam {
+
+enum ExitCode : int {
+    kExitSuccess = 0,
+    kExitCameraError = 1,
+    kExitUsageError = 2,
+    kExitNoCamera = 3,
+};
+
+// Wrong input on the command line found after parsing (an unknown feature, a bad value).
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// DetectCamera found no camera.
+class NoCameraFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A failure of the tool's own work that is no exception of the library (a file that cannot be
+// written, images that did not arrive); it ends the command like a camera error.
+class CommandFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The text users see for a module exception: its message when arguments were filled in,
+// else its description (UTF-8).
+std::string DescribeException(const Orvane::COrvException& error);
+
+// Prints the exception being handled to standard error and returns its exit code. Call it
+// only inside a catch block.
+int ReportCurrentException(bool verbose);
+
+}  // namespace OrvCam

@@ -1,0 +1,334 @@
+#include "featuretable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <type_traits>
+#include <utility>
+
+#include "errors.h"
+#include "orvpylonwrapper3x/orvpylonwrapper3x.h"
+
+namespace OrvCam {
+namespace {
+
+// ---- the vocabularies, in the numbers of enumwrappers.h ----
+
+constexpr VocabularyEntry kTriggerModes[] = {{"Off", TriggerMode_Off}, {"On", TriggerMode_On}};
+constexpr VocabularyEntry kAcquisitionModes[] = {{"SingleFrame", AcquisitionMode_SingleFrame},
+                                                 {"MultiFrame", AcquisitionMode_MultiFrame},
+                                                 {"Continuous", AcquisitionMode_Continuous}};
+constexpr VocabularyEntry kTriggerActivations[] = {{"RisingEdge", TriggerActivation_RisingEdge},
+                                                   {"FallingEdge", TriggerActivation_FallingEdge},
+                                                   {"AnyEdge", TriggerActivation_AnyEdge},
+                                                   {"LevelHigh", TriggerActivation_LevelHigh},
+                                                   {"LevelLow", TriggerActivation_LevelLow}};
+constexpr VocabularyEntry kAutoFunctionAOISelectors[] = {
+    {"AOI1", AutoFunctionAOISelector_AOI1}, {"AOI2", AutoFunctionAOISelector_AOI2},
+    {"AOI3", AutoFunctionAOISelector_AOI3}, {"AOI4", AutoFunctionAOISelector_AOI4},
+    {"AOI5", AutoFunctionAOISelector_AOI5}, {"AOI6", AutoFunctionAOISelector_AOI6},
+    {"AOI7", AutoFunctionAOISelector_AOI7}, {"AOI8", AutoFunctionAOISelector_AOI8}};
+constexpr VocabularyEntry kExposureModes[] = {{"Off", ExposureMode_Off},
+                                              {"Timed", ExposureMode_Timed},
+                                              {"TriggerWidth", ExposureMode_TriggerWidth},
+                                              {"TriggerControlled", ExposureMode_TriggerControlled}};
+constexpr VocabularyEntry kAutoFunctionProfiles[] = {{"GainMinimum", AutoFunctionProfile_GainMinimum},
+                                                     {"ExposureMinimum", AutoFunctionProfile_ExposureMinimum}};
+constexpr VocabularyEntry kExposureAutos[] = {
+    {"Off", ExposureAuto_Off}, {"Once", ExposureAuto_Once}, {"Continuous", ExposureAuto_Continuous}};
+constexpr VocabularyEntry kGainAutos[] = {{"Off", GainAuto_Off}, {"Once", GainAuto_Once}, {"Continuous", GainAuto_Continuous}};
+constexpr VocabularyEntry kPixelFormats[] = {{"Mono8", PixelFormat_Mono8}, {"YUV422Packed", PixelFormat_YUV422Packed}};
+constexpr VocabularyEntry kBalanceWhiteAutos[] = {
+    {"Off", BalanceWhiteAuto_Off}, {"Once", BalanceWhiteAuto_Once}, {"Continuous", BalanceWhiteAuto_Continuous}};
+
+// ---- reading ----
+
+template <typename Read>
+Reading Try(Read read) {
+    try {
+        return Reading{nlohmann::json(read()), {}};
+    } catch (const Orvane::COrvException& error) {
+        return Reading{nullptr, DescribeException(error)};
+    }
+}
+
+bool IsTrue(const Reading& reading) { return reading.error.empty() && reading.value.is_boolean() && reading.value.get<bool>(); }
+
+// The parameter object of the getter Get, taken anew for each read so that a failing getter
+// shows in the field that needed it.
+template <auto Get>
+auto& Parameter(InstantCameraWrapperBase& camera) {
+    return (camera.*Get)();
+}
+
+template <auto Get>
+FeatureReport ReportAccess(InstantCameraWrapperBase& camera) {
+    FeatureReport report;
+    report.implemented = Try([&] { return Parameter<Get>(camera).IsImplemented(); });
+    report.readable = Try([&] { return Parameter<Get>(camera).IsReadable(); });
+    report.writable = Try([&] { return Parameter<Get>(camera).IsWritable(); });
+    return report;
+}
+
+// Integers and floats: value and range; nothing more is read of a feature the camera lacks.
+template <auto Get>
+FeatureReport ReportNumber(InstantCameraWrapperBase& camera) {
+    FeatureReport report = ReportAccess<Get>(camera);
+    if (!IsTrue(report.implemented)) return report;
+    report.value = Try([&] { return Parameter<Get>(camera).GetValue(); });
+    report.min = Try([&] { return Parameter<Get>(camera).GetMinValue(); });
+    report.max = Try([&] { return Parameter<Get>(camera).GetMaxValue(); });
+    using Wrapper = std::remove_reference_t<decltype(Parameter<Get>(camera))>;
+    if constexpr (std::is_base_of_v<FloatWrapper, Wrapper>) {
+        const Reading hasIncrement = Try([&] { return Parameter<Get>(camera).HasIncrement(); });
+        if (!hasIncrement.error.empty())
+            report.increment = hasIncrement;
+        else if (IsTrue(hasIncrement))
+            report.increment = Try([&] { return Parameter<Get>(camera).GetIncrement(); });
+    } else {
+        report.increment = Try([&] { return Parameter<Get>(camera).GetIncrement(); });
+    }
+    return report;
+}
+
+template <auto Get>
+FeatureReport ReportBoolean(InstantCameraWrapperBase& camera) {
+    FeatureReport report = ReportAccess<Get>(camera);
+    if (IsTrue(report.implemented)) report.value = Try([&] { return Parameter<Get>(camera).GetValue(); });
+    return report;
+}
+
+template <std::size_t N>
+std::string NameOf(const VocabularyEntry (&vocabulary)[N], std::int32_t value) {
+    for (const VocabularyEntry& entry : vocabulary) {
+        if (entry.value == value) return entry.name;
+    }
+    return std::to_string(value);  // a number the library's vocabulary has no name for
+}
+
+template <auto Get, const auto& Vocabulary>
+FeatureReport ReportEnumeration(InstantCameraWrapperBase& camera) {
+    FeatureReport report = ReportAccess<Get>(camera);
+    if (!IsTrue(report.implemented)) return report;
+    report.value = Try([&] { return NameOf(Vocabulary, static_cast<std::int32_t>(Parameter<Get>(camera).GetValue())); });
+    using Wrapper = std::remove_reference_t<decltype(Parameter<Get>(camera))>;
+    using Value = decltype(std::declval<Wrapper&>().GetValue());
+    if constexpr (std::is_base_of_v<SelectableEnumerationWrapper<Value>, Wrapper>) {
+        report.offered = Try([&] {
+            nlohmann::json names = nlohmann::json::array();
+            for (const VocabularyEntry& entry : Vocabulary) {
+                if (Parameter<Get>(camera).HasValue(static_cast<Value>(entry.value))) names.push_back(entry.name);
+            }
+            return names;
+        });
+    }
+    return report;
+}
+
+// ---- writing ----
+
+template <auto Get>
+void PutInteger(InstantCameraWrapperBase& camera, const FeatureValue& value) {
+    Parameter<Get>(camera).PutValue(std::get<std::int64_t>(value));
+}
+
+template <auto Get>
+void PutFloat(InstantCameraWrapperBase& camera, const FeatureValue& value) {
+    Parameter<Get>(camera).PutValue(std::get<double>(value));
+}
+
+template <auto Get>
+void PutBoolean(InstantCameraWrapperBase& camera, const FeatureValue& value) {
+    Parameter<Get>(camera).PutValue(std::get<bool>(value));
+}
+
+template <auto Get>
+void PutEnumeration(InstantCameraWrapperBase& camera, const FeatureValue& value) {
+    using Wrapper = std::remove_reference_t<decltype(Parameter<Get>(camera))>;
+    using Value = decltype(std::declval<Wrapper&>().GetValue());
+    Parameter<Get>(camera).PutValue(static_cast<Value>(std::get<std::int32_t>(value)));
+}
+
+// ---- the rows ----
+
+template <auto Get>
+Feature Integer(const char* name) {
+    return {name, FeatureKind::Integer, nullptr, 0, &ReportNumber<Get>, &PutInteger<Get>};
+}
+
+// A library constant: read like an integer, never written (its PutValue would ignore the value).
+template <auto Get>
+Feature Constant(const char* name) {
+    return {name, FeatureKind::Integer, nullptr, 0, &ReportNumber<Get>, nullptr};
+}
+
+template <auto Get>
+Feature Float(const char* name) {
+    return {name, FeatureKind::Float, nullptr, 0, &ReportNumber<Get>, &PutFloat<Get>};
+}
+
+template <auto Get>
+Feature Boolean(const char* name) {
+    return {name, FeatureKind::Boolean, nullptr, 0, &ReportBoolean<Get>, &PutBoolean<Get>};
+}
+
+template <auto Get, const auto& Vocabulary>
+Feature Enumeration(const char* name) {
+    return {name, FeatureKind::Enumeration, Vocabulary, std::size(Vocabulary), &ReportEnumeration<Get, Vocabulary>,
+            &PutEnumeration<Get>};
+}
+
+using C = InstantCameraWrapperBase;
+
+std::vector<Feature> MakeTable() {
+    return {
+        Integer<&C::GetSensorWidth>("SensorWidth"),
+        Integer<&C::GetSensorHeight>("SensorHeight"),
+        Integer<&C::GetWidthMax>("WidthMax"),
+        Integer<&C::GetHeightMax>("HeightMax"),
+        Integer<&C::GetOffsetX>("OffsetX"),
+        Integer<&C::GetOffsetY>("OffsetY"),
+        Integer<&C::GetWidth>("Width"),
+        Integer<&C::GetHeight>("Height"),
+        Integer<&C::GetAutoFunctionAOIWidth>("AutoFunctionAOIWidth"),
+        Integer<&C::GetAutoFunctionAOIHeight>("AutoFunctionAOIHeight"),
+        Integer<&C::GetAutoFunctionAOIOffsetX>("AutoFunctionAOIOffsetX"),
+        Integer<&C::GetAutoFunctionAOIOffsetY>("AutoFunctionAOIOffsetY"),
+        Integer<&C::GetBinningHorizontal>("BinningHorizontal"),
+        Integer<&C::GetBinningVertical>("BinningVertical"),
+        Integer<&C::GetExposureTimeRaw>("ExposureTimeRaw"),
+        Integer<&C::GetGainRaw>("GainRaw"),
+        Integer<&C::GetBlackLevelRaw>("BlackLevelRaw"),
+        Integer<&C::GetAutoGainRawLowerLimit>("AutoGainRawLowerLimit"),
+        Integer<&C::GetAutoGainRawUpperLimit>("AutoGainRawUpperLimit"),
+        Float<&C::GetResultingFrameRateAbs>("ResultingFrameRateAbs"),
+        Float<&C::GetAcquisitionFrameRateAbs>("AcquisitionFrameRateAbs"),
+        Boolean<&C::GetAcquisitionFrameRateEnable>("AcquisitionFrameRateEnable"),
+        Float<&C::GetExposureTimeAbs>("ExposureTimeAbs"),
+        Float<&C::GetExposureTimeBaseAbs>("ExposureTimeBaseAbs"),
+        Float<&C::GetAutoExposureTimeAbsLowerLimit>("AutoExposureTimeAbsLowerLimit"),
+        Float<&C::GetAutoExposureTimeAbsUpperLimit>("AutoExposureTimeAbsUpperLimit"),
+        Integer<&C::GetTestImage>("TestImage"),
+        Constant<&C::GetMaxTestImage>("MaxTestImage"),
+        Enumeration<&C::GetTriggerModes, kTriggerModes>("TriggerMode"),
+        Enumeration<&C::GetAcquisitionMode, kAcquisitionModes>("AcquisitionMode"),
+        Enumeration<&C::GetTriggerActivation, kTriggerActivations>("TriggerActivation"),
+        Enumeration<&C::GetAutoFunctionAOISelector, kAutoFunctionAOISelectors>("AutoFunctionAOISelector"),
+        Enumeration<&C::GetExposureMode, kExposureModes>("ExposureMode"),
+        Enumeration<&C::GetAutoFunctionProfile, kAutoFunctionProfiles>("AutoFunctionProfile"),
+        Enumeration<&C::GetExposureAuto, kExposureAutos>("ExposureAuto"),
+        Enumeration<&C::GetGainAuto, kGainAutos>("GainAuto"),
+        Enumeration<&C::GetPixelFormat, kPixelFormats>("PixelFormat"),
+        Enumeration<&C::GetBalanceWhiteAuto, kBalanceWhiteAutos>("BalanceWhiteAuto"),
+    };
+}
+
+// ---- parsing ----
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+    const std::string other = b;
+    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string SettableFeatureNames() {
+    std::string names;
+    for (const Feature& feature : FeatureTable()) {
+        if (feature.IsSettable()) names += (names.empty() ? "" : ", ") + std::string(feature.name);
+    }
+    return names;
+}
+
+std::string VocabularyNames(const Feature& feature) {
+    std::string names;
+    for (std::size_t i = 0; i < feature.vocabularySize; ++i) names += (i ? ", " : "") + std::string(feature.vocabulary[i].name);
+    return names;
+}
+
+[[noreturn]] void RefuseValue(const Feature& feature, const std::string& text, const std::string& accepted) {
+    throw UsageError("invalid value '" + text + "' for " + feature.name + " (accepted: " + accepted + ")");
+}
+
+FeatureValue ParseValue(const Feature& feature, const std::string& text) {
+    switch (feature.kind) {
+    case FeatureKind::Integer: {
+        std::int64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [at, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || at != end) RefuseValue(feature, text, "an integer");
+        return value;
+    }
+    case FeatureKind::Float: {
+        // strtod rather than from_chars: it takes the forms users type ("1e3", "+2.5") alike.
+        char* end = nullptr;
+        errno = 0;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
+            RefuseValue(feature, text, "a finite number");
+        return value;
+    }
+    case FeatureKind::Boolean:
+        if (text == "1" || EqualsIgnoringCase(text, "true")) return true;
+        if (text == "0" || EqualsIgnoringCase(text, "false")) return false;
+        RefuseValue(feature, text, "true, false, 1, 0");
+    case FeatureKind::Enumeration:
+        for (std::size_t i = 0; i < feature.vocabularySize; ++i) {
+            if (EqualsIgnoringCase(text, feature.vocabulary[i].name)) return feature.vocabulary[i].value;
+        }
+        RefuseValue(feature, text, VocabularyNames(feature));
+    }
+    RefuseValue(feature, text, "nothing");
+}
+
+}  // namespace
+
+const char* KindName(FeatureKind kind) {
+    switch (kind) {
+    case FeatureKind::Integer:
+        return "integer";
+    case FeatureKind::Float:
+        return "float";
+    case FeatureKind::Boolean:
+        return "boolean";
+    case FeatureKind::Enumeration:
+        return "enumeration";
+    }
+    return "unknown";
+}
+
+const std::vector<Feature>& FeatureTable() {
+    static const std::vector<Feature> table = MakeTable();
+    return table;
+}
+
+Setting ParseSetting(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos || equals == 0)
+        throw UsageError("--set takes FEATURE=VALUE, not '" + argument + "'");
+    const std::string name = argument.substr(0, equals);
+    const std::string text = argument.substr(equals + 1);
+    const auto& table = FeatureTable();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&name](const Feature& feature) { return EqualsIgnoringCase(name, feature.name); });
+    if (found == table.end() || !found->IsSettable())
+        throw UsageError("unknown feature '" + name + "' (accepted: " + SettableFeatureNames() + ")");
+    return Setting{&*found, text, ParseValue(*found, text)};
+}
+
+std::vector<Setting> ParseSettings(const std::vector<std::string>& arguments) {
+    std::vector<Setting> settings;
+    settings.reserve(arguments.size());
+    for (const std::string& argument : arguments) settings.push_back(ParseSetting(argument));
+    return settings;
+}
+
+void ApplySettings(InstantCameraWrapperBase& camera, const std::vector<Setting>& settings) {
+    for (const Setting& setting : settings) setting.feature->put(camera, setting.value);
+}
+
+}  // namespace OrvCam

@@ -1,0 +1,57 @@
+// One run of grabbing through the camera's image callback: counts what arrives, waits on the
+// calling thread for the end (the count reached, the time up, the camera removed, or no image
+// for too long) and measures frames, bytes and CPU time. Shared by `grab` and `bench`.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class GrabResultWrapper;
+class InstantCameraWrapperBase;
+
+namespace OrvCam {
+
+class ProgressBar;
+
+struct GrabPlan {
+    std::uint64_t count = 0;                  // images to grab; 0: grab continuously for `duration`
+    std::chrono::duration<double> duration{};
+    std::chrono::duration<double> idleTimeout{};  // 0: wait as long as it takes
+};
+
+enum class GrabEnd { Complete, TimeUp, Removed, Idle };
+
+struct GrabTotals {
+    std::uint64_t images = 0;  // every result delivered, failed ones included
+    std::uint64_t failed = 0;
+    std::uint64_t bytes = 0;   // of the images that succeeded
+    double seconds = 0;        // from the start to the last image
+    double cpuSeconds = 0;     // of the whole process over the run
+    GrabEnd end = GrabEnd::Complete;
+    std::string firstFailure;  // the first failed grab's description, or a failure of the handler
+};
+
+class GrabSession {
+public:
+    // On the grab thread, for every image that succeeded; number counts from 1. It must be quick.
+    using ImageHandler = std::function<void(std::uint64_t number, GrabResultWrapper& image)>;
+
+    // Installs the removal callback, which the camera takes only while closed.
+    explicit GrabSession(InstantCameraWrapperBase& camera);
+
+    // The camera must be open. Stops grabbing before it returns, however it ends.
+    GrabTotals Run(const GrabPlan& plan, ImageHandler handler, ProgressBar& progress);
+
+private:
+    struct State;
+    InstantCameraWrapperBase& m_camera;
+    std::shared_ptr<State> m_state;  // shared with the callbacks, which may outlive this object
+};
+
+// "Grabbed 5 images, 0 failed, 96.2 frames/s, 126.1 MB/s"
+std::string SummaryLine(const GrabTotals& totals);
+
+}  // namespace OrvCam

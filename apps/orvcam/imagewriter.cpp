@@ -1,0 +1,170 @@
+#include "imagewriter.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "errors.h"
+
+namespace OrvCam {
+namespace {
+
+std::size_t BytesPerPixel(PixelLayout pixels) { return pixels == PixelLayout::Mono8 ? 1 : 2; }
+
+bool IsGrey(PixelLayout pixels) { return pixels != PixelLayout::YUV422Packed; }
+
+// Full-range BT.601, as the cameras encode it.
+std::uint8_t Clamp(double value) { return static_cast<std::uint8_t>(std::clamp(value + 0.5, 0.0, 255.0)); }
+
+void YuvToRgb(std::uint8_t y, std::uint8_t u, std::uint8_t v, std::uint8_t* rgb) {
+    const double cb = u - 128.0;
+    const double cr = v - 128.0;
+    rgb[0] = Clamp(y + 1.402 * cr);
+    rgb[1] = Clamp(y - 0.344136 * cb - 0.714136 * cr);
+    rgb[2] = Clamp(y + 1.772 * cb);
+}
+
+// One UYVY row (U0 Y0 V0 Y1 per pixel pair; a lone last pixel is U Y) as RGB.
+void UyvyRowToRgb(const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
+    std::uint32_t x = 0;
+    for (; x + 1 < width; x += 2, in += 4, out += 6) {
+        YuvToRgb(in[1], in[0], in[2], out);
+        YuvToRgb(in[3], in[0], in[2], out + 3);
+    }
+    if (x < width) YuvToRgb(in[1], in[0], 128, out);
+}
+
+// The bytes of one row as the file holds them: 16-bit grey big-endian, colour as RGB.
+std::size_t FileRowSize(PixelLayout pixels, std::uint32_t width) {
+    return std::size_t{width} * (IsGrey(pixels) ? BytesPerPixel(pixels) : 3);
+}
+
+void ConvertRow(PixelLayout pixels, const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
+    switch (pixels) {
+    case PixelLayout::Mono16:
+        for (std::size_t x = 0; x < width; ++x) {
+            out[2 * x] = in[2 * x + 1];
+            out[2 * x + 1] = in[2 * x];
+        }
+        return;
+    case PixelLayout::YUV422Packed:
+        UyvyRowToRgb(in, width, out);
+        return;
+    default:
+        std::copy(in, in + width, out);
+        return;
+    }
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File OpenForWriting(const std::filesystem::path& path) {
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file) throw CommandFailed("cannot create " + path.string() + ": " + std::strerror(errno));
+    return file;
+}
+
+void Finish(File file, const std::filesystem::path& path) {
+    const bool failed = std::ferror(file.get()) != 0;
+    if (std::fclose(file.release()) != 0 || failed) throw CommandFailed("cannot write " + path.string());
+}
+
+void WriteNetpbm(const std::filesystem::path& path, PixelLayout pixels, const ImageLayout& layout, const std::uint8_t* bytes) {
+    File file = OpenForWriting(path);
+    std::fprintf(file.get(), "%s\n%u %u\n%u\n", IsGrey(pixels) ? "P5" : "P6", layout.width, layout.height,
+                 pixels == PixelLayout::Mono16 ? 65535u : 255u);
+    const std::size_t stride = std::size_t{layout.width} * BytesPerPixel(pixels);
+    std::vector<std::uint8_t> row(FileRowSize(pixels, layout.width));
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        ConvertRow(pixels, bytes + y * stride, layout.width, row.data());
+        std::fwrite(row.data(), 1, row.size(), file.get());
+    }
+    Finish(std::move(file), path);
+}
+
+void WritePng(const std::filesystem::path& path, PixelLayout pixels, const ImageLayout& layout, const std::uint8_t* bytes) {
+    File file = OpenForWriting(path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw CommandFailed("cannot write " + path.string() + ": out of memory");
+    }
+    // libpng reports its errors by longjmp; nothing with a destructor may live between here
+    // and the end of the writing, so each row is converted into one buffer made beforehand.
+    const std::size_t stride = std::size_t{layout.width} * BytesPerPixel(pixels);
+    std::vector<std::uint8_t> row(FileRowSize(pixels, layout.width));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw CommandFailed("cannot write " + path.string());
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, layout.width, layout.height, pixels == PixelLayout::Mono16 ? 16 : 8,
+                 IsGrey(pixels) ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Speed over size: the grab must not wait for the disk writer for long.
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        ConvertRow(pixels, bytes + y * stride, layout.width, row.data());
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    Finish(std::move(file), path);
+}
+
+}  // namespace
+
+std::string FileExtension(ImageFormat format, PixelLayout pixels) {
+    switch (format) {
+    case ImageFormat::Png:
+        return "png";
+    case ImageFormat::Pgm:
+        return pixels == PixelLayout::YUV422Packed ? "ppm" : "pgm";
+    case ImageFormat::Raw:
+        break;
+    }
+    return "raw";
+}
+
+PixelLayout ResolveLayout(const ImageLayout& layout, std::size_t size) {
+    const std::size_t pixelCount = std::size_t{layout.width} * layout.height;
+    PixelLayout pixels = layout.pixels;
+    if (pixels == PixelLayout::FromImageSize && pixelCount != 0)
+        pixels = size == pixelCount * 2 ? PixelLayout::Mono16 : PixelLayout::Mono8;
+    if (pixelCount == 0 || size != pixelCount * BytesPerPixel(pixels)) {
+        throw CommandFailed("an image of " + std::to_string(size) + " bytes does not fit " + std::to_string(layout.width) +
+                            " x " + std::to_string(layout.height) + " pixels; use --format raw");
+    }
+    return pixels;
+}
+
+std::filesystem::path WriteImage(const std::filesystem::path& path, ImageFormat format, const ImageLayout& layout,
+                                 const std::uint8_t* bytes, std::size_t size) {
+    std::filesystem::path file = path;
+    if (format == ImageFormat::Raw) {
+        file += ".raw";
+        File out = OpenForWriting(file);
+        std::fwrite(bytes, 1, size, out.get());
+        Finish(std::move(out), file);
+        return file;
+    }
+    const PixelLayout pixels = ResolveLayout(layout, size);
+    file += "." + FileExtension(format, pixels);
+    if (format == ImageFormat::Png)
+        WritePng(file, pixels, layout, bytes);
+    else
+        WriteNetpbm(file, pixels, layout, bytes);
+    return file;
+}
+
+}  // namespace OrvCam

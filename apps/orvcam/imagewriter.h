@@ -1,0 +1,38 @@
+// Writing one grabbed image to a file: PNG (through libpng), PGM/PPM or the raw bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace OrvCam {
+
+enum class ImageFormat { Png, Pgm, Raw };
+
+// Mono8 and YUV422Packed are the formats of the library's vocabulary. A camera set to another
+// format (Mono16, say) cannot tell its format through the library; the image size then decides
+// between 8-bit and 16-bit grey.
+enum class PixelLayout { Mono8, Mono16, YUV422Packed, FromImageSize };
+
+struct ImageLayout {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    PixelLayout pixels = PixelLayout::FromImageSize;
+};
+
+// The extension of the file for the format and layout: "png", "pgm" (grey), "ppm" (colour,
+// which PGM cannot hold) or "raw".
+std::string FileExtension(ImageFormat format, PixelLayout pixels);
+
+// The layout the bytes of one image have: FromImageSize resolved, the size checked against the
+// width and height (CommandFailed when it does not fit).
+PixelLayout ResolveLayout(const ImageLayout& layout, std::size_t size);
+
+// Writes the image; a file of that name is replaced. CommandFailed when the bytes do not fit
+// the layout or the file cannot be written. `path` has no extension yet: the function adds it
+// and returns the full name.
+std::filesystem::path WriteImage(const std::filesystem::path& path, ImageFormat format, const ImageLayout& layout,
+                                 const std::uint8_t* bytes, std::size_t size);
+
+}  // namespace OrvCam

@@ -1,0 +1,59 @@
+// orvcam: list, inspect, grab from and measure cameras through the library.
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "commands/commands.h"
+#include "errors.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"orvcam - list, inspect, grab from and measure cameras through the OrvPylonWrapper3x library"};
+    app.name("orvcam");
+    app.require_subcommand(1);
+    app.fallthrough();  // the global options may follow the subcommand too
+
+    std::string emulate;
+    bool verbose = false;
+    app.add_flag("--emulate{default}", emulate,
+                 "Use emulated cameras for this run: the built-in set, or --emulate=FILE for a JSON description")
+        ->option_text("[=FILE]");
+    app.add_flag("-v,--verbose", verbose, "Add the source location to error messages");
+    app.footer(
+        "Exit codes: 0 success, 1 camera error, 2 usage error, 3 no camera found.\n"
+        "Examples:\n"
+        "  orvcam list\n"
+        "  orvcam info \"Line Camera\" --json\n"
+        "  orvcam grab --count 10 --out images --set PixelFormat=Mono8\n"
+        "  orvcam bench --seconds 5\n"
+        "  orvcam language de\n"
+        "  orvcam --emulate list\n"
+        "Run orvcam SUBCOMMAND --help for the options of each.");
+
+    const std::vector<OrvCam::Command> commands = {
+        OrvCam::AddListCommand(app),  OrvCam::AddInfoCommand(app),     OrvCam::AddGrabCommand(app),
+        OrvCam::AddBenchCommand(app), OrvCam::AddLanguageCommand(app),
+    };
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? OrvCam::kExitSuccess : OrvCam::kExitUsageError;
+    }
+
+    // Read by the SDK when it first initialises, which no command has done yet.
+    if (!emulate.empty()) setenv("ORV_CAMERA_EMULATION", emulate.c_str(), 1);
+
+    for (const OrvCam::Command& command : commands) {
+        if (!command.parser->parsed()) continue;
+        try {
+            return command.run();
+        } catch (...) {
+            return OrvCam::ReportCurrentException(verbose);
+        }
+    }
+    return OrvCam::kExitUsageError;
+}

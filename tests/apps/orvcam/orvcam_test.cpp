@@ -1,0 +1,393 @@
+// orvcam as its users run it: the built program in a child process with an environment of the
+// test's own (settings store, emulated cameras, SDK call trace), checked by its output, its
+// files and its exit code.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCameras = std::string(ORVCAM_FIXTURES) + "/small-cameras.json";
+const std::string kNoDevices = std::string(ORVCAM_FIXTURES) + "/no-devices.json";
+const std::string kUnsupportedSdk = std::string(ORVCAM_FIXTURES) + "/unsupported-sdk.json";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// A folder of the test's own below the ctest-given root: the settings store, the trace and the
+// images. Each run gets a plain English locale and no inherited emulation.
+class OrvcamTest : public ::testing::Test {
+protected:
+    OrvcamTest() {
+        const char* base = std::getenv("ORV_REGISTRY_ROOT");
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_root = fs::path(base ? base : fs::temp_directory_path().string()) /
+                 (std::string(test->test_suite_name()) + "." + test->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+    }
+
+    Result Run(const std::vector<std::string>& arguments) const {
+        std::map<std::string, std::string> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            const std::size_t equals = text.find('=');
+            if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "ORV_CAMERA_EMULATION"}) environment.erase(name);
+        environment["LANG"] = "C";
+        environment["ORV_REGISTRY_ROOT"] = (m_root / "registry").string();
+        environment["ORV_SDK_TRACE"] = Trace().string();
+
+        std::vector<std::string> envText;
+        for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& text : envText) envp.push_back(text.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> argText = {ORVCAM_PROGRAM};
+        argText.insert(argText.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& text : argText) argv.push_back(text.data());
+        argv.push_back(nullptr);
+
+        const fs::path out = m_root / "stdout.txt";
+        const fs::path err = m_root / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        Result result;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
+            return result;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = ReadFile(out);
+        result.err = ReadFile(err);
+        return result;
+    }
+
+    fs::path Folder(const std::string& name) const { return m_root / name; }
+    fs::path Trace() const { return m_root / "trace.txt"; }
+    fs::path LocaleValues() const { return m_root / "registry/HKEY_CURRENT_USER/SOFTWARE/Orvane/Locale/.values"; }
+
+private:
+    fs::path m_root;
+};
+
+std::string Describe(const Result& result) {
+    return "exit " + std::to_string(result.exitCode) + "\nstdout:\n" + result.out + "\nstderr:\n" + result.err;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+struct PngHeader {
+    std::uint32_t width, height;
+    int bitDepth, colourType;
+};
+
+PngHeader ReadPngHeader(const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    EXPECT_GE(bytes.size(), 33u) << path;
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << path;
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR") << path;
+    if (bytes.size() < 33) return {};
+    return {BigEndian32(bytes, 16), BigEndian32(bytes, 20), bytes[24], bytes[25]};
+}
+
+// ---- list ----
+
+TEST_F(OrvcamTest, ListsTheDefaultEmulationForScripts) {
+    const Result result = Run({"list", "--json", "--emulate"});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    const nlohmann::json devices = nlohmann::json::parse(result.out);
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0]["deviceClass"], "BaslerGigE");
+    EXPECT_EQ(devices[1]["deviceClass"], "Basler1394");
+    for (const auto& device : devices) {
+        for (const char* field : {"deviceClass", "userDefinedName", "modelName", "serialNumber"})
+            EXPECT_FALSE(device.value(field, "").empty()) << field << " in " << device.dump();
+    }
+
+    const Result none = Run({"list", "--json", "--emulate=" + kNoDevices});
+    EXPECT_EQ(none.exitCode, 0) << Describe(none);
+    EXPECT_EQ(nlohmann::json::parse(none.out), nlohmann::json::array());
+}
+
+// ---- info ----
+
+TEST_F(OrvcamTest, InfoShowsEveryFeatureAndWhyOneCannotBeRead) {
+    const Result result = Run({"info", "Faulty", "--json", "--emulate=" + kCameras});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    const nlohmann::json info = nlohmann::json::parse(result.out);
+    EXPECT_EQ(info["device"]["friendlyName"], "Faulty Reads (31000005)");
+
+    const std::set<std::string> expected = {
+        "SensorWidth", "SensorHeight", "WidthMax", "HeightMax", "OffsetX", "OffsetY", "Width", "Height",
+        "AutoFunctionAOIWidth", "AutoFunctionAOIHeight", "AutoFunctionAOIOffsetX", "AutoFunctionAOIOffsetY",
+        "BinningHorizontal", "BinningVertical", "ExposureTimeRaw", "GainRaw", "BlackLevelRaw",
+        "AutoGainRawLowerLimit", "AutoGainRawUpperLimit", "ResultingFrameRateAbs", "AcquisitionFrameRateAbs",
+        "AcquisitionFrameRateEnable", "ExposureTimeAbs", "ExposureTimeBaseAbs", "AutoExposureTimeAbsLowerLimit",
+        "AutoExposureTimeAbsUpperLimit", "TestImage", "MaxTestImage", "TriggerMode", "AcquisitionMode",
+        "TriggerActivation", "AutoFunctionAOISelector", "ExposureMode", "AutoFunctionProfile", "ExposureAuto",
+        "GainAuto", "PixelFormat", "BalanceWhiteAuto"};
+    std::map<std::string, nlohmann::json> features;
+    for (const auto& feature : info["features"]) features[feature["name"]] = feature;
+    std::set<std::string> names;
+    for (const auto& [name, feature] : features) names.insert(name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(info["features"].size(), expected.size());
+
+    EXPECT_EQ(features["Width"]["errors"]["value"], "Emulated read failure");
+    EXPECT_EQ(features["Width"]["min"], 16);
+    EXPECT_EQ(features["GainRaw"]["implemented"], false);
+    EXPECT_FALSE(features["GainRaw"].contains("value"));
+    EXPECT_EQ(features["ExposureTimeAbs"]["value"], 10000.0);
+    EXPECT_EQ(features["PixelFormat"]["value"], "Mono8");
+    EXPECT_EQ(features["PixelFormat"]["offered"], nlohmann::json::array({"Mono8", "YUV422Packed"}));
+    EXPECT_EQ(features["MaxTestImage"]["writable"], false);
+
+    const Result table = Run({"info", "Faulty", "--emulate=" + kCameras});
+    ASSERT_EQ(table.exitCode, 0) << Describe(table);
+    EXPECT_TRUE(std::regex_search(table.out, std::regex("\nWidth +RW +16 +1280 +16 +error: Emulated read failure\n")))
+        << table.out;
+    EXPECT_TRUE(std::regex_search(table.out, std::regex("\nGainRaw +NI +not implemented\n"))) << table.out;
+}
+
+// ---- grab ----
+
+TEST_F(OrvcamTest, GrabWritesPngFilesWithTheSettingsApplied) {
+    const fs::path folder = Folder("images/new");  // created by the tool, parents included
+    const Result result =
+        Run({"grab", "Small", "--count", "5", "--out", folder.string(), "--set", "Width=32", "--emulate=" + kCameras});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"image-0001.png", "image-0002.png", "image-0003.png",
+                                                         "image-0004.png", "image-0005.png"}));
+    const PngHeader header = ReadPngHeader(folder / "image-0005.png");
+    EXPECT_EQ(header.width, 32u);
+    EXPECT_EQ(header.height, 48u);
+    EXPECT_EQ(header.bitDepth, 8);
+    EXPECT_EQ(header.colourType, PNG_COLOR_TYPE_GRAY);
+    EXPECT_NE(ReadFile(Trace()).find("SetValue\t31000001\tWidth\t32\n"), std::string::npos) << ReadFile(Trace());
+
+    // The summary is the only output when standard output is no terminal: no progress bar.
+    EXPECT_TRUE(std::regex_match(result.out, std::regex("Grabbed 5 images, 0 failed, [0-9]+\\.[0-9] frames/s, "
+                                                        "[0-9]+\\.[0-9] MB/s\n")))
+        << result.out;
+    EXPECT_EQ(result.out.find('\r'), std::string::npos);
+}
+
+TEST_F(OrvcamTest, GrabWritesPgmFilesInTheirBitDepth) {
+    const fs::path mono8 = Folder("mono8");
+    const Result result = Run({"grab", "Small", "-n", "5", "-o", mono8.string(), "--format", "pgm", "--emulate=" + kCameras});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    ASSERT_EQ(FilesIn(mono8).size(), 5u);
+    const std::string grey8 = ReadFile(mono8 / "image-0001.pgm");
+    const std::string header8 = "P5\n64 48\n255\n";
+    EXPECT_EQ(grey8.substr(0, header8.size()), header8);
+    EXPECT_EQ(grey8.size(), header8.size() + 64 * 48);
+
+    // A horizontal ramp in Mono16: black at the left, white at the right, big-endian samples.
+    const fs::path mono16 = Folder("mono16");
+    const Result ramp = Run({"grab", "Mono16", "-n", "1", "-o", mono16.string(), "-f", "pgm", "--emulate=" + kCameras});
+    ASSERT_EQ(ramp.exitCode, 0) << Describe(ramp);
+    const std::string grey16 = ReadFile(mono16 / "image-0001.pgm");
+    const std::string header16 = "P5\n64 16\n65535\n";
+    ASSERT_EQ(grey16.size(), header16.size() + 64 * 16 * 2);
+    EXPECT_EQ(grey16.substr(0, header16.size()), header16);
+    // Row 1: the camera stamps the frame number into the first bytes of row 0.
+    const auto sample = [&](std::size_t x) {
+        const std::size_t at = header16.size() + 2 * (64 + x);
+        return static_cast<unsigned>(static_cast<unsigned char>(grey16[at]) << 8 | static_cast<unsigned char>(grey16[at + 1]));
+    };
+    EXPECT_EQ(sample(0), 0u);
+    EXPECT_EQ(sample(1), 65535u / 63);
+    EXPECT_EQ(sample(63), 65535u);
+}
+
+TEST_F(OrvcamTest, GrabWritesMono16As16BitPng) {
+    const fs::path folder = Folder("mono16");
+    const Result result = Run({"grab", "Mono16", "--count", "2", "--out", folder.string(), "--emulate=" + kCameras});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    const PngHeader header = ReadPngHeader(folder / "image-0002.png");
+    EXPECT_EQ(header.width, 64u);
+    EXPECT_EQ(header.bitDepth, 16);
+    EXPECT_EQ(header.colourType, PNG_COLOR_TYPE_GRAY);
+}
+
+TEST_F(OrvcamTest, GrabConvertsYuv422PackedToRgb) {
+    const fs::path folder = Folder("colour");
+    const Result result = Run({"grab", "Colour", "--count", "1", "--out", folder.string(), "--emulate=" + kCameras});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder / "image-0001.png").c_str())) << image.message;
+    EXPECT_EQ(image.format & PNG_FORMAT_FLAG_COLOR, PNG_FORMAT_FLAG_COLOR);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+    ASSERT_EQ(image.width, 64u);
+
+    // Eight bars of eight pixels: white, yellow, cyan, green, magenta, red, blue, black.
+    const std::map<int, std::array<int, 3>> bars = {
+        {0, {255, 255, 255}}, {1, {255, 255, 0}}, {5, {255, 0, 0}}, {6, {0, 0, 255}}, {7, {0, 0, 0}}};
+    for (const auto& [bar, rgb] : bars) {
+        const std::size_t at = (std::size_t{5} * 64 + bar * 8 + 4) * 3;  // row 5, the bar's middle
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixels[at + c], rgb[c], 3) << "bar " << bar << " channel " << c;
+    }
+}
+
+TEST_F(OrvcamTest, GrabEndsWithACameraErrorWhenGrabsFailOrTheCameraGoes) {
+    const Result failing = Run({"grab", "Failing", "--count", "4", "--out", Folder("failing").string(), "--emulate=" + kCameras});
+    EXPECT_EQ(failing.exitCode, 1) << Describe(failing);
+    EXPECT_TRUE(std::regex_search(failing.out, std::regex("^Grabbed 4 images, 2 failed, "))) << failing.out;
+    EXPECT_NE(failing.err.find("2 of 4 grabs failed: Frame incomplete"), std::string::npos) << failing.err;
+    EXPECT_EQ(FilesIn(Folder("failing")), (std::vector<std::string>{"image-0001.png", "image-0003.png"}));
+
+    const Result removed = Run({"grab", "Removed", "--count", "10", "--emulate=" + kCameras});
+    EXPECT_EQ(removed.exitCode, 1) << Describe(removed);
+    EXPECT_NE(removed.err.find("the camera was removed after 3 of 10 images"), std::string::npos) << removed.err;
+}
+
+TEST_F(OrvcamTest, RefusedValueIsACameraErrorWithTheLibraryText) {
+    const Result result = Run({"grab", "Small", "--count", "1", "--set", "AcquisitionMode=MultiFrame", "--emulate=" + kCameras});
+    EXPECT_EQ(result.exitCode, 1) << Describe(result);
+    EXPECT_NE(result.err.find("0x80430000: AcquisitionMode_MultiFrame is not supported by Basler GigE"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("Function:"), std::string::npos) << result.err;
+
+    const Result verbose = Run({"grab", "Small", "--count", "1", "--set", "AcquisitionMode=MultiFrame", "--verbose",
+                                "--emulate=" + kCameras});
+    EXPECT_EQ(verbose.exitCode, 1) << Describe(verbose);
+    EXPECT_NE(verbose.err.find("Function: 'AcquisitionModesWrapperGigE::PutValue()'"), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find("Line: "), std::string::npos) << verbose.err;
+}
+
+TEST_F(OrvcamTest, UsageErrorsLeaveTheCameraAlone) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string mentioned;  // in the message: what would have been accepted
+    };
+    const std::vector<Case> cases = {
+        {{"grab", "--count", "1", "--set", "Bogus=1"}, "PixelFormat, BalanceWhiteAuto"},
+        {{"grab", "--count", "1", "--set", "PixelFormat=Mono12"}, "Mono8, YUV422Packed"},
+        {{"grab", "--count", "1", "--set", "AcquisitionFrameRateEnable=yes"}, "true, false, 1, 0"},
+        {{"grab", "--count", "1", "--set", "Width=12.5"}, "an integer"},
+        {{"grab", "--count", "1", "--set", "MaxTestImage=3"}, "unknown feature"},
+        {{"grab", "--count", "1", "--set", "Width"}, "FEATURE=VALUE"},
+        {{"grab", "--count", "1", "--format", "tiff"}, "tiff"},
+        {{"grab"}, "--count"},
+        {{"bench", "--set", "Gain=2"}, "GainRaw"},
+        {{"language", "fr"}, "fr"},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::string> arguments = test.arguments;
+        arguments.push_back("--emulate=" + kCameras);
+        const Result result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments[0] << " " << arguments.back() << "\n" << Describe(result);
+        EXPECT_NE(result.err.find(test.mentioned), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFile(Trace()).find("Open"), std::string::npos) << ReadFile(Trace());
+    }
+}
+
+TEST_F(OrvcamTest, NoCameraIsExitCodeThree) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"info"}, {"grab", "--count", "1"}, {"bench", "--seconds", "1"}}) {
+        std::vector<std::string> withEmulation = arguments;
+        withEmulation.push_back("--emulate=" + kNoDevices);
+        const Result result = Run(withEmulation);
+        EXPECT_EQ(result.exitCode, 3) << arguments[0] << "\n" << Describe(result);
+        EXPECT_NE(result.err.find("no camera found"), std::string::npos) << result.err;
+    }
+}
+
+// ---- bench ----
+
+TEST_F(OrvcamTest, BenchReportsFramesAndCpuTimePerFrame) {
+    const Result result = Run({"bench", "Small", "--seconds", "0.3", "--emulate=" + kCameras});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    EXPECT_TRUE(std::regex_match(result.out, std::regex("Grabbed [1-9][0-9]* images, 0 failed, [0-9.]+ frames/s, [0-9.]+ MB/s\n"
+                                                        "CPU time per frame: [0-9]+\\.[0-9]{3} ms\n")))
+        << result.out;
+}
+
+// ---- language ----
+
+TEST_F(OrvcamTest, LanguageRoundTripAndItsEffectOnMessages) {
+    Result result = Run({"language"});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    EXPECT_EQ(result.out, "Stored LCID: auto\nLanguage in effect: English (en)\n");
+
+    ASSERT_EQ(Run({"language", "de"}).exitCode, 0);
+    EXPECT_NE(ReadFile(LocaleValues()).find("\"LCID\"=dword:00000407"), std::string::npos) << ReadFile(LocaleValues());
+    result = Run({"language"});
+    EXPECT_EQ(result.out, "Stored LCID: 1031\nLanguage in effect: German (de)\n");
+
+    // A message of the library's string table, in the stored language.
+    const Result german = Run({"info", "--emulate=" + kUnsupportedSdk});
+    EXPECT_EQ(german.exitCode, 1) << Describe(german);
+    EXPECT_NE(german.err.find("0x80436001: Die Version des installierten Basler Pylon Treibers ist 3.3.0.0."),
+              std::string::npos)
+        << german.err;
+
+    ASSERT_EQ(Run({"language", "en"}).exitCode, 0);
+    result = Run({"language"});
+    EXPECT_EQ(result.out, "Stored LCID: 1033\nLanguage in effect: English (en)\n");
+    const Result english = Run({"info", "--emulate=" + kUnsupportedSdk});
+    EXPECT_NE(english.err.find("0x80436001: The version of the current Basler Pylon driver is 3.3.0.0."), std::string::npos)
+        << english.err;
+
+    ASSERT_EQ(Run({"language", "auto"}).exitCode, 0);
+    EXPECT_EQ(ReadFile(LocaleValues()).find("LCID"), std::string::npos) << ReadFile(LocaleValues());
+    EXPECT_EQ(Run({"language"}).out, "Stored LCID: auto\nLanguage in effect: English (en)\n");
+}
+
+}  // namespace
