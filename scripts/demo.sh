@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The main job on the embedded emulated cameras: installs what the build needs, builds the
-# library and the example, detects an emulated camera and grabs images with it.
-# Usage: scripts/demo.sh [camera-name-prefix] [image-count]
+# library and orvcam, detects an emulated camera with DetectCamera, grabs images through the
+# callback into PNG files and prints the summary.
+# Usage: scripts/demo.sh [image-count] [output-folder]   (default: 20 images into ./frames)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target grab_example
-ORV_CAMERA_EMULATION="${ORV_CAMERA_EMULATION:-default}" build/release/bin/grab_example "${1:-}" "${2:-20}"
+cmake --build --preset release -j "$(nproc)" --target orvcam
+build/release/bin/orvcam grab --emulate --count "${1:-20}" --out "${2:-frames}"
