@@ -118,28 +118,27 @@ TEST(DetectionTest, DetectCameraExOutcomesInTheirOrder) {
     }
 }
 
-TEST(DetectionTest, NoCameraOfTheNameInEnglish) {
+// A main request among two devices of other names: 0x6008, in the language of the process.
+std::wstring NoCameraOfTheNameText() {
     const EmulatedCameras cameras("ex-two-gige.json");
     try {
         DetectCameraEx("nobody", "nobody", "aux");
-        FAIL() << "no error";
     } catch (const Orvane::COrvException& error) {
-        EXPECT_EQ(error.GetDescription(),
-                  L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable "
-                  L"is attached properly.");
+        return error.GetDescription();
     }
+    return L"(no error)";
+}
+
+TEST(DetectionTest, NoCameraOfTheNameInEnglish) {
+    EXPECT_EQ(NoCameraOfTheNameText(),
+              L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable is "
+              L"attached properly.");
 }
 
 TEST(DetectionGermanTest, NoCameraOfTheNameInGerman) {
-    const EmulatedCameras cameras("ex-two-gige.json");
-    try {
-        DetectCameraEx("nobody", "nobody", "aux");
-        FAIL() << "no error";
-    } catch (const Orvane::COrvException& error) {
-        EXPECT_EQ(error.GetDescription(),
-                  L"Kann keine Digitalkamera erkennen.\n\nBitte stellen Sie sicher, dass das FireWire-, Ethernet- bzw. "
-                  L"USB 3.0-Kabel richtig eingesteckt ist.");
-    }
+    EXPECT_EQ(NoCameraOfTheNameText(),
+              L"Kann keine Digitalkamera erkennen.\n\nBitte stellen Sie sicher, dass das FireWire-, Ethernet- bzw. "
+              L"USB 3.0-Kabel richtig eingesteckt ist.");
 }
 
 TEST(DetectionTest, RuntimeLivesWhileACameraDoes) {
