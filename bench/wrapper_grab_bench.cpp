@@ -6,29 +6,19 @@
 // global operator new counts them).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <limits>
 #include <memory>
-#include <mutex>
-#include <new>
 #include <string>
-#include <vector>
 
 #include <pylon/PylonIncludes.h>
 
-#include "allocationcounter.h"
 #include "com/orvpylonwrapperbase/instantcameragige.h"
 #include "com/orvpylonwrapperbase/pylonlib.h"
-
+#include "grabmeasurement.h"
 
 namespace {
-
-constexpr std::uint64_t kImagesPerBatch = 64;
 
 // One camera of the bench description per image size.
 struct ImageFormat {
@@ -41,45 +31,15 @@ constexpr ImageFormat kFormats[] = {
     {"Mono8_1920x1080", "41000002", 1920 * 1080},
 };
 
-// Touches the last byte of each image, counts it and wakes the benchmark at its target.
-class ImageCounter {
-public:
-    void Count(const void* buffer, std::uint64_t size) {
-        benchmark::DoNotOptimize(static_cast<const unsigned char*>(buffer)[size - 1]);
-        m_imageSize.store(size, std::memory_order_relaxed);
-        if (m_images.fetch_add(1) + 1 >= m_target.load()) {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_reached.notify_all();
-        }
-    }
-
-    std::uint64_t Images() const { return m_images.load(); }
-    std::uint64_t ImageSize() const { return m_imageSize.load(std::memory_order_relaxed); }
-
-    void WaitForMore(std::uint64_t count) {
-        const std::uint64_t target = m_images.load() + count;
-        m_target = target;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_reached.wait(lock, [&] { return m_images.load() >= target; });
-    }
-
-private:
-    std::atomic<std::uint64_t> m_images{0};
-    std::atomic<std::uint64_t> m_imageSize{0};
-    std::atomic<std::uint64_t> m_target{std::numeric_limits<std::uint64_t>::max()};
-    std::mutex m_mutex;
-    std::condition_variable m_reached;
-};
-
 class DirectHandler final : public Pylon::CImageEventHandler {
 public:
-    explicit DirectHandler(ImageCounter& counter) : m_counter(counter) {}
+    explicit DirectHandler(OrvBench::ImageCounter& counter) : m_counter(counter) {}
     void OnImageGrabbed(Pylon::CInstantCamera& /*camera*/, const Pylon::CGrabResultPtr& grabResult) override {
         m_counter.Count(grabResult->GetBuffer(), grabResult->GetImageSize());
     }
 
 private:
-    ImageCounter& m_counter;
+    OrvBench::ImageCounter& m_counter;
 };
 
 Pylon::CBaslerGigEInstantCamera* NewSdkCamera(const ImageFormat& format) {
@@ -102,37 +62,17 @@ std::shared_ptr<PylonLib> AcquireRuntime() {
     return PylonLib::Acquire();
 }
 
-// The steady state of a grabbing camera that feeds the counter: rate and allocations per image.
-void MeasureGrab(benchmark::State& state, ImageCounter& counter, const ImageFormat& format) {
-    counter.WaitForMore(kImagesPerBatch);  // past the start
-    if (counter.ImageSize() != format.imageSize) {
-        state.SkipWithError(("the camera delivers " + std::to_string(counter.ImageSize()) + " bytes per image, not " +
-                             std::to_string(format.imageSize))
-                                .c_str());
-        return;
-    }
-    const std::uint64_t allocationsBefore = OrvBench::AllocationCount();
-    const std::uint64_t imagesBefore = counter.Images();
-    while (state.KeepRunningBatch(kImagesPerBatch)) counter.WaitForMore(kImagesPerBatch);
-    const std::uint64_t images = counter.Images() - imagesBefore;
-    const std::uint64_t allocations = OrvBench::AllocationCount() - allocationsBefore;
-
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(format.imageSize));
-    state.counters["allocs_per_image"] = static_cast<double>(allocations) / static_cast<double>(images);
-}
-
 // The reference: an SDK image handler registered on the SDK camera itself.
 void SdkHandlerGrab(benchmark::State& state, const ImageFormat& format) {
     try {
         const auto runtime = AcquireRuntime();
-        ImageCounter counter;
+        OrvBench::ImageCounter counter;
         DirectHandler handler(counter);
         const std::unique_ptr<Pylon::CBaslerGigEInstantCamera> camera(NewSdkCamera(format));
         camera->RegisterImageEventHandler(&handler, Pylon::RegistrationMode_Append, Pylon::Cleanup_None);
         camera->Open();
         camera->StartGrabbing();
-        MeasureGrab(state, counter, format);
+        OrvBench::MeasureGrab(state, counter, format.imageSize);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
@@ -143,13 +83,13 @@ void SdkHandlerGrab(benchmark::State& state, const ImageFormat& format) {
 void EventBridgeGrab(benchmark::State& state, const ImageFormat& format) {
     try {
         const auto runtime = AcquireRuntime();
-        ImageCounter counter;
+        OrvBench::ImageCounter counter;
         const auto camera = std::make_unique<InstantCameraGigE>(NewSdkCamera(format));
         camera->SetImageGrabbedCallback(
             [&counter](GrabResultWrapper& result) { counter.Count(result.GetBuffer(), result.GetImageSize()); });
         camera->Open();
         camera->StartGrabbing();
-        MeasureGrab(state, counter, format);
+        OrvBench::MeasureGrab(state, counter, format.imageSize);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     } catch (const Orvane::COrvException&) {
@@ -157,17 +97,7 @@ void EventBridgeGrab(benchmark::State& state, const ImageFormat& format) {
     }
 }
 
-// The bound: copying the image's bytes once.
-void MemcpyImage(benchmark::State& state, const ImageFormat& format) {
-    const std::vector<unsigned char> source(format.imageSize, 0x5A);
-    std::vector<unsigned char> target(format.imageSize);
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), format.imageSize);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(format.imageSize));
-}
+void MemcpyImage(benchmark::State& state, const ImageFormat& format) { OrvBench::MemcpyImage(state, format.imageSize); }
 
 // The three paths of one image size run one after the other, so they meet the machine in the
 // same state.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvpylonwrapper3x/orvexception.h"
+#include "support/raisedexception.h"
 #include "platform/settingsstorefiles.h"
 
 namespace {
@@ -16,18 +17,8 @@ namespace {
 using namespace Orvane::Registry;
 namespace fs = std::filesystem;
 
-constexpr std::int32_t Hresult(std::uint32_t code) { return static_cast<std::int32_t>(code); }
-
-template <typename Call>
-Orvane::COrvException Raised(Call&& call) {
-    try {
-        call();
-    } catch (const Orvane::COrvException& exception) {
-        return exception;
-    }
-    ADD_FAILURE() << "no exception";
-    return Orvane::COrvException(L"none");
-}
+using OrvTest::Hresult;
+using OrvTest::Raised;
 
 std::vector<fs::path> Entries(const fs::path& folder) {
     std::vector<fs::path> entries(fs::directory_iterator(folder), {});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orvpylonwrapper3x/orvexception.h"
+#include "support/raisedexception.h"
 #include "platform/settingsstorefiles.h"
 #include "platform/win32errors.h"
 #include "tools/common/system/inifile.h"
@@ -22,19 +23,8 @@ using ::testing::HasSubstr;
 namespace Store = Orvane::Platform::SettingsStore;
 namespace fs = std::filesystem;
 
-constexpr std::int32_t Hresult(std::uint32_t code) { return static_cast<std::int32_t>(code); }
-
-// Runs the call and returns the module exception it raised.
-template <typename Call>
-Orvane::COrvException Raised(Call&& call) {
-    try {
-        call();
-    } catch (const Orvane::COrvException& exception) {
-        return exception;
-    }
-    ADD_FAILURE() << "no exception";
-    return Orvane::COrvException(L"none");
-}
+using OrvTest::Hresult;
+using OrvTest::Raised;
 
 std::wstring ConditionMessage(const std::wstring& expression) {
     return L"This condition is false:\n\n   '" + expression + L"'";
