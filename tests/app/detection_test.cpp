@@ -7,6 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "apptestsupport.h"
 
@@ -81,29 +83,19 @@ TEST(DetectionTest, DetectCameraChoosesByNamePrefixThenFamily) {
     }
 }
 
-TEST(DetectionTest, DetectCameraExOutcomesInTheirOrder) {
-    struct Case {
-        const char* fixture;
-        const char* name;
-        const char* main;
-        const char* auxiliary;
-        const char* model;      // or the error code below
-        std::uint32_t error;
-    } const cases[] = {
-        {"no-devices.json", "MAIN", "MAIN", "AUX", "(none)", 0},
-        {"ex-main-and-aux.json", "MAIN", "MAIN", "aux", "ieee1394-aux", 0},  // a 1394 device wins a main request
-        {"ex-one-1394-aux.json", "MAIN", "MAIN", "aux", "ieee1394-aux", 0},
-        {"ex-one-1394-aux.json", "other", "MAIN", "aux", nullptr, 0x80436009},
-        {"ex-one-gige.json", "MAIN", "MAIN", "aux", "gige-only", 0},
-        {"ex-one-gige.json", "other", "MAIN", "aux", "(none)", 0},
-        {"ex-one-unnamed.json", "other", "MAIN", "", nullptr, 0x80436009},
-        {"ex-two-gige.json", "AUX", "MAIN", "aux", "gige-aux", 0},  // case is ignored
-        {"ex-two-gige.json", "nobody", "MAIN", "aux", "(none)", 0},
-        {"ex-two-gige.json", "nobody", "nobody", "aux", nullptr, 0x80436008},
-    };
-    for (const Case& c : cases) {
+struct DetectCameraExCase {
+    const char* fixture;
+    const char* name;
+    const char* main;
+    const char* auxiliary;
+    const char* model;  // or the error code below
+    std::uint32_t error;
+};
+
+void ExpectDetectCameraEx(const std::vector<DetectCameraExCase>& cases) {
+    for (const DetectCameraExCase& c : cases) {
         const EmulatedCameras cameras(c.fixture);
-        const std::string where = std::string(c.fixture) + " / " + c.name;
+        const std::string where = std::string(c.fixture) + " / " + c.name + " / " + c.auxiliary;
         try {
             const auto camera = DetectCameraEx(c.name, c.main, c.auxiliary);
             EXPECT_EQ(c.error, 0U) << where;
@@ -116,6 +108,36 @@ TEST(DetectionTest, DetectCameraExOutcomesInTheirOrder) {
             EXPECT_TRUE(error.GetArguments().empty());
         }
     }
+}
+
+TEST(DetectionTest, DetectCameraExOutcomesInTheirOrder) {
+    ExpectDetectCameraEx({
+        {"no-devices.json", "MAIN", "MAIN", "AUX", "(none)", 0},
+        {"ex-main-and-aux.json", "MAIN", "MAIN", "aux", "ieee1394-aux", 0},  // a 1394 device wins a main request
+        {"ex-one-1394-aux.json", "MAIN", "MAIN", "aux", "ieee1394-aux", 0},
+        {"ex-one-1394-aux.json", "other", "MAIN", "aux", nullptr, 0x80436009},
+        {"ex-one-gige.json", "MAIN", "MAIN", "aux", "gige-only", 0},
+        {"ex-one-gige.json", "other", "MAIN", "aux", "(none)", 0},
+        {"ex-one-unnamed.json", "other", "MAIN", "", nullptr, 0x80436009},
+        {"ex-two-gige.json", "AUX", "MAIN", "aux", "gige-aux", 0},  // case is ignored
+        {"ex-two-gige.json", "nobody", "MAIN", "aux", "(none)", 0},
+        {"ex-two-gige.json", "nobody", "nobody", "aux", nullptr, 0x80436008},
+    });
+}
+
+// Names are UTF-8: every letter that has a simple case mapping is compared without its case;
+// bytes that are no UTF-8 (here a Latin-1 \xC4) are compared as they are.
+TEST(DetectionTest, DetectCameraExIgnoresTheCaseOfNonAsciiLetters) {
+    ExpectDetectCameraEx({
+        {"ex-non-ascii-names.json", "kamera \u00E4", "MAIN", "aux", "gige-latin", 0},
+        {"ex-non-ascii-names.json", "\u043A\u0410\u041C\u0415\u0420\u0430 \u0451", "MAIN", "aux", "gige-cyrillic", 0},
+        {"ex-non-ascii-names.json", "\u03BF\u03B4\u03CC\u03C2", "MAIN", "aux", "gige-greek", 0},  // final sigma
+        {"ex-non-ascii-names.json", "kamera a", "MAIN", "aux", "(none)", 0},
+        {"ex-non-ascii-names.json", "kamera \xC4", "MAIN", "aux", "(none)", 0},
+        {"ex-non-ascii-names.json", "kamera \xC4", "kamera \xC4", "aux", nullptr, 0x80436008},
+        {"ex-one-non-ascii.json", "other", "MAIN", "KAMERA \u00E4", nullptr, 0x80436009},
+        {"ex-one-non-ascii.json", "other", "MAIN", "KAMERA A", "(none)", 0},
+    });
 }
 
 // A main request among two devices of other names: 0x6008, in the language of the process.

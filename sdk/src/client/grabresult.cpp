@@ -7,22 +7,22 @@
 namespace Pylon {
 
 bool CGrabResultData::GrabSucceeded() const {
-    m_device.CheckFault("GrabSucceeded");
+    m_device.CheckFault(OrvSdk::FaultOperation::GrabSucceeded);
     return m_data.succeeded;
 }
 
 const void* CGrabResultData::GetBuffer() const {
-    m_device.CheckFault("GetBuffer");
+    m_device.CheckFault(OrvSdk::FaultOperation::GetBuffer);
     return m_data.buffer;
 }
 
 std::uint64_t CGrabResultData::GetImageSize() const {
-    m_device.CheckFault("GetImageSize");
+    m_device.CheckFault(OrvSdk::FaultOperation::GetImageSize);
     return m_data.imageSize;
 }
 
 GenICam::gcstring CGrabResultData::GetErrorDescription() const {
-    m_device.CheckFault("GetErrorDescription");
+    m_device.CheckFault(OrvSdk::FaultOperation::GetErrorDescription);
     return m_data.errorDescription;
 }
 std::uint32_t CGrabResultData::GetErrorCode() const noexcept { return m_data.errorCode; }

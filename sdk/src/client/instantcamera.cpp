@@ -15,6 +15,8 @@
 namespace Pylon {
 namespace {
 
+using OrvSdk::FaultOperation;
+
 struct ImageHandlerTraits {
     static void Destroy(CImageEventHandler& handler) { handler.DestroyImageEventHandler(); }
 };
@@ -64,12 +66,13 @@ public:
 
     // Registration and deregistration of either kind of handler, with their notifications.
     template <typename Registry, typename Handler>
-    void Register(Registry& registry, Handler* handler, ERegistrationMode mode, ECleanup cleanup, const char* call,
-                  void (Handler::*registered)(CInstantCamera&), void (Handler::*deregistered)(CInstantCamera&)) {
+    void Register(Registry& registry, Handler* handler, ERegistrationMode mode, ECleanup cleanup,
+                  FaultOperation call, void (Handler::*registered)(CInstantCamera&),
+                  void (Handler::*deregistered)(CInstantCamera&)) {
         CheckChoice(mode, RegistrationMode_Append, "registration mode");
         CheckChoice(cleanup, Cleanup_Delete, "cleanup");
         if (!handler) ORV_SDK_THROW(InvalidArgumentException, "The handler pointer is NULL");
-        Trace({call, Serial(), std::to_string(mode), std::to_string(cleanup)});
+        Trace({OrvSdk::NameOf(call), Serial(), std::to_string(mode), std::to_string(cleanup)});
         CheckFault(call);
         auto removed = registry.Register(handler, mode == RegistrationMode_ReplaceAll, cleanup == Cleanup_Delete);
         Release(registry, std::move(removed), deregistered);
@@ -77,9 +80,9 @@ public:
     }
 
     template <typename Registry, typename Handler>
-    bool Deregister(Registry& registry, Handler* handler, const char* call,
+    bool Deregister(Registry& registry, Handler* handler, FaultOperation call,
                     void (Handler::*deregistered)(CInstantCamera&)) {
-        Trace({call, Serial()});
+        Trace({OrvSdk::NameOf(call), Serial()});
         CheckFault(call);
         typename Registry::Removed removed;
         const bool found = registry.Deregister(handler, removed);
@@ -115,7 +118,7 @@ public:
     }
 
     // The failure the device is configured to give this client-side call, if any.
-    void CheckFault(const char* call) const {
+    void CheckFault(FaultOperation call) const {
         if (m_runtimeDevice) m_runtimeDevice->CheckFault(call);
     }
 
@@ -326,25 +329,25 @@ GrabStatistics CInstantCamera::GetGrabStatistics() const {
 }
 
 void CInstantCamera::RegisterImageEventHandler(CImageEventHandler* handler, ERegistrationMode mode, ECleanup cleanup) {
-    m_impl->Register(m_impl->m_imageHandlers, handler, mode, cleanup, "RegisterImageEventHandler",
+    m_impl->Register(m_impl->m_imageHandlers, handler, mode, cleanup, FaultOperation::RegisterImageEventHandler,
                      &CImageEventHandler::OnImageEventHandlerRegistered,
                      &CImageEventHandler::OnImageEventHandlerDeregistered);
 }
 
 void CInstantCamera::RegisterConfiguration(CConfigurationEventHandler* handler, ERegistrationMode mode,
                                            ECleanup cleanup) {
-    m_impl->Register(m_impl->m_configurationHandlers, handler, mode, cleanup, "RegisterConfiguration",
+    m_impl->Register(m_impl->m_configurationHandlers, handler, mode, cleanup, FaultOperation::RegisterConfiguration,
                      &CConfigurationEventHandler::OnConfigurationRegistered,
                      &CConfigurationEventHandler::OnConfigurationDeregistered);
 }
 
 bool CInstantCamera::DeregisterImageEventHandler(CImageEventHandler* handler) {
-    return m_impl->Deregister(m_impl->m_imageHandlers, handler, "DeregisterImageEventHandler",
+    return m_impl->Deregister(m_impl->m_imageHandlers, handler, FaultOperation::DeregisterImageEventHandler,
                               &CImageEventHandler::OnImageEventHandlerDeregistered);
 }
 
 bool CInstantCamera::DeregisterConfiguration(CConfigurationEventHandler* handler) {
-    return m_impl->Deregister(m_impl->m_configurationHandlers, handler, "DeregisterConfiguration",
+    return m_impl->Deregister(m_impl->m_configurationHandlers, handler, FaultOperation::DeregisterConfiguration,
                               &CConfigurationEventHandler::OnConfigurationDeregistered);
 }
 

@@ -70,13 +70,13 @@ void Device::StartGrabbing(bool counted, std::uint64_t maxImages, int strategy, 
 
 void Device::StopGrabbing() {
     m_trace.Write({"StopGrabbing", m_serial});
-    m_grabEngine.Stop();
+    m_grabEngine.StopGrabbing();
 }
 
 bool Device::IsGrabbing() const { return m_grabEngine.IsGrabbing(); }
 
 GrabStatistics Device::GetStatistics() const { return m_grabEngine.GetStatistics(); }
 
-void Device::CheckFault(const char* operation) { m_transportDevice->CheckFault(operation); }
+void Device::CheckFault(FaultOperation operation) { m_transportDevice->CheckFault(operation); }
 
 }  // namespace OrvSdk

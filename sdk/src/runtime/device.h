@@ -32,7 +32,7 @@ public:
     void StopGrabbing() override;
     bool IsGrabbing() const override;
     GrabStatistics GetStatistics() const override;
-    void CheckFault(const char* operation) override;
+    void CheckFault(FaultOperation operation) override;
 
 private:
     std::unique_ptr<ITransportDevice> m_transportDevice;

@@ -67,7 +67,6 @@ public:
         if (m_grabbing.load()) ORV_SDK_THROW(LogicalErrorException, "The camera is already grabbing");
         JoinThreads();
 
-        m_device.CheckFault("StartGrabbing");
         auto session = std::make_unique<Session>();
         session->counted = counted;
         session->maxImages = maxImages;
@@ -93,6 +92,16 @@ public:
             m_session.reset();
             ORV_SDK_THROW(RuntimeException, std::string("The grab thread cannot be started: ") + error.what());
         }
+    }
+
+    // The application's StopGrabbing: a running acquisition is asked to end first. When the
+    // camera refuses, grabbing goes on and the caller gets its SDK exception.
+    void StopGrabbing() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_grabbing.load() && m_session) m_session->stream->StopAcquisition();
+        }
+        Stop();
     }
 
     void Stop() {
@@ -310,6 +319,11 @@ void GrabEngine::SetEvents(IDeviceEvents* events) {
 void GrabEngine::Start(bool counted, std::uint64_t maxImages, int strategy, int loop) {
     const std::shared_ptr<Impl> impl = m_impl;
     impl->Start(counted, maxImages, strategy, loop);
+}
+
+void GrabEngine::StopGrabbing() {
+    const std::shared_ptr<Impl> impl = m_impl;
+    impl->StopGrabbing();
 }
 
 void GrabEngine::Stop() {

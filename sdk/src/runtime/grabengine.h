@@ -21,6 +21,9 @@ public:
 
     void SetEvents(IDeviceEvents* events);
     void Start(bool counted, std::uint64_t maxImages, int strategy, int loop);
+    // The application's StopGrabbing: the camera may refuse (an SDK exception; grabbing goes
+    // on). Stop ends grabbing without asking (closing, destruction).
+    void StopGrabbing();
     void Stop();
     bool IsGrabbing() const;
     GrabStatistics GetStatistics() const;

@@ -55,7 +55,6 @@ void Runtime::Initialize() {
             transport->Start(m_trace);
             ++started;
         }
-        for (const auto& transport : m_transports) transport->CheckRuntimeFault("PylonInitialize");
     } catch (...) {
         while (started > 0) m_transports[--started]->Stop();
         m_trace.Close();
@@ -112,7 +111,6 @@ std::vector<DeviceProperties> Runtime::EnumerateDevices() {
     RequireInitialized();
     std::vector<DeviceProperties> devices;
     for (const auto& transport : m_transports) {
-        transport->CheckRuntimeFault("EnumerateDevices");
         std::vector<DeviceProperties> found = transport->Enumerate();
         devices.insert(devices.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }

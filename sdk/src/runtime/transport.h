@@ -45,6 +45,10 @@ public:
     // buffer, which holds at least GetLayout().imageSize bytes. Must not allocate in steady
     // state.
     virtual FrameOutcome WaitAndFill(void* buffer, FrameStatus& status) = 0;
+    // The application stops grabbing: the camera is asked to end its acquisition. A camera
+    // that refuses raises an SDK exception and the stream goes on as before; Cancel and the
+    // stream's destruction end it in every case.
+    virtual void StopAcquisition() = 0;
     // Makes a waiting or the next WaitAndFill return Cancelled; callable from any thread.
     virtual void Cancel() = 0;
 };
@@ -57,9 +61,12 @@ public:
     virtual void Open() = 0;
     virtual void Close() = 0;
     virtual bool IsRemoved() const = 0;
+    // Starts the camera's acquisition.
     virtual std::unique_ptr<IStream> OpenStream() = 0;
-    // Raises the SDK exception configured for the operation, if any.
-    virtual void CheckFault(const char* operation) = 0;
+    // The operations that run in the client alone (handler registration, grab result access)
+    // reach no transport primitive: raises the failure the transport configures for one of
+    // them, if any. A transport of real cameras configures none.
+    virtual void CheckFault(FaultOperation operation) = 0;
 };
 
 class ITransport {
@@ -67,15 +74,14 @@ public:
     virtual ~ITransport() = default;
     virtual const char* GetName() const = 0;
     // At the first initialisation: reads the transport's configuration. A configuration that
-    // cannot be used raises an SDK exception naming what is wrong.
+    // cannot be used raises an SDK exception naming what is wrong; a Start that raises leaves
+    // the transport stopped.
     virtual void Start(Trace& trace) = 0;
     // At the last termination; the devices are gone already.
     virtual void Stop() = 0;
     // A version the configuration imposes on the runtime (the emulation's "sdkVersion"),
     // false when the transport has no say.
     virtual bool GetVersionOverride(std::uint32_t (&version)[4]) const = 0;
-    // Raises the fault configured for a runtime operation ("PylonInitialize").
-    virtual void CheckRuntimeFault(const char* operation) = 0;
     virtual std::vector<DeviceProperties> Enumerate() = 0;
     // The first device matching the filter, or nullptr.
     virtual std::unique_ptr<ITransportDevice> Create(const DeviceProperties& filter) = 0;

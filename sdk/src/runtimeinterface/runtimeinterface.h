@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "GenApi/Nodes.h"
+#include "runtimeinterface/faultoperations.h"
 
 namespace OrvSdk {
 
-inline constexpr std::uint32_t kRuntimeInterfaceVersion = 1;
+inline constexpr std::uint32_t kRuntimeInterfaceVersion = 2;
 inline constexpr const char* kRuntimeEntrySymbol = "OrvSdkRuntimeEntry";
 inline constexpr const char* kRuntimeLibraryName = "libOrvCameraSdk.so";
 
@@ -123,9 +124,9 @@ public:
     virtual bool IsGrabbing() const = 0;
     virtual GrabStatistics GetStatistics() const = 0;
 
-    // Raises the fault configured for an operation that runs in the client (for example
-    // "GetImageSize"); returns when none is configured.
-    virtual void CheckFault(const char* operation) = 0;
+    // Raises the fault configured for an operation that runs in the client alone (handler
+    // registration, grab result access); returns when none is configured.
+    virtual void CheckFault(FaultOperation operation) = 0;
 
 protected:
     ~IDevice() = default;

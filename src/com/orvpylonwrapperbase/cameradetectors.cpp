@@ -6,6 +6,7 @@
 #include "com/orvpylonwrapperbase/instantcamera1394.h"
 #include "com/orvpylonwrapperbase/instantcameragige.h"
 #include "tools/common/diagnostics/orvlocation.h"
+#include "tools/common/text/casefolding.h"
 
 namespace {
 
@@ -49,8 +50,6 @@ bool BeginsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
 [[noreturn]] void ThrowDetectionError(std::uint32_t id, const std::wstring& location) {
     Orvane::COrvException exception(Orvane::StringId{id});
     exception.SetSource(location);
@@ -58,13 +57,6 @@ char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch 
 }
 
 }  // namespace
-
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
 
 bool DetectCameraGigE(const std::string& cameraName, CameraSlot& slot) {
     try {
@@ -106,13 +98,13 @@ bool DetectCameraOrvVideoBCAM(const std::string& cameraName, const std::string& 
     }
     if (devices.size() == 1) {
         const Pylon::CDeviceInfo& device = devices.front();
-        if (EqualsIgnoringAsciiCase(UserDefinedName(device), auxiliaryCameraName))
+        if (Orvane::Text::EqualsIgnoringCase(UserDefinedName(device), auxiliaryCameraName))
             ThrowDetectionError(0x6009, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
         if (mainRequest) BuildGigECamera(device, slot);
         return true;
     }
     for (const Pylon::CDeviceInfo& device : devices) {
-        if (!EqualsIgnoringAsciiCase(UserDefinedName(device), cameraName)) continue;
+        if (!Orvane::Text::EqualsIgnoringCase(UserDefinedName(device), cameraName)) continue;
         BuildGigECamera(device, slot);
         return true;
     }

@@ -16,11 +16,9 @@ bool DetectCameraGigE(const std::string& cameraName, CameraSlot& slot);
 // The first IEEE 1394 camera; false on an SDK error.
 bool DetectCamera1394(CameraSlot& slot);
 
-// The main/auxiliary camera rules; names compared whole and without regard to ASCII case.
+// The main/auxiliary camera rules; names compared whole and without regard to letter case
+// (Orvane::Text::EqualsIgnoringCase).
 // Raises 0x6009 when the only device is the auxiliary camera and 0x6008 when a main request
 // finds no camera of its name among two or more. SDK errors pass on.
 bool DetectCameraOrvVideoBCAM(const std::string& cameraName, const std::string& mainCameraName,
                               const std::string& auxiliaryCameraName, CameraSlot& slot);
-
-// Whole-string comparison that ignores ASCII letter case, as the C run-time's _stricmp does.
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);

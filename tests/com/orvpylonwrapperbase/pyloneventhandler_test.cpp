@@ -15,6 +15,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using CameraTesting::Caught;
 using CameraTesting::EmulatedCameras;
@@ -138,6 +139,30 @@ TEST(GrabbingTest, SdkFailureInAGrabResultCallIsTheModuleExceptionInsideTheCallb
     EXPECT_THAT(seen[0]->GetSource(), StartsWith(LocationOf(L"GrabResultWrapperImplementation::GetImageSize",
                                                             L"grabresultwrapperimplementation")));
     EXPECT_FALSE(seen[1].has_value());
+}
+
+// A camera that refuses to stop once: the module exception with the SDK's text, images keep
+// coming, and the next StopGrabbing stops it.
+TEST(GrabbingTest, SdkFailureInStopGrabbingReachesTheCallerAndGrabbingGoesOn) {
+    const EmulatedCameras cameras("camera-stopgrabbingfault.json");
+    const std::string serial = "51000081";
+    Recorder<int> images;
+    const auto camera = cameras.Make<InstantCameraGigE>(serial);
+    camera->SetImageGrabbedCallback([&images](GrabResultWrapper&) { images.Add(0); });
+    camera->Open();
+    camera->StartGrabbing();
+    const auto error = Caught([&] { camera->StopGrabbing(); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->GetCode(), Orvane::COrvException::kGeneralError);
+    EXPECT_EQ(error->GetDescription(), L"Stream channel cannot stop");
+    EXPECT_THAT(error->GetSource(), HasSubstr(L"Function: 'InstantCameraGigE::StopGrabbing()'"));
+    EXPECT_TRUE(camera->IsGrabbing());
+    ASSERT_TRUE(images.WaitFor(images.Values().size() + 2));
+    camera->StopGrabbing();
+    EXPECT_FALSE(camera->IsGrabbing());
+    EXPECT_THAT(cameras.TraceLinesOf({"StartGrabbing", "StopGrabbing"}),
+                ElementsAre(Line({"StartGrabbing", serial, "-", "0", "0"}), Line({"StopGrabbing", serial}),
+                            Line({"StopGrabbing", serial})));
 }
 
 // The bridge catches nothing: what the callback throws reaches the SDK, which counts it.

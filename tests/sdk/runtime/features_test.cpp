@@ -269,9 +269,9 @@ TEST(FeatureFaultsTest, FaultsFireTheirNumberOfTimes) {
     NodeOf(device, "GevSCPSPacketSize").SetInteger(9000, true);
     EXPECT_EQ(NodeOf(device, "GevSCPSPacketSize").GetInteger(), 9000);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        EXPECT_EQ(ErrorOf<RuntimeException>([&] { device.CheckFault("GetImageSize"); }), "Lost frame");
+        EXPECT_EQ(ErrorOf<RuntimeException>([&] { device.CheckFault(OrvSdk::FaultOperation::GetImageSize); }), "Lost frame");
     }
-    EXPECT_NO_THROW(device.CheckFault("GetBuffer"));
+    EXPECT_NO_THROW(device.CheckFault(OrvSdk::FaultOperation::GetBuffer));
 }
 
 }  // namespace

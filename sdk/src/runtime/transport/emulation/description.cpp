@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GenICam/GenericException.h"
+#include "runtimeinterface/faultoperations.h"
 
 namespace OrvSdk::Emulation {
 
@@ -23,34 +24,26 @@ namespace {
 // Ordered, so that entries keep the description's order and errors come in reading order.
 using Json = nlohmann::ordered_json;
 
-// The operations whose failure a description may configure, as the runtime, the device facade
-// and the client check them.
-constexpr const char* kRuntimeOperations[] = {"PylonInitialize", "EnumerateDevices"};
-constexpr const char* kDeviceOperations[] = {
-    "CreateDevice",
-    "Open",
-    "Close",
-    "StartGrabbing",
-    "StopGrabbing",
-    "RegisterImageEventHandler",
-    "RegisterConfiguration",
-    "DeregisterImageEventHandler",
-    "DeregisterConfiguration",
-    "GrabSucceeded",
-    "GetBuffer",
-    "GetImageSize",
-    "GetErrorDescription",
-};
-constexpr const char* kFeatureOperations[] = {"GetValue:", "SetValue:"};
-
 constexpr const char* kAccessTexts[] = {"NI", "NA", "WO", "RO", "RW"};
 constexpr GenApi::EAccessMode kAccessModes[] = {GenApi::NI, GenApi::NA, GenApi::WO, GenApi::RO, GenApi::RW};
 
 constexpr const char* kDefaultFailDescription = "Frame incomplete";
 
-template <std::size_t N>
-bool IsOneOf(const char* const (&names)[N], const std::string& name) {
-    return std::any_of(std::begin(names), std::end(names), [&name](const char* known) { return name == known; });
+bool IsOperationOf(FaultScope scope, const std::string& name) {
+    return std::any_of(std::begin(kFaultOperations), std::end(kFaultOperations), [scope, &name](const FaultOperationInfo& known) {
+        return known.scope == scope && name == known.name;
+    });
+}
+
+// "PylonInitialize, EnumerateDevices" for the error texts.
+std::string OperationNamesOf(FaultScope scope) {
+    std::string names;
+    for (const FaultOperationInfo& known : kFaultOperations) {
+        if (known.scope != scope) continue;
+        if (!names.empty()) names += ", ";
+        names += known.name;
+    }
+    return names;
 }
 
 // Where in the description a problem lies, as the start of the error text.
@@ -382,11 +375,12 @@ bool HasFeature(const DeviceDescription& device, const std::string& name) {
 }
 
 void CheckDeviceOperation(const DeviceDescription& device, const std::string& operation, const Where& where) {
-    if (IsOneOf(kDeviceOperations, operation)) return;
-    for (const char* prefix : kFeatureOperations) {
-        const std::string_view start(prefix);
-        if (operation.compare(0, start.size(), start) != 0) continue;
-        const std::string feature = operation.substr(start.size());
+    if (IsOperationOf(FaultScope::Device, operation)) return;
+    for (const FaultOperationInfo& known : kFaultOperations) {
+        if (known.scope != FaultScope::Feature) continue;
+        const std::string prefix = known.name + std::string(kFeatureFaultSeparator);
+        if (operation.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string feature = operation.substr(prefix.size());
         if (HasFeature(device, feature)) return;
         where.Fail("the device has no feature \"" + feature + "\"");
     }
@@ -487,13 +481,14 @@ Description ParseDescription(const std::string& text, const std::string& source)
     if (document.contains("sdkVersion")) description.sdkVersion = Version(document["sdkVersion"], top.Field("sdkVersion"));
     if (document.contains("faults")) {
         description.faults = Faults(document["faults"], top.Field("faults"), [](const std::string& operation, const Where& fault) {
-            if (!IsOneOf(kRuntimeOperations, operation)) {
-                fault.Fail("unknown runtime operation (known: PylonInitialize, EnumerateDevices)");
+            if (!IsOperationOf(FaultScope::Runtime, operation)) {
+                fault.Fail("unknown runtime operation (known: " + OperationNamesOf(FaultScope::Runtime) + ")");
             }
         });
-        const auto initialize = description.faults.find("PylonInitialize");
+        const char* const initializeName = NameOf(FaultOperation::PylonInitialize);
+        const auto initialize = description.faults.find(initializeName);
         if (initialize != description.faults.end() && initialize->second.times != 0) {
-            top.Field("faults").Fault("PylonInitialize").Fail("\"times\" cannot apply: the description is read anew at every initialisation");
+            top.Field("faults").Fault(initializeName).Fail("\"times\" cannot apply: the description is read anew at every initialisation");
         }
     }
     if (document.contains("devices")) {

@@ -55,13 +55,13 @@ void EmulatedCamera::RequirePresent() const {
 
 void EmulatedCamera::OnRead(const Node& node) {
     RequirePresent();
-    m_faults.Check("GetValue:", node.GetName());
+    m_faults.Check(FaultOperation::GetValue, node.GetName());
 }
 
 void EmulatedCamera::OnWrite(const Node& node, const std::string& valueText) {
     m_trace.Write({"SetValue", m_serialNumber, node.GetName(), valueText});
     RequirePresent();
-    m_faults.Check("SetValue:", node.GetName());
+    m_faults.Check(FaultOperation::SetValue, node.GetName());
 }
 
 void EmulatedCamera::OnWritten(Node& node) {
@@ -114,11 +114,11 @@ INode* EmulatedDevice::FindNode(const std::string& name) {
 
 void EmulatedDevice::Open() {
     m_camera->RequirePresent();
-    m_camera->Faults().Check("Open");
+    m_camera->Faults().Check(FaultOperation::Open);
 }
 
 void EmulatedDevice::Close() {
-    m_camera->Faults().Check("Close");
+    m_camera->Faults().Check(FaultOperation::Close);
 }
 
 bool EmulatedDevice::IsRemoved() const {
@@ -127,12 +127,14 @@ bool EmulatedDevice::IsRemoved() const {
 
 std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
     m_camera->RequirePresent();
+    m_camera->Faults().Check(FaultOperation::StartGrabbing);
     EmulatedStreamSettings settings = m_camera->StreamSettings();
     settings.onRemoved = [camera = m_camera] { camera->MarkRemoved(); };
+    settings.onStopAcquisition = [camera = m_camera] { camera->Faults().Check(FaultOperation::StopGrabbing); };
     return MakeEmulatedStream(std::move(settings));
 }
 
-void EmulatedDevice::CheckFault(const char* operation) {
+void EmulatedDevice::CheckFault(FaultOperation operation) {
     m_camera->Faults().Check(operation);
 }
 

@@ -67,7 +67,7 @@ public:
     void Close() override;
     bool IsRemoved() const override;
     std::unique_ptr<IStream> OpenStream() override;
-    void CheckFault(const char* operation) override;
+    void CheckFault(FaultOperation operation) override;
 
 private:
     std::shared_ptr<EmulatedCamera> m_camera;

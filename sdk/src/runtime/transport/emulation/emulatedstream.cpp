@@ -65,6 +65,10 @@ public:
         return FrameOutcome::Frame;
     }
 
+    void StopAcquisition() override {
+        if (m_settings.onStopAcquisition) m_settings.onStopAcquisition();
+    }
+
     void Cancel() override {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);

@@ -24,6 +24,8 @@ struct EmulatedStreamSettings {
     std::shared_ptr<std::atomic<std::uint64_t>> deviceFrameCount;
     // Called once, on the grab thread, when the removal point is reached.
     std::function<void()> onRemoved;
+    // Called when the application stops grabbing; raises the camera's refusal, if any.
+    std::function<void()> onStopAcquisition;
 };
 
 std::unique_ptr<IStream> MakeEmulatedStream(EmulatedStreamSettings settings);

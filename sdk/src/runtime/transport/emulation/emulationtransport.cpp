@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,9 +34,12 @@ public:
         for (const DeviceDescription& device : description.devices) {
             cameras.push_back(std::make_shared<EmulatedCamera>(device, trace));
         }
+        auto runtimeFaults = std::make_unique<FaultTable>(description.faults);
+        // The initialisation fails once the description is known to be sound; nothing is kept.
+        runtimeFaults->Check(FaultOperation::PylonInitialize);
         m_cameras = std::move(cameras);
         m_version = description.sdkVersion;
-        m_runtimeFaults.emplace(description.faults);
+        m_runtimeFaults = std::move(runtimeFaults);
     }
 
     void Stop() override {
@@ -50,11 +54,8 @@ public:
         return true;
     }
 
-    void CheckRuntimeFault(const char* operation) override {
-        if (m_runtimeFaults) m_runtimeFaults->Check(operation);
-    }
-
     std::vector<DeviceProperties> Enumerate() override {
+        if (m_runtimeFaults) m_runtimeFaults->Check(FaultOperation::EnumerateDevices);
         std::vector<DeviceProperties> devices;
         for (const auto& camera : m_cameras) {
             if (!camera->IsRemoved()) devices.push_back(camera->GetProperties());
@@ -65,7 +66,7 @@ public:
     std::unique_ptr<ITransportDevice> Create(const DeviceProperties& filter) override {
         for (const auto& camera : m_cameras) {
             if (camera->IsRemoved() || !MatchesFilter(camera->GetProperties(), filter)) continue;
-            camera->Faults().Check("CreateDevice");
+            camera->Faults().Check(FaultOperation::CreateDevice);
             return std::make_unique<EmulatedDevice>(camera);
         }
         return nullptr;
@@ -74,7 +75,7 @@ public:
 private:
     std::vector<std::shared_ptr<EmulatedCamera>> m_cameras;
     std::optional<std::array<std::uint32_t, 4>> m_version;
-    std::optional<FaultTable> m_runtimeFaults;
+    std::unique_ptr<FaultTable> m_runtimeFaults;  // while started
 };
 
 }  // namespace

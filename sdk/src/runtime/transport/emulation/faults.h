@@ -1,5 +1,6 @@
-// The configured failures of an emulated camera or runtime: operation name -> the text of the
-// SDK exception it raises, every time or a given number of times.
+// The configured failures of an emulated camera or runtime: operation name (kFaultOperations,
+// "<operation>:<feature>" for the feature forms) -> the text of the SDK exception it raises,
+// every time or a given number of times.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "runtimeinterface/faultoperations.h"
 
 namespace OrvSdk::Emulation {
 
@@ -26,11 +29,13 @@ public:
     FaultTable& operator=(const FaultTable&) = delete;
 
     // Raises a RuntimeException with the configured text when the operation is due to fail.
-    void Check(std::string_view operation);
-    // The same for "<prefix><feature>", e.g. "SetValue:" and "Width".
-    void Check(std::string_view prefix, std::string_view feature);
+    void Check(FaultOperation operation);
+    // The same for an operation on a feature, "SetValue:Width".
+    void Check(FaultOperation operation, std::string_view feature);
 
 private:
+    void CheckName(std::string_view name);
+
     std::mutex m_mutex;
     FaultSettings m_faults;  // times counts down; a spent fault is erased
 };
