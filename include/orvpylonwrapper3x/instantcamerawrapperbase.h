@@ -24,7 +24,8 @@ class ORV_API GrabResultWrapper {
 public:
     virtual ~GrabResultWrapper() = default;
     virtual bool GrabSucceeded() = 0;
-    virtual const void* GetBuffer() = 0;
+    // The image bytes in the SDK's buffer, untyped; the callback may work on them in place.
+    virtual void* GetBuffer() = 0;
     virtual std::uint64_t GetImageSize() = 0;
     virtual std::wstring GetErrorDescription() = 0;
 };

@@ -20,7 +20,12 @@
 #include "orvexport.h"
 #include "valuewrappers.h"
 
-// Exported under their plain names. Call them from one thread at a time.
+// Exported under their plain names. Call them from one thread at a time. C linkage is for
+// the names only: they are C++ functions with C++ results, which clang would warn about.
+#if defined(__clang__)
+#  pragma clang diagnostic push
+#  pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 extern "C" {
 
 // A GigE camera whose user-defined name begins with cameraName, else the first GigE camera,
@@ -34,3 +39,6 @@ ORV_API std::unique_ptr<InstantCameraWrapperBase> DetectCameraEx(const std::stri
                                                                   const std::string& mainCameraName,
                                                                   const std::string& auxiliaryCameraName);
 }
+#if defined(__clang__)
+#  pragma clang diagnostic pop
+#endif

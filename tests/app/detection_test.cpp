@@ -8,11 +8,16 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "apptestsupport.h"
 
 namespace {
+
+// The image bytes are untyped: applications write void* p = image.GetBuffer();
+static_assert(std::is_same_v<decltype(std::declval<GrabResultWrapper&>().GetBuffer()), void*>);
 
 using AppTest::EmulatedCameras;
 
@@ -42,7 +47,8 @@ TEST(DetectionTest, WholeRoadOfACamera) {
     std::uint64_t size = 0;
     camera->SetImageGrabbedCallback([&](GrabResultWrapper& image) {
         const std::lock_guard<std::mutex> lock(mutex);
-        allSucceeded = allSucceeded && image.GrabSucceeded() && image.GetBuffer() != nullptr;
+        void* const buffer = image.GetBuffer();
+        allSucceeded = allSucceeded && image.GrabSucceeded() && buffer != nullptr;
         size = image.GetImageSize();
         ++images;
         delivered.notify_all();

@@ -23,7 +23,7 @@ public:
 
     // These four raise the SDK exception the device is configured to fail them with, if any.
     bool GrabSucceeded() const;
-    const void* GetBuffer() const;
+    void* GetBuffer() const;
     std::uint64_t GetImageSize() const;
     GenICam::gcstring GetErrorDescription() const;
     std::uint32_t GetErrorCode() const noexcept;

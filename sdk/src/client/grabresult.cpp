@@ -11,7 +11,7 @@ bool CGrabResultData::GrabSucceeded() const {
     return m_data.succeeded;
 }
 
-const void* CGrabResultData::GetBuffer() const {
+void* CGrabResultData::GetBuffer() const {
     m_device.CheckFault(OrvSdk::FaultOperation::GetBuffer);
     return m_data.buffer;
 }

@@ -72,7 +72,7 @@ protected:
 // the engine and stay valid while OnImageGrabbed runs.
 struct GrabResultData {
     bool succeeded = false;
-    const void* buffer = nullptr;
+    void* buffer = nullptr;  // the receiver may work on the image in place
     std::uint64_t imageSize = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;

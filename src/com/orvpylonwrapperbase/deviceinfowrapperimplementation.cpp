@@ -3,10 +3,14 @@
 #include "com/orvpylonwrapperbase/deviceinfowrapperimplementation.h"
 
 #include "com/orvpylonwrapperbase/sdkguard.h"
+#include "com/orvpylonwrapperbase/sourcefiles.h"
 
 using Orvane::Diagnostics::GuardSdkCall;
 
 namespace {
+
+// Located with the other parameter and result objects.
+constexpr const char* kSourceFile = Orvane::SourceFiles::kPylonWrapperBaseDefinitions;
 
 // The text's zero-terminated UTF-16 form.
 std::u16string CodeUnits(const GenICam::gcstring& text) { return text.w_str().c_str(); }
@@ -22,11 +26,11 @@ std::string LowBytes(const std::u16string& units) {
 }  // namespace
 
 std::string DeviceInfoWrapperImplementation::GetModelName() {
-    return LowBytes(GuardSdkCall(ORV_SITE("DeviceInfoWrapperImplementation::GetModelName"),
+    return LowBytes(GuardSdkCall(ORV_SITE_IN(kSourceFile, "DeviceInfoWrapperImplementation::GetModelName"),
                                  [this] { return CodeUnits(m_deviceInfo->GetModelName()); }));
 }
 
 std::string DeviceInfoWrapperImplementation::GetFriendlyName() {
-    return LowBytes(GuardSdkCall(ORV_SITE("DeviceInfoWrapperImplementation::GetFriendlyName"),
+    return LowBytes(GuardSdkCall(ORV_SITE_IN(kSourceFile, "DeviceInfoWrapperImplementation::GetFriendlyName"),
                                  [this] { return CodeUnits(m_deviceInfo->GetFriendlyName()); }));
 }

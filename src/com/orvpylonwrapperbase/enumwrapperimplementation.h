@@ -6,6 +6,7 @@
 //   Interface     the public interface, e.g. TriggerModesWrapper
 //   SdkNumber     the family's enumeration type of the feature, e.g. Basler_GigECamera::TriggerModeEnums
 //   kClassName    the class name in error locations, e.g. "TriggerModeWrapperGigE"
+//   kSourceFile   the file its error locations name, the family's (sourcefiles.h)
 //   kTranslation  how library values become the family's SDK numbers (below)
 //   kTable        the translation table, for the mapped and converted kinds
 //   kFamily       the family's name in refusals, e.g. L"Basler GigE"
@@ -97,24 +98,22 @@ using EnumerationNode = GenApi::IEnumerationT<typename Data::SdkNumber>;
 
 // Access tests, GetValue and PutValue of every enumeration class.
 template <typename Data>
-class EnumerationWrapperImplementation
-    : public NodeParameter<typename Data::Interface, EnumerationNode<Data>, Data::kClassName> {
+class EnumerationWrapperImplementation : public NodeParameter<typename Data::Interface, EnumerationNode<Data>, Data> {
 public:
     using Vocabulary = typename Data::Vocabulary;
     using SdkNumber = typename Data::SdkNumber;
     using Node = EnumerationNode<Data>;
 
-    explicit EnumerationWrapperImplementation(Node* node)
-        : NodeParameter<typename Data::Interface, Node, Data::kClassName>(node) {}
+    explicit EnumerationWrapperImplementation(Node* node) : NodeParameter<typename Data::Interface, Node, Data>(node) {}
 
     Vocabulary GetValue() override {
-        const SdkNumber current =
-            Diagnostics::GuardSdkCall(ORV_SITE(kGetValue.text), [this] { return (*this->m_node)(); });
+        const SdkNumber current = Diagnostics::GuardSdkCall(ORV_SITE_IN(Data::kSourceFile, kGetValue.text),
+                                                            [this] { return (*this->m_node)(); });
         if constexpr (Data::kTranslation == Translation::Direct) {
             return static_cast<Vocabulary>(current);
         } else {
             const auto* row = Data::kTable.FindSdkNumber(current);
-            if (row == nullptr) ThrowParameterError(kUnknownCase, ORV_SITE(kGetValue.text));
+            if (row == nullptr) ThrowParameterError(kUnknownCase, ORV_SITE_IN(Data::kSourceFile, kGetValue.text));
             return row->value;
         }
     }
@@ -126,22 +125,24 @@ public:
             entry = static_cast<SdkNumber>(value);
         } else if constexpr (Data::kTranslation == Translation::Mapped) {
             const auto* row = Data::kTable.Find(value);
-            if (row == nullptr) ThrowParameterError(kUnknownCase, ORV_SITE(kPutValue.text));
+            if (row == nullptr) ThrowParameterError(kUnknownCase, ORV_SITE_IN(Data::kSourceFile, kPutValue.text));
             if (row->refusal != nullptr) {
-                ThrowParameterError(RefusalText(row->refusal, Data::kFamily), ORV_SITE(kPutValue.text));
+                ThrowParameterError(RefusalText(row->refusal, Data::kFamily),
+                                    ORV_SITE_IN(Data::kSourceFile, kPutValue.text));
             }
             entry = row->sdkNumber;
         } else {
             entry = Convert(value);
         }
-        Diagnostics::GuardSdkCall(ORV_SITE(kPutValue.text), [this, entry] { *this->m_node = entry; });
+        Diagnostics::GuardSdkCall(ORV_SITE_IN(Data::kSourceFile, kPutValue.text),
+                                  [this, entry] { *this->m_node = entry; });
     }
 
     // The converted kinds' translation of a library value into the family's SDK number.
     static SdkNumber Convert(Vocabulary value) {
         static_assert(Data::kTranslation == Translation::Converted, "only the converted kinds convert");
         const auto* row = Data::kTable.Find(value);
-        if (row == nullptr) ThrowParameterError(kUnknownCase, ORV_SITE(kConvert.text));
+        if (row == nullptr) ThrowParameterError(kUnknownCase, ORV_SITE_IN(Data::kSourceFile, kConvert.text));
         return row->sdkNumber;
     }
 
@@ -173,7 +174,7 @@ public:
     // the camera offers but not now (NA).
     bool HasValue(Vocabulary value) override {
         const auto entry = this->ToSdkNumber(value);
-        return Diagnostics::GuardSdkCall(ORV_SITE(kHasValue.text), [this, entry] {
+        return Diagnostics::GuardSdkCall(ORV_SITE_IN(Data::kSourceFile, kHasValue.text), [this, entry] {
             GenApi::IEnumEntry* found = this->m_node->GetEntry(entry);
             return found != nullptr && GenApi::IsAvailable(found->GetAccessMode());
         });

@@ -4,6 +4,7 @@
 #include <pylon/Basler1394Enums.h>
 
 #include "com/orvpylonwrapperbase/enumwrapperimplementation.h"
+#include "com/orvpylonwrapperbase/sourcefiles.h"
 
 namespace Orvane::Parameters::Ieee1394 {
 
@@ -12,6 +13,7 @@ namespace Sdk = Basler_IIDC1394CameraParams;
 template <typename Interface, typename SdkNumber, Translation Kind>
 struct Data : EnumerationData<Interface, SdkNumber, Kind> {
     static constexpr const wchar_t* kFamily = L"Basler 1394";
+    static constexpr const char* kSourceFile = SourceFiles::kEnumWrappers1394;
 };
 
 struct TriggerMode : Data<TriggerModesWrapper, Sdk::TriggerModeEnums, Translation::Direct> {

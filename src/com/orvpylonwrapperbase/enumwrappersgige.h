@@ -4,6 +4,7 @@
 #include <pylon/BaslerGigEEnums.h>
 
 #include "com/orvpylonwrapperbase/enumwrapperimplementation.h"
+#include "com/orvpylonwrapperbase/sourcefiles.h"
 
 namespace Orvane::Parameters::GigE {
 
@@ -12,6 +13,7 @@ namespace Sdk = Basler_GigECamera;
 template <typename Interface, typename SdkNumber, Translation Kind>
 struct Data : EnumerationData<Interface, SdkNumber, Kind> {
     static constexpr const wchar_t* kFamily = L"Basler GigE";
+    static constexpr const char* kSourceFile = SourceFiles::kEnumWrappersGigE;
 };
 
 struct TriggerMode : Data<TriggerModesWrapper, Sdk::TriggerModeEnums, Translation::Direct> {

@@ -4,28 +4,36 @@
 #include <string_view>
 
 #include "com/orvpylonwrapperbase/sdkguard.h"
+#include "com/orvpylonwrapperbase/sourcefiles.h"
 #include "tools/common/text/textconversion.h"
 
 using Orvane::Diagnostics::GuardSdkCall;
 
+namespace {
+
+// Located with the other parameter and result objects.
+constexpr const char* kSourceFile = Orvane::SourceFiles::kPylonWrapperBaseDefinitions;
+
+}  // namespace
+
 bool GrabResultWrapperImplementation::GrabSucceeded() {
-    return GuardSdkCall(ORV_SITE("GrabResultWrapperImplementation::GrabSucceeded"),
+    return GuardSdkCall(ORV_SITE_IN(kSourceFile, "GrabResultWrapperImplementation::GrabSucceeded"),
                         [this] { return (*m_grabResult)->GrabSucceeded(); });
 }
 
-const void* GrabResultWrapperImplementation::GetBuffer() {
-    return GuardSdkCall(ORV_SITE("GrabResultWrapperImplementation::GetBuffer"),
+void* GrabResultWrapperImplementation::GetBuffer() {
+    return GuardSdkCall(ORV_SITE_IN(kSourceFile, "GrabResultWrapperImplementation::GetBuffer"),
                         [this] { return (*m_grabResult)->GetBuffer(); });
 }
 
 std::uint64_t GrabResultWrapperImplementation::GetImageSize() {
-    return GuardSdkCall(ORV_SITE("GrabResultWrapperImplementation::GetImageSize"),
+    return GuardSdkCall(ORV_SITE_IN(kSourceFile, "GrabResultWrapperImplementation::GetImageSize"),
                         [this] { return (*m_grabResult)->GetImageSize(); });
 }
 
 // The SDK's text in its UTF-16 form, widened whole: nothing is narrowed on the way.
 std::wstring GrabResultWrapperImplementation::GetErrorDescription() {
-    return GuardSdkCall(ORV_SITE("GrabResultWrapperImplementation::GetErrorDescription"), [this] {
+    return GuardSdkCall(ORV_SITE_IN(kSourceFile, "GrabResultWrapperImplementation::GetErrorDescription"), [this] {
         const GenICam::gcstring::gcwchar units = (*m_grabResult)->GetErrorDescription().w_str();
         return Orvane::Text::FromUtf16(std::u16string_view(units.c_str(), units.length()));
     });

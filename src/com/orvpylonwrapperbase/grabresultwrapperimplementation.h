@@ -16,7 +16,7 @@ public:
         : m_grabResult(&grabResult) {}
 
     bool GrabSucceeded() override;
-    const void* GetBuffer() override;
+    void* GetBuffer() override;
     std::uint64_t GetImageSize() override;
     std::wstring GetErrorDescription() override;
 

@@ -1,7 +1,8 @@
 // The camera object, written once for both camera families. A family type gives what
 // differs: the SDK camera type (SdkCamera), the names its errors carry (kClassName,
-// kMemberName), its parameter classes (Classes, see instantcameragetters.h) and the two GigE
-// transport operations (ApplyCameraInterfaceSettings, RemoveFactoryLimitGain).
+// kMemberName, and kSourceFile, the file its locations name), its parameter classes (Classes,
+// see instantcameragetters.h) and the two GigE transport operations
+// (ApplyCameraInterfaceSettings, RemoveFactoryLimitGain).
 //
 // Bases and members are declared in the order their destruction relies on: the device
 // information and the parameter objects (last to first) go before the SDK camera; the SDK
@@ -60,38 +61,39 @@ public:
     }
 
     bool IsCameraDeviceRemoved() override {
-        return Guarded(ORV_SITE(kIsCameraDeviceRemoved.text), [this] { return m_camera->IsCameraDeviceRemoved(); });
+        return Guarded(ORV_SITE_IN(Family::kSourceFile, kIsCameraDeviceRemoved.text),
+                       [this] { return m_camera->IsCameraDeviceRemoved(); });
     }
 
     bool IsGrabbing() override {
-        return Guarded(ORV_SITE(kIsGrabbing.text), [this] { return m_camera->IsGrabbing(); });
+        return Guarded(ORV_SITE_IN(Family::kSourceFile, kIsGrabbing.text), [this] { return m_camera->IsGrabbing(); });
     }
 
     // Both overloads: images one by one in their order, on the SDK camera's grab thread.
     void StartGrabbing(std::uint64_t maxImages) override {
-        Guarded(ORV_SITE(kStartGrabbing.text), [this, maxImages] {
+        Guarded(ORV_SITE_IN(Family::kSourceFile, kStartGrabbing.text), [this, maxImages] {
             m_camera->StartGrabbing(maxImages, Pylon::GrabStrategy_OneByOne, Pylon::GrabLoop_ProvidedByInstantCamera);
         });
     }
 
     void StartGrabbing() override {
-        Guarded(ORV_SITE(kStartGrabbing.text), [this] {
+        Guarded(ORV_SITE_IN(Family::kSourceFile, kStartGrabbing.text), [this] {
             m_camera->StartGrabbing(Pylon::GrabStrategy_OneByOne, Pylon::GrabLoop_ProvidedByInstantCamera);
         });
     }
 
     void StopGrabbing() override {
-        Guarded(ORV_SITE(kStopGrabbing.text), [this] { m_camera->StopGrabbing(); });
+        Guarded(ORV_SITE_IN(Family::kSourceFile, kStopGrabbing.text), [this] { m_camera->StopGrabbing(); });
     }
 
     bool IsOpen() override {
-        return Guarded(ORV_SITE(kIsOpen.text), [this] { return m_camera->IsOpen(); });
+        return Guarded(ORV_SITE_IN(Family::kSourceFile, kIsOpen.text), [this] { return m_camera->IsOpen(); });
     }
 
     // Registers again on every call, also when open; a failed SDK open leaves the
     // registrations for Close to remove. The SDK never deletes the bridge (cleanup None).
     void Open() override {
-        Guarded(ORV_SITE(kOpen.text), [this] {
+        Guarded(ORV_SITE_IN(Family::kSourceFile, kOpen.text), [this] {
             m_camera->RegisterImageEventHandler(this, Pylon::RegistrationMode_Append, Pylon::Cleanup_None);
             m_camera->RegisterConfiguration(this, Pylon::RegistrationMode_Append, Pylon::Cleanup_None);
             m_camera->Open();
@@ -100,7 +102,7 @@ public:
 
     // Deregistering a bridge that is not registered is no failure: the results are ignored.
     void Close() override {
-        Guarded(ORV_SITE(kClose.text), [this] {
+        Guarded(ORV_SITE_IN(Family::kSourceFile, kClose.text), [this] {
             static_cast<void>(m_camera->DeregisterImageEventHandler(this));
             static_cast<void>(m_camera->DeregisterConfiguration(this));
             m_camera->Close();
@@ -109,7 +111,7 @@ public:
 
     // Created at the first call; a failed SDK call caches nothing.
     DeviceInfoWrapper& GetDeviceInfo() override {
-        return Guarded(ORV_SITE(kGetDeviceInfo.text), [this]() -> DeviceInfoWrapper& {
+        return Guarded(ORV_SITE_IN(Family::kSourceFile, kGetDeviceInfo.text), [this]() -> DeviceInfoWrapper& {
             if (!m_deviceInfoWrapper) {
                 m_deviceInfoWrapper = std::make_unique<DeviceInfoWrapperImplementation>(&m_camera->GetDeviceInfo());
             }
@@ -170,7 +172,7 @@ private:
     // The slot's object, created on first use and bound to the SDK camera's feature member.
     template <typename Interface, typename Object, typename Feature>
     Interface& BoundObject(const char* name, Slot slot, Feature SdkCamera::*feature) {
-        return Guarded(ORV_SITE(name), [this, slot, feature]() -> Interface& {
+        return Guarded(ORV_SITE_IN(Family::kSourceFile, name), [this, slot, feature]() -> Interface& {
             std::unique_ptr<ValueWrapper>& object = m_slots[slot];
             if (!object) object = std::make_unique<Object>(&(m_camera.get()->*feature));
             return static_cast<Interface&>(*object);
@@ -180,7 +182,9 @@ private:
     // The slot's constant object: it calls nothing in the SDK, so only the pointer is asserted.
     template <typename Interface, typename Object>
     Interface& ConstantObject(const char* name, Slot slot) {
-        if (m_camera == nullptr) Diagnostics::ThrowNullPointer(ORV_SITE(name), Family::kMemberName);
+        if (m_camera == nullptr) {
+            Diagnostics::ThrowNullPointer(ORV_SITE_IN(Family::kSourceFile, name), Family::kMemberName);
+        }
         std::unique_ptr<ValueWrapper>& object = m_slots[slot];
         if (!object) object = std::make_unique<Object>();
         return static_cast<Interface&>(*object);

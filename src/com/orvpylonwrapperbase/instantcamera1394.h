@@ -5,6 +5,7 @@
 
 #include "com/orvpylonwrapperbase/enumwrappers1394.h"
 #include "com/orvpylonwrapperbase/instantcamera.h"
+#include "com/orvpylonwrapperbase/sourcefiles.h"
 #include "com/orvpylonwrapperbase/testimagewrappers.h"
 
 namespace Orvane::Cameras {
@@ -12,6 +13,7 @@ namespace Orvane::Cameras {
 struct Ieee1394 {
     using SdkCamera = Pylon::CBasler1394InstantCamera;
     static constexpr char kClassName[] = "InstantCamera1394";
+    static constexpr const char* kSourceFile = SourceFiles::kInstantCamera1394;
     static constexpr const wchar_t* kMemberName = L"m_camera1394";
 
     struct Classes {

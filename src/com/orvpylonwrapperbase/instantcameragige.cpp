@@ -6,7 +6,8 @@ namespace Orvane::Cameras {
 template class InstantCamera<GigE>;
 
 void GigE::ApplyCameraInterfaceSettings(SdkCamera* camera, const CameraInterfaceSettings& settings) {
-    Diagnostics::GuardCameraCall(ORV_SITE("InstantCameraGigE::ApplyCameraInterfaceSettings"), camera, kMemberName, [&] {
+    const Diagnostics::SourceSite site = ORV_SITE_IN(kSourceFile, "InstantCameraGigE::ApplyCameraInterfaceSettings");
+    Diagnostics::GuardCameraCall(site, camera, kMemberName, [&] {
         // The selector goes before each stream-channel feature, whatever it holds already.
         camera->GevStreamChannelSelector.SetValue(Basler_GigECamera::GevStreamChannelSelector_StreamChannel0, true);
         camera->GevSCPSPacketSize.SetValue(std::int64_t{settings.PacketSize}, true);
@@ -16,7 +17,8 @@ void GigE::ApplyCameraInterfaceSettings(SdkCamera* camera, const CameraInterface
 }
 
 void GigE::RemoveFactoryLimitGain(SdkCamera* camera, bool remove) {
-    Diagnostics::GuardCameraCall(ORV_SITE("InstantCameraGigE::RemoveFactoryLimitGain"), camera, kMemberName, [&] {
+    const Diagnostics::SourceSite site = ORV_SITE_IN(kSourceFile, "InstantCameraGigE::RemoveFactoryLimitGain");
+    Diagnostics::GuardCameraCall(site, camera, kMemberName, [&] {
         camera->ParameterSelector = Basler_GigECamera::ParameterSelector_Gain;
         camera->RemoveLimits = remove;
     });

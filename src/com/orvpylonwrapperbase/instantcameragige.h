@@ -5,6 +5,7 @@
 
 #include "com/orvpylonwrapperbase/enumwrappersgige.h"
 #include "com/orvpylonwrapperbase/instantcamera.h"
+#include "com/orvpylonwrapperbase/sourcefiles.h"
 #include "com/orvpylonwrapperbase/testimagewrappers.h"
 
 namespace Orvane::Cameras {
@@ -12,6 +13,7 @@ namespace Orvane::Cameras {
 struct GigE {
     using SdkCamera = Pylon::CBaslerGigEInstantCamera;
     static constexpr char kClassName[] = "InstantCameraGigE";
+    static constexpr const char* kSourceFile = SourceFiles::kInstantCameraGigE;
     static constexpr const wchar_t* kMemberName = L"m_cameraGigE";
 
     struct Classes {

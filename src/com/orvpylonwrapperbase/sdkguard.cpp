@@ -4,22 +4,19 @@
 #include <stdexcept>
 
 namespace Orvane::Diagnostics {
-namespace {
 
-std::wstring Location(const SourceSite& site) {
+std::wstring FormatLocation(const SourceSite& site) {
     return COrvException::FormatLocation(site.function, SourceFileName(site.file).c_str(), site.line);
 }
 
-}  // namespace
-
 void ThrowSdkError(const SourceSite& site, const GenICam::GenericException& error) {
     COrvException exception{std::runtime_error(error.what())};
-    exception.SetSource(Location(site));
+    exception.SetSource(FormatLocation(site));
     exception.Throw();
 }
 
 void ThrowNullPointer(const SourceSite& site, const wchar_t* memberName) {
-    ThrowAssertion(kPointerNullTemplate, Location(site), memberName);
+    ThrowAssertion(kPointerNullTemplate, FormatLocation(site), memberName);
 }
 
 }  // namespace Orvane::Diagnostics

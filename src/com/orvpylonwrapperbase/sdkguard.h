@@ -3,6 +3,7 @@
 // passes unchanged. The location is formatted only when something fails.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include <GenICam/GenericException.h>
@@ -11,12 +12,17 @@
 
 namespace Orvane::Diagnostics {
 
-// Where a guarded operation stands: its qualified name, our source file and line.
+// Where a guarded operation stands: its qualified name, the source file its location names
+// (a path below the source root: __FILE__, or a class's file constant, see orvlocation.h) and
+// the raising statement's line.
 struct SourceSite {
     const char* function;
     const char* file;
     int line;
 };
+
+// The location text of the site.
+std::wstring FormatLocation(const SourceSite& site);
 
 [[noreturn]] void ThrowSdkError(const SourceSite& site, const GenICam::GenericException& error);
 [[noreturn]] void ThrowNullPointer(const SourceSite& site, const wchar_t* memberName);
@@ -41,4 +47,6 @@ decltype(auto) GuardCameraCall(const SourceSite& site, const Pointer& camera, co
 
 }  // namespace Orvane::Diagnostics
 
-#define ORV_SITE(function) (::Orvane::Diagnostics::SourceSite{function, __FILE__, __LINE__})
+// The site of the raising statement, in its own file or in the file of the class it raises for.
+#define ORV_SITE_IN(file, function) (::Orvane::Diagnostics::SourceSite{function, file, __LINE__})
+#define ORV_SITE(function) ORV_SITE_IN(__FILE__, function)

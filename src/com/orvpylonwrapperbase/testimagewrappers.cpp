@@ -5,8 +5,8 @@
 
 namespace Orvane::Parameters {
 
-std::wstring TestImageOutOfRangeText(std::int64_t number, std::int64_t maxTestImage) {
-    return L"Test image " + std::to_wstring(number) + L" is outside 0 to " + std::to_wstring(maxTestImage);
+std::wstring TestImageOutOfRangeText(std::int64_t number, std::int64_t lastTestImage) {
+    return L"Test image " + std::to_wstring(number) + L" is outside 0 to " + std::to_wstring(lastTestImage);
 }
 
 std::wstring PatternEntryText(const GenApi::IEnumEntry* entry, std::int64_t sdkNumber) {

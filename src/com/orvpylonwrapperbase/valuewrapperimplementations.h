@@ -14,6 +14,7 @@
 #include <GenApi/Nodes.h>
 
 #include "com/orvpylonwrapperbase/sdkguard.h"
+#include "com/orvpylonwrapperbase/sourcefiles.h"
 #include "orvpylonwrapper3x/valuewrappers.h"
 
 namespace Orvane::Parameters {
@@ -44,20 +45,21 @@ constexpr QualifiedName<ClassSize + OperationSize + 1> Qualify(const char (&clas
 [[noreturn]] void ThrowParameterError(const std::wstring& text, const Diagnostics::SourceSite& site);
 
 // A parameter object of the interface over one node of the SDK camera. The access tests
-// take the node's access mode; an unbound node answers NI.
-template <typename Interface, typename Node, const auto& ClassName>
+// take the node's access mode; an unbound node answers NI. Names gives what its error
+// locations carry: the class name (kClassName) and the class's source file (kSourceFile).
+template <typename Interface, typename Node, typename Names>
 class NodeParameter : public Interface {
 public:
     bool IsImplemented() override {
-        return Diagnostics::GuardSdkCall(ORV_SITE(kIsImplemented.text),
+        return Diagnostics::GuardSdkCall(ORV_SITE_IN(Names::kSourceFile, kIsImplemented.text),
                                          [this] { return GenApi::IsImplemented(m_node->GetAccessMode()); });
     }
     bool IsReadable() override {
-        return Diagnostics::GuardSdkCall(ORV_SITE(kIsReadable.text),
+        return Diagnostics::GuardSdkCall(ORV_SITE_IN(Names::kSourceFile, kIsReadable.text),
                                          [this] { return GenApi::IsReadable(m_node->GetAccessMode()); });
     }
     bool IsWritable() override {
-        return Diagnostics::GuardSdkCall(ORV_SITE(kIsWritable.text),
+        return Diagnostics::GuardSdkCall(ORV_SITE_IN(Names::kSourceFile, kIsWritable.text),
                                          [this] { return GenApi::IsWritable(m_node->GetAccessMode()); });
     }
 
@@ -68,20 +70,29 @@ protected:
     Node* const m_node;
 
 private:
-    static constexpr auto kIsImplemented = Qualify(ClassName, "IsImplemented");
-    static constexpr auto kIsReadable = Qualify(ClassName, "IsReadable");
-    static constexpr auto kIsWritable = Qualify(ClassName, "IsWritable");
+    static constexpr auto kIsImplemented = Qualify(Names::kClassName, "IsImplemented");
+    static constexpr auto kIsReadable = Qualify(Names::kClassName, "IsReadable");
+    static constexpr auto kIsWritable = Qualify(Names::kClassName, "IsWritable");
 };
 
-inline constexpr char kIntegerWrapperImplementation[] = "IntegerWrapperImplementation";
-inline constexpr char kFloatWrapperImplementation[] = "FloatWrapperImplementation";
-inline constexpr char kBooleanWrapperImplementation[] = "BooleanWrapperImplementation";
+struct IntegerWrapperNames {
+    static constexpr char kClassName[] = "IntegerWrapperImplementation";
+    static constexpr const char* kSourceFile = SourceFiles::kPylonWrapperBaseDefinitions;
+};
+struct FloatWrapperNames {
+    static constexpr char kClassName[] = "FloatWrapperImplementation";
+    static constexpr const char* kSourceFile = SourceFiles::kPylonWrapperBaseDefinitions;
+};
+struct BooleanWrapperNames {
+    static constexpr char kClassName[] = "BooleanWrapperImplementation";
+    static constexpr const char* kSourceFile = SourceFiles::kPylonWrapperBaseDefinitions;
+};
 
 }  // namespace Orvane::Parameters
 
 class IntegerWrapperImplementation
     : public Orvane::Parameters::NodeParameter<IntegerWrapper, GenApi::IInteger,
-                                               Orvane::Parameters::kIntegerWrapperImplementation> {
+                                               Orvane::Parameters::IntegerWrapperNames> {
 public:
     explicit IntegerWrapperImplementation(GenApi::IInteger* node) : NodeParameter(node) {}
 
@@ -94,8 +105,7 @@ public:
 };
 
 class FloatWrapperImplementation
-    : public Orvane::Parameters::NodeParameter<FloatWrapper, GenApi::IFloat,
-                                               Orvane::Parameters::kFloatWrapperImplementation> {
+    : public Orvane::Parameters::NodeParameter<FloatWrapper, GenApi::IFloat, Orvane::Parameters::FloatWrapperNames> {
 public:
     explicit FloatWrapperImplementation(GenApi::IFloat* node) : NodeParameter(node) {}
 
@@ -111,7 +121,7 @@ public:
 
 class BooleanWrapperImplementation
     : public Orvane::Parameters::NodeParameter<BooleanWrapper, GenApi::IBoolean,
-                                               Orvane::Parameters::kBooleanWrapperImplementation> {
+                                               Orvane::Parameters::BooleanWrapperNames> {
 public:
     explicit BooleanWrapperImplementation(GenApi::IBoolean* node) : NodeParameter(node) {}
 

@@ -178,7 +178,7 @@ TEST_F(EnumWrappersTest, RefusalsAndUnknownEntriesRaiseTheModuleExceptionAndWrit
         ASSERT_TRUE(error.raised) << c.function;
         EXPECT_EQ(error.code, kGeneralError) << c.function;
         EXPECT_EQ(error.description, c.description) << c.function;
-        EXPECT_THAT(error.source, LocatedAt(c.function, "enumwrapperimplementation")) << c.function;
+        EXPECT_THAT(error.source, LocatedAt(c.function, ParameterTesting::EnumerationFile(c.function))) << c.function;
     }
     EXPECT_THAT(m_session.Writes(), IsEmpty());
     EXPECT_EQ(acquisitionGigE.GetValue(), AcquisitionMode_Continuous);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -173,8 +174,8 @@ TEST(InstantCameraNullPointerTest, GuardedOperationsNameTheMember) {
         std::wstring file;
         std::wstring member;
     } const families[] = {
-        {gige, L"InstantCameraGigE", L"instantcamera", L"m_cameraGigE"},
-        {ieee1394, L"InstantCamera1394", L"instantcamera", L"m_camera1394"},
+        {gige, L"InstantCameraGigE", L"instantcameragige", L"m_cameraGigE"},
+        {ieee1394, L"InstantCamera1394", L"instantcamera1394", L"m_camera1394"},
     };
     for (const Family& family : families) {
         for (const Case& c : cases) {
@@ -188,14 +189,92 @@ TEST(InstantCameraNullPointerTest, GuardedOperationsNameTheMember) {
             EXPECT_EQ(error->GetCode(), Orvane::COrvException::kAssertionError);
             EXPECT_EQ(error->GetDescription(), L"This pointer is NULL:\n\n   '%1'");
             EXPECT_THAT(error->GetArguments(), HasSubstr(L"'" + family.member + L"'"));
-            const std::wstring file = c.gigeOnly ? L"instantcameragige" : family.file;
-            EXPECT_THAT(error->GetSource(), StartsWith(LocationOf(family.className + L"::" + c.operation, file)));
+            EXPECT_THAT(error->GetSource(),
+                        StartsWith(LocationOf(family.className + L"::" + c.operation, family.file)));
         }
         // The callback setters have no guard.
         family.camera.SetImageGrabbedCallback([](GrabResultWrapper&) {});
         family.camera.SetCameraDeviceRemovedCallback([] {});
     }
     EXPECT_THAT(cameras.TraceLinesOf({"Open", "Close", "StartGrabbing", "StopGrabbing", "SetValue"}), ElementsAre());
+}
+
+// Logs and support staff know each class by its file: every class of object the camera object
+// hands out, one failing operation each, through the camera object of both families. A
+// family's classes and files end in the family's name.
+TEST(InstantCameraErrorLocationsTest, EachClassNamesItsOwnFile) {
+    const EmulatedCameras cameras("camera-locations.json");
+    struct Case {
+        const wchar_t* className;  // without the family's suffix where the class has one
+        const wchar_t* operation;
+        const wchar_t* file;  // likewise
+        bool perFamily;
+        std::function<void(InstantCameraWrapperBase&)> fail;
+    } const cases[] = {
+        {L"InstantCamera", L"Open", L"instantcamera", true, [](auto& c) { c.Open(); }},
+        {L"IntegerWrapperImplementation", L"GetValue", L"pylonwrapperbasedefinitions", false,
+         [](auto& c) { c.GetWidth().GetValue(); }},
+        {L"FloatWrapperImplementation", L"GetValue", L"pylonwrapperbasedefinitions", false,
+         [](auto& c) { c.GetExposureTimeAbs().GetValue(); }},
+        {L"BooleanWrapperImplementation", L"GetValue", L"pylonwrapperbasedefinitions", false,
+         [](auto& c) { c.GetAcquisitionFrameRateEnable().GetValue(); }},
+        {L"TestImageWrapper", L"GetValue", L"enumwrappers", true, [](auto& c) { c.GetTestImage().GetValue(); }},
+        {L"TestImageWrapper", L"PutValue", L"enumwrappers", true, [](auto& c) { c.GetTestImage().PutValue(-1); }},
+        {L"TriggerModeWrapper", L"GetValue", L"enumwrappers", true, [](auto& c) { c.GetTriggerModes().GetValue(); }},
+        {L"AcquisitionModesWrapper", L"GetValue", L"enumwrappers", true,
+         [](auto& c) { c.GetAcquisitionMode().GetValue(); }},
+        {L"AcquisitionModesWrapper", L"PutValue", L"enumwrappers", true,
+         [](auto& c) { c.GetAcquisitionMode().PutValue(AcquisitionMode_MultiFrame); }},
+        {L"TriggerActivationsWrapper", L"GetValue", L"enumwrappers", true,
+         [](auto& c) { c.GetTriggerActivation().GetValue(); }},
+        {L"AutoFunctionAOISelectorsWrapper", L"GetValue", L"enumwrappers", true,
+         [](auto& c) { c.GetAutoFunctionAOISelector().GetValue(); }},
+        {L"ExposureModesWrapper", L"GetValue", L"enumwrappers", true, [](auto& c) { c.GetExposureMode().GetValue(); }},
+        {L"AutoFunctionProfilesWrapper", L"GetValue", L"enumwrappers", true,
+         [](auto& c) { c.GetAutoFunctionProfile().GetValue(); }},
+        {L"ExposureAutosWrapper", L"GetValue", L"enumwrappers", true, [](auto& c) { c.GetExposureAuto().GetValue(); }},
+        {L"GainAutosWrapper", L"GetValue", L"enumwrappers", true, [](auto& c) { c.GetGainAuto().GetValue(); }},
+        {L"PixelFormatsWrapper", L"GetValue", L"enumwrappers", true, [](auto& c) { c.GetPixelFormat().GetValue(); }},
+        {L"PixelFormatsWrapper", L"Convert", L"enumwrappers", true,
+         [](auto& c) { c.GetPixelFormat().PutValue(static_cast<PixelFormats>(5)); }},
+        {L"BalanceWhiteAutosWrapper", L"GetValue", L"enumwrappers", true,
+         [](auto& c) { c.GetBalanceWhiteAuto().GetValue(); }},
+    };
+    // Outlives the camera objects, whose grab threads call into it.
+    CameraTesting::Recorder<std::optional<Orvane::COrvException>> grabResultErrors;
+    struct Family {
+        std::unique_ptr<InstantCameraWrapperBase> camera;
+        std::wstring classSuffix;
+        std::wstring fileSuffix;
+    } const families[] = {
+        {cameras.Make<InstantCameraGigE>("51000081"), L"GigE", L"gige"},
+        {cameras.Make<InstantCamera1394>("52000081"), L"1394", L"1394"},
+    };
+    std::size_t grabs = 0;
+    for (const Family& family : families) {
+        InstantCameraWrapperBase& camera = *family.camera;
+        for (const Case& c : cases) {
+            const std::wstring function = c.className + (c.perFamily ? family.classSuffix : L"") + L"::" + c.operation;
+            SCOPED_TRACE(function);
+            const auto error = Caught([&] { c.fail(camera); });
+            ASSERT_TRUE(error.has_value());
+            EXPECT_THAT(error->GetSource(),
+                        StartsWith(LocationOf(function, c.file + (c.perFamily ? family.fileSuffix : L""))));
+        }
+
+        // The grab result, inside the image callback; the failed Open left its registrations.
+        camera.Close();
+        camera.SetImageGrabbedCallback([&grabResultErrors](GrabResultWrapper& image) {
+            grabResultErrors.Add(Caught([&] { image.GetImageSize(); }));
+        });
+        camera.Open();
+        camera.StartGrabbing(1);
+        ASSERT_TRUE(grabResultErrors.WaitFor(++grabs));
+        const auto error = grabResultErrors.Values().back();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_THAT(error->GetSource(), StartsWith(LocationOf(L"GrabResultWrapperImplementation::GetImageSize",
+                                                              L"pylonwrapperbasedefinitions")));
+    }
 }
 
 const std::vector<std::string> kRegistrationCalls = {"RegisterImageEventHandler", "RegisterConfiguration",
@@ -242,7 +321,7 @@ TEST(InstantCameraOpenCloseTest, SdkFailureInOpenReachesTheCallerAndKeepsTheRegi
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->GetCode(), Orvane::COrvException::kGeneralError);
     EXPECT_EQ(error->GetDescription(), L"Device is busy");
-    EXPECT_THAT(error->GetSource(), StartsWith(LocationOf(L"InstantCameraGigE::Open", L"instantcamera")));
+    EXPECT_THAT(error->GetSource(), StartsWith(LocationOf(L"InstantCameraGigE::Open", L"instantcameragige")));
     EXPECT_FALSE(camera->IsOpen());
     camera->Close();
     EXPECT_THAT(cameras.TraceLinesOf(kRegistrationCalls),

@@ -90,4 +90,17 @@ inline ::testing::Matcher<const std::wstring&> LocatedAt(const std::string& func
                             ::testing::HasSubstr(L"\nLine: "), ::testing::Not(::testing::EndsWith(L"Line: 0")));
 }
 
+// The enumeration and test-image objects are located in their family's file, which the class
+// name's suffix tells ("GainAutosWrapperGigE::PutValue" is in enumwrappersgige).
+inline std::string EnumerationFile(const std::string& function) {
+    const std::string className = function.substr(0, function.find("::"));
+    const auto endsWith = [&className](const std::string& suffix) {
+        return className.size() > suffix.size() &&
+               className.compare(className.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    if (endsWith("GigE")) return "enumwrappersgige";
+    if (endsWith("1394")) return "enumwrappers1394";
+    return "(no family: " + className + ")";
+}
+
 }  // namespace ParameterTesting

@@ -137,7 +137,7 @@ TEST(GrabbingTest, SdkFailureInAGrabResultCallIsTheModuleExceptionInsideTheCallb
     EXPECT_EQ(seen[0]->GetCode(), Orvane::COrvException::kGeneralError);
     EXPECT_EQ(seen[0]->GetDescription(), L"Lost frame");
     EXPECT_THAT(seen[0]->GetSource(), StartsWith(LocationOf(L"GrabResultWrapperImplementation::GetImageSize",
-                                                            L"grabresultwrapperimplementation")));
+                                                            L"pylonwrapperbasedefinitions")));
     EXPECT_FALSE(seen[1].has_value());
 }
 

@@ -46,6 +46,9 @@ TEST_F(TestImageWrappersTest, NumbersSelectTheTestImagesOfBothFamilies) {
     const Case cases[] = {
         {m_testImageGigE, 3, "33000001\tTestImageSelector\tTestimage3"},
         {m_testImageGigE, 5, "33000001\tTestImageSelector\tTestimage5"},
+        // Beyond the library's maximum, but entries of the family's table.
+        {m_testImageGigE, 6, "33000001\tTestImageSelector\tTestimage6"},
+        {m_testImageGigE, 7, "33000001\tTestImageSelector\tTestimage7"},
         {m_testImageGigE, 0, "33000001\tTestImageSelector\tOff"},
         {m_testImage1394, 3, "33000002\tTestImageSelector\tTestimage3"},
         {m_testImage1394, 6, "33000002\tTestImageSelector\tTestimage6"},
@@ -70,10 +73,8 @@ TEST_F(TestImageWrappersTest, NumbersThatNameNoTestImageFailAndWriteNothing) {
         std::wstring description;
     };
     const Case cases[] = {
-        {"TestImageWrapperGigE::PutValue", [&] { m_testImageGigE.PutValue(-1); }, L"Test image -1 is outside 0 to 5"},
-        // The family has entries for test images 6 and 7, beyond the library's maximum.
-        {"TestImageWrapperGigE::PutValue", [&] { m_testImageGigE.PutValue(6); }, L"Test image 6 is outside 0 to 5"},
-        {"TestImageWrapperGigE::PutValue", [&] { m_testImageGigE.PutValue(7); }, L"Test image 7 is outside 0 to 5"},
+        {"TestImageWrapperGigE::PutValue", [&] { m_testImageGigE.PutValue(-1); }, L"Test image -1 is outside 0 to 7"},
+        {"TestImageWrapperGigE::PutValue", [&] { m_testImageGigE.PutValue(8); }, L"Test image 8 is outside 0 to 7"},
         {"TestImageWrapper1394::PutValue", [&] { m_testImage1394.PutValue(-1); }, L"Test image -1 is outside 0 to 6"},
         {"TestImageWrapper1394::PutValue", [&] { m_testImage1394.PutValue(7); }, L"Test image 7 is outside 0 to 6"},
         {"TestImageWrapperGigE::GetValue", [&] { pattern.GetValue(); },
@@ -88,10 +89,25 @@ TEST_F(TestImageWrappersTest, NumbersThatNameNoTestImageFailAndWriteNothing) {
         ASSERT_TRUE(error.raised) << c.function;
         EXPECT_EQ(error.code, kGeneralError) << c.function;
         EXPECT_EQ(error.description, c.description) << c.function;
-        EXPECT_THAT(error.source, LocatedAt(c.function, "testimagewrappers")) << c.function;
+        EXPECT_THAT(error.source, LocatedAt(c.function, ParameterTesting::EnumerationFile(c.function))) << c.function;
     }
     EXPECT_THAT(m_session.Writes(), IsEmpty());
     EXPECT_EQ(m_testImageGigE.GetValue(), 0);
+}
+
+// An application saves the setting and restores it later, also when other software chose a
+// test image beyond the library's maximum.
+TEST_F(TestImageWrappersTest, WhatGetValueReturnsPutValueAccepts) {
+    const auto beyond = Create<Pylon::CBaslerGigEInstantCamera>("33000005");
+    TestImageWrapperGigE testImage(&beyond->TestImageSelector);
+    const std::int64_t saved = testImage.GetValue();
+    EXPECT_EQ(saved, 7);
+    testImage.PutValue(0);
+    testImage.PutValue(saved);
+    EXPECT_EQ(testImage.GetValue(), saved);
+    EXPECT_EQ(testImage.GetMaxValue(), 5);
+    EXPECT_EQ(m_session.Writes(), (std::vector<std::string>{"33000005\tTestImageSelector\tOff",
+                                                            "33000005\tTestImageSelector\tTestimage7"}));
 }
 
 TEST_F(TestImageWrappersTest, TheLimitsAreConstantsAndNeedNoFeature) {

@@ -139,7 +139,7 @@ TEST_F(ValueWrappersTest, SdkFailuresReachTheCallerWithTheOperationsNameAndTheSd
         ASSERT_TRUE(error.raised) << c.function;
         EXPECT_EQ(error.code, kGeneralError) << c.function;
         EXPECT_EQ(error.description, c.description) << c.function;
-        EXPECT_THAT(error.source, LocatedAt(c.function, "valuewrapperimplementations")) << c.function;
+        EXPECT_THAT(error.source, LocatedAt(c.function, "pylonwrapperbasedefinitions")) << c.function;
     }
     EXPECT_EQ(width.GetValue(), 640);
 }

@@ -3,6 +3,12 @@
 // A location names the operation as the callers give it ("InstantCameraGigE::Open"), the
 // source file by its path below the source root with backslashes and without extension
 // (the build maps __FILE__ below that root), and the line of the raising statement.
+//
+// The file is the raising statement's own (ORV_LOCATION) unless the code raises on behalf of
+// a class whose errors have always named another file, such as a template written once for
+// several classes: then the class gives its file as data, a path below the source root like
+// "com/orvpylonwrapperbase/instantcameragige" (ORV_LOCATION_IN), and the line stays the
+// raising statement's.
 #pragma once
 
 #include <string>
@@ -11,7 +17,8 @@
 
 namespace Orvane::Diagnostics {
 
-// "tools/common/text/orvtext.cpp" -> "tools\common\text\orvtext"
+// "tools/common/text/orvtext.cpp" -> "tools\common\text\orvtext"; a path without extension
+// such as "tools/common/text/orvtext" gives the same.
 std::string SourceFileName(const char* file);
 
 inline constexpr const wchar_t* kConditionFalseTemplate = L"This condition is false:\n\n   '%1'";
@@ -24,8 +31,9 @@ inline constexpr const wchar_t* kPointerNullTemplate = L"This pointer is NULL:\n
 
 }  // namespace Orvane::Diagnostics
 
-#define ORV_LOCATION(function) \
-    ::Orvane::COrvException::FormatLocation(function, ::Orvane::Diagnostics::SourceFileName(__FILE__).c_str(), __LINE__)
+#define ORV_LOCATION_IN(file, function) \
+    ::Orvane::COrvException::FormatLocation(function, ::Orvane::Diagnostics::SourceFileName(file).c_str(), __LINE__)
+#define ORV_LOCATION(function) ORV_LOCATION_IN(__FILE__, function)
 
 // Raises the condition assertion with the expression's own text.
 #define ORV_ASSERT(function, condition)                                                             \

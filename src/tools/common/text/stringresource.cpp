@@ -29,6 +29,8 @@ constexpr std::uint16_t kPrimaryLanguageGerman = 0x07;
 constexpr std::size_t kMfcNameStemLength = 6;
 constexpr const wchar_t* kNotFoundTemplate =
     L"Resource string %1 not found for locale '%2'.\n\nNone of these loaded modules contains this string resource:\n%3";
+// The text services' errors are located in their one file, as logs have always named it.
+constexpr const char* kTextServicesFile = "tools/common/text/orvtext";
 
 // Filled at load and never cleared. Reads take the shared side, so that cached lookups on
 // many threads do not wait for each other; the search runs outside the lock.
@@ -104,7 +106,7 @@ std::vector<Platform::ModuleHandle> SearchedModules(LoadStringMode mode) {
     const std::wstring localeName = GetLocaleName(locale);
     const std::wstring moduleNames = JoinNames(Module::GetModuleNames(SearchedModules(mode)));
     COrvException error = COrvException::MakeAssertion(kNotFoundTemplate);
-    error.SetSource(ORV_LOCATION("Orvane::Text::LoadStringResource"));
+    error.SetSource(ORV_LOCATION_IN(kTextServicesFile, "Orvane::Text::LoadStringResource"));
     error.SetArguments(idText.c_str(), localeName.c_str(), moduleNames.c_str(), L"", L"");
     error.Throw();
 }

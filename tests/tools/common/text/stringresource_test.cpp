@@ -207,7 +207,7 @@ TEST_F(StringResourceTest, NotFoundNamesTheSearchedModulesOwnFirst) {
 
     EXPECT_EQ(error->GetArguments(), L"\nArg1: '30583'\nArg2: 'English_USA.1252'\nArg3: '" + list + L"'\nArg4: ''\nArg5: ''");
     EXPECT_NE(error->GetSource().find(L"Function: 'Orvane::Text::LoadStringResource()'   \nFile: "
-                                      L"'tools\\common\\text\\stringresource'"),
+                                      L"'tools\\common\\text\\orvtext'"),
               std::wstring::npos)
         << error->GetSource();
 }
