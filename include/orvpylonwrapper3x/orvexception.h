@@ -34,6 +34,9 @@ public:
     // From a system error code: negative codes stay, a Win32 error number n becomes
     // 0x8007 followed by its low 16 bits, 0 and 1 leave the code 0 (never thrown: see Throw).
     explicit COrvException(ErrorCode code);
+    // From the error's value as the Win32 number the platform reports for it (errno values of
+    // the generic and system categories are mapped; other categories keep their value); the
+    // description is the error's what() text.
     explicit COrvException(const boost::system::system_error& error);
     explicit COrvException(const std::exception& error);
     explicit COrvException(const std::wstring& description);
@@ -74,9 +77,11 @@ private:
     COrvException();
     void SetFromErrorCode(std::int32_t code);
 
-    std::int32_t m_code;
-    bool m_hasSource;
-    bool m_secondFlag;  // kept and copied for binary compatibility; never read
+    // Initialised here, so that no constructor needs to delegate: an object whose constructor
+    // raises is never complete and never reaches the exception hook.
+    std::int32_t m_code = 0;
+    bool m_hasSource = false;
+    bool m_secondFlag = false;  // kept and copied for binary compatibility; never read
     std::wstring m_description;
     std::wstring m_message;
     std::wstring m_source;

@@ -28,6 +28,14 @@ enum class Root { CurrentUser, LocalMachine };
 // at each operation, so a change of the environment takes effect at once.
 KeyHandle PredefinedKey(Root root) noexcept;
 
+// Makes the folder of a root key's hive if it is missing; kErrorSuccess when the hive is there.
+// Unlike the system's, the current user's hive may have no place: it needs ORV_REGISTRY_ROOT,
+// an absolute XDG_CONFIG_HOME, or a home folder named by HOME that exists (it is never made).
+// Without any of them this is kErrorEnvVarNotFound; a missing home folder, or a level of the
+// path that cannot be made, gives the error of the path. Creating a key below a root makes
+// its hive in the same way and fails in the same way.
+std::uint32_t CreateHive(Root root);
+
 // Access rights of a handle (the system's key rights). Reading values needs kKeyQueryValue,
 // listing subkeys kKeyEnumerateSubKeys, changing values kKeySetValue, creating keys
 // kKeyCreateSubKey on the parent, deleting a key tree both write rights on the parent.

@@ -10,11 +10,30 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace AppTest {
 
 inline std::string Fixture(const std::string& name) { return std::string(ORV_APP_FIXTURES) + "/" + name; }
+
+// Unsets an environment variable for a scope; the previous value comes back afterwards.
+class ScopedUnsetVariable {
+public:
+    explicit ScopedUnsetVariable(const char* name) : m_name(name) {
+        if (const char* previous = std::getenv(name)) m_previous = previous;
+        unsetenv(name);
+    }
+    ~ScopedUnsetVariable() {
+        if (m_previous) setenv(m_name.c_str(), m_previous->c_str(), 1);
+    }
+    ScopedUnsetVariable(const ScopedUnsetVariable&) = delete;
+    ScopedUnsetVariable& operator=(const ScopedUnsetVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_previous;
+};
 
 class EmulatedCameras {
 public:

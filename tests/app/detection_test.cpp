@@ -1,5 +1,6 @@
 // Detection and the whole road of a camera, as an application sees the library: only the
 // public header and the shared library, on emulated cameras.
+#include <orvpylonwrapper3x/orvlanguage.h>
 #include <orvpylonwrapper3x/orvpylonwrapper3x.h>
 
 #include <gtest/gtest.h>
@@ -157,10 +158,36 @@ std::wstring NoCameraOfTheNameText() {
     return L"(no error)";
 }
 
-TEST(DetectionTest, NoCameraOfTheNameInEnglish) {
-    EXPECT_EQ(NoCameraOfTheNameText(),
-              L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable is "
-              L"attached properly.");
+const wchar_t* const kNoCameraOfTheNameInEnglish =
+    L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable is attached "
+    L"properly.";
+
+TEST(DetectionTest, NoCameraOfTheNameInEnglish) { EXPECT_EQ(NoCameraOfTheNameText(), kNoCameraOfTheNameInEnglish); }
+
+// Services and daemon users often run without a home folder: no language is configured then,
+// the messages arrive all the same, and only storing a language reports the missing place.
+TEST(DetectionTest, WithoutAHomeFolderMessagesStillArrive) {
+    const AppTest::ScopedUnsetVariable noStoreRoot("ORV_REGISTRY_ROOT");
+    const AppTest::ScopedUnsetVariable noConfigFolder("XDG_CONFIG_HOME");
+    const AppTest::ScopedUnsetVariable noHome("HOME");
+    {
+        const EmulatedCameras cameras("ex-two-gige.json");
+        try {
+            DetectCameraEx("nobody", "nobody", "aux");
+            ADD_FAILURE() << "no exception";
+        } catch (const Orvane::COrvException& error) {
+            EXPECT_EQ(error.GetCode(), Code(0x80436008));
+            EXPECT_EQ(error.GetDescription(), kNoCameraOfTheNameInEnglish);
+        }
+    }
+    EXPECT_EQ(Orvane::GetStoredLanguage(), 0U);
+    try {
+        Orvane::StoreLanguage(1031);
+        ADD_FAILURE() << "stored without a place to store it";
+    } catch (const Orvane::COrvException& error) {
+        EXPECT_EQ(error.GetCode(), Code(0x800700CB));
+        EXPECT_EQ(error.GetDescription(), L"The environment variable that is needed is not set.");
+    }
 }
 
 TEST(DetectionGermanTest, NoCameraOfTheNameInGerman) {

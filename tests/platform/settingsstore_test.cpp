@@ -419,6 +419,7 @@ TEST_F(SettingsStoreTest, WithoutAStoreRootTheUserStoreIsInTheConfigFolder) {
     using Orvane::Testing::ScopedEnvironmentVariable;
     const ScopedEnvironmentVariable noRoot("ORV_REGISTRY_ROOT", "");
     const ScopedEnvironmentVariable home("HOME", (m_store.Path() / "home").string());
+    fs::create_directories(m_store.Path() / "home");
     struct ConfigCase {
         std::string configHome;  // empty: unset
         fs::path userStore;
@@ -433,6 +434,52 @@ TEST_F(SettingsStoreTest, WithoutAStoreRootTheUserStoreIsInTheConfigFolder) {
         Store::CloseKey(Create(CurrentUser(), "Key"));
         EXPECT_TRUE(fs::is_directory(config.userStore / "HKEY_CURRENT_USER" / "Key")) << config.configHome;
     }
+}
+
+// Services and daemon users often run without a usable home folder. The hive is not made
+// then, nor the home folder (even where the process could make it), and creating a key says why.
+TEST_F(SettingsStoreTest, UserHiveWithoutAUsableHomeIsNotMade) {
+    using Orvane::Testing::ScopedEnvironmentVariable;
+    const fs::path file = m_store.Path() / "file";
+    WriteFileText(file, "not a folder");
+    const fs::path missingHome = m_store.Path() / "nonexistent";
+    struct Case {
+        const char* what;
+        std::string registryRoot;  // empty: unset, as the other two
+        std::string configHome;
+        std::string home;
+        std::uint32_t error;
+    };
+    const std::vector<Case> cases = {
+        {"HOME unset", "", "", "", kErrorEnvVarNotFound},
+        {"HOME a missing folder", "", "", missingHome.string(), kErrorPathNotFound},
+        {"HOME below a file", "", "", (file / "home").string(), kErrorPathNotFound},
+        {"XDG_CONFIG_HOME below a file", "", (file / "config").string(), missingHome.string(), kErrorPathNotFound},
+        {"ORV_REGISTRY_ROOT below a file", (file / "registry").string(), "", "", kErrorPathNotFound},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnvironmentVariable registryRoot("ORV_REGISTRY_ROOT", c.registryRoot);
+        const ScopedEnvironmentVariable configHome("XDG_CONFIG_HOME", c.configHome);
+        const ScopedEnvironmentVariable home("HOME", c.home);
+        EXPECT_EQ(c.error, Store::CreateHive(Store::Root::CurrentUser)) << c.what;
+        Key key;
+        bool existed = false;
+        EXPECT_EQ(c.error, Store::CreateKey(CurrentUser(), "SOFTWARE\\Orvane", kReadWrite, *key.Out(), existed))
+            << c.what;
+        EXPECT_EQ(nullptr, key.Get()) << c.what;
+        Store::KeyHandle opened = nullptr;
+        EXPECT_NE(kErrorSuccess, Store::OpenKey(CurrentUser(), "SOFTWARE", Store::kKeyRead, opened)) << c.what;
+        EXPECT_FALSE(fs::exists(missingHome)) << c.what;
+    }
+    EXPECT_TRUE(fs::is_regular_file(file));
+
+    // An existing home folder is the place: the hive is made below it.
+    fs::create_directories(missingHome);
+    const ScopedEnvironmentVariable noRoot("ORV_REGISTRY_ROOT", "");
+    const ScopedEnvironmentVariable noConfigHome("XDG_CONFIG_HOME", "");
+    const ScopedEnvironmentVariable home("HOME", missingHome.string());
+    EXPECT_EQ(kErrorSuccess, Store::CreateHive(Store::Root::CurrentUser));
+    EXPECT_TRUE(fs::is_directory(missingHome / ".config" / "orvane" / "registry" / "HKEY_CURRENT_USER"));
 }
 
 TEST_F(SettingsStoreTest, WritesLeaveNoTemporaryFiles) {

@@ -42,6 +42,18 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// A process whose only place for the user's settings is the home folder named by home (empty:
+// HOME unset), as services and daemon users often run: no store root, no configuration folder.
+class ScopedHomeOnlyEnvironment {
+public:
+    explicit ScopedHomeOnlyEnvironment(const std::string& home) : m_home("HOME", home) {}
+
+private:
+    ScopedEnvironmentVariable m_registryRoot{"ORV_REGISTRY_ROOT", ""};
+    ScopedEnvironmentVariable m_configHome{"XDG_CONFIG_HOME", ""};
+    ScopedEnvironmentVariable m_home;
+};
+
 // A fresh, empty store below the test program's own (ORV_REGISTRY_ROOT, set by ctest), named
 // after the running test.
 class ScopedSettingsStore {

@@ -3,7 +3,9 @@
 // Where: <store root>/HKEY_CURRENT_USER/... and <store root>/HKEY_LOCAL_MACHINE/..., the store
 // root being $ORV_REGISTRY_ROOT when set (for both hives), else ${XDG_CONFIG_HOME:-~/.config}/
 // orvane/registry for the current user and /etc/orvane/registry for the local machine. It is
-// looked up at each operation on a root key; a handle of a subkey keeps its folder open.
+// looked up at each operation on a root key; a handle of a subkey keeps its folder open. A
+// hive folder is made when a key is created below it, with every missing level except the
+// home folder itself, which is the user's to make.
 //
 // Keys: one folder per key, named after the key with "%", control characters and a leading "."
 // written as "%XX" (the byte in upper-case hex): "%" becomes "%25", ".NETFramework" becomes
@@ -129,29 +131,50 @@ bool IsRootHandle(KeyHandle key, Root& root) {
     return false;
 }
 
-bool HivePath(Root root, std::string& path) {
+struct HiveLocation {
+    std::string folder;
+    // The folder that must be there already: the levels below it are made when missing. The
+    // home folder is the user's to make; a store root or configuration folder named in the
+    // environment is made with the hive.
+    std::string base;
+};
+
+// Where the hive of a root lives; kErrorEnvVarNotFound when no variable names a place for the
+// current user's.
+std::uint32_t LocateHive(Root root, HiveLocation& location) {
     const char* storeRoot = std::getenv("ORV_REGISTRY_ROOT");
+    location.base = "/";
     if (storeRoot != nullptr && *storeRoot != '\0') {
-        path = storeRoot;
+        location.folder = storeRoot;
     } else if (root == Root::LocalMachine) {
-        path = "/etc/orvane/registry";
+        location.folder = "/etc/orvane/registry";
     } else {
         const char* configHome = std::getenv("XDG_CONFIG_HOME");
         const char* home = std::getenv("HOME");
-        if (configHome != nullptr && configHome[0] == '/')
-            path = configHome;
-        else if (home != nullptr && *home != '\0')
-            path = std::string(home) + "/.config";
-        else
-            return false;
-        path += "/orvane/registry";
+        if (configHome != nullptr && configHome[0] == '/') {
+            location.folder = configHome;
+        } else if (home != nullptr && *home != '\0') {
+            location.base = home;
+            location.folder = location.base + "/.config";
+        } else {
+            return kErrorEnvVarNotFound;
+        }
+        location.folder += "/orvane/registry";
     }
-    path += root == Root::CurrentUser ? "/HKEY_CURRENT_USER" : "/HKEY_LOCAL_MACHINE";
-    return true;
+    location.folder += root == Root::CurrentUser ? "/HKEY_CURRENT_USER" : "/HKEY_LOCAL_MACHINE";
+    return kErrorSuccess;
 }
 
-std::uint32_t MakeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::uint32_t MakeHiveFolder(const HiveLocation& location) {
+    if (IsFolder(location.folder)) return kErrorSuccess;
+    if (!IsFolder(location.base)) return kErrorPathNotFound;
+    const std::string& path = location.folder;
+    for (std::size_t slash = path.find('/', location.base.size());; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
         if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return LastErrnoError();
         if (slash == std::string::npos) return kErrorSuccess;
@@ -163,13 +186,11 @@ std::uint32_t MakeFolders(const std::string& path) {
 std::uint32_t ResolveKey(KeyHandle key, bool createRoot, KeyAccess& access) {
     Root root{};
     if (!IsRootHandle(key, root)) return Handles().Find(key, access) ? kErrorSuccess : kErrorInvalidHandle;
-    std::string path;
-    if (!HivePath(root, path)) return kErrorPathNotFound;
-    if (createRoot) {
-        const std::uint32_t error = MakeFolders(path);
-        if (error != kErrorSuccess) return error;
-    }
-    const int fd = ::open(path.c_str(), kFolderOpenFlags);
+    HiveLocation location;
+    std::uint32_t error = LocateHive(root, location);
+    if (error == kErrorSuccess && createRoot) error = MakeHiveFolder(location);
+    if (error != kErrorSuccess) return error;
+    const int fd = ::open(location.folder.c_str(), kFolderOpenFlags);
     if (fd < 0) return LastErrnoError();
     access.folder = std::make_shared<UniqueFd>(fd);
     access.rights = kKeyAllAccess;
@@ -427,6 +448,14 @@ std::uint32_t OpenOrCreate(KeyHandle parent, const std::string& name, std::uint3
 
 KeyHandle PredefinedKey(Root root) noexcept {
     return reinterpret_cast<KeyHandle>(root == Root::CurrentUser ? kCurrentUserHandle : kLocalMachineHandle);
+}
+
+std::uint32_t CreateHive(Root root) {
+    return Guarded([&] {
+        HiveLocation location;
+        const std::uint32_t error = LocateHive(root, location);
+        return error != kErrorSuccess ? error : MakeHiveFolder(location);
+    });
 }
 
 std::uint32_t OpenKey(KeyHandle parent, const std::string& name, std::uint32_t rights, KeyHandle& key) {

@@ -5,6 +5,7 @@
 #include <boost/system/system_error.hpp>
 
 #include "platform/lasterror.h"
+#include "platform/win32errors.h"
 #include "tools/common/diagnostics/errordescription.h"
 #include "tools/common/diagnostics/orvlocation.h"
 #include "tools/common/text/orvtext.h"
@@ -22,36 +23,46 @@ std::atomic<ExceptionHookAction> g_exceptionHookAction{&DoNothing};
 
 constexpr std::uint32_t kFirstOwnStringCode = 0x0200;
 
+std::int32_t StringIdCode(StringId id) {
+    const std::uint32_t low = id.value & 0xFFFFU;
+    return static_cast<std::int32_t>(0x80430000U | (low < kFirstOwnStringCode ? kFirstOwnStringCode : low));
+}
+
+// Generic-category values are errno values, and so are system-category ones here; both are
+// reported as the platform reports them, so that code and text match its own failures.
+std::int32_t PlatformCodeOf(const boost::system::error_code& code) {
+    if (code.category() == boost::system::generic_category())
+        return static_cast<std::int32_t>(Platform::Win32ErrorFromErrno(code.value()));
+    if (code.category() == boost::system::system_category())
+        return static_cast<std::int32_t>(Platform::Win32ErrorFromSystemError(code.value()));
+    return code.value();
+}
+
 }  // namespace
 
 ExceptionHookAction SetExceptionHookAction(ExceptionHookAction action) noexcept {
     return g_exceptionHookAction.exchange(action ? action : &DoNothing);
 }
 
-COrvException::COrvException() : m_code(0), m_hasSource(false), m_secondFlag(false) {}
+// No constructor delegates: when one raises (the string-id one raises the not-found exception
+// instead), the object was never complete, so its destructor does not run and the hook sees
+// only the exception that propagates.
+COrvException::COrvException() = default;
 
-COrvException::COrvException(StringId id) : COrvException() {
-    const std::uint32_t low = id.value & 0xFFFFU;
-    m_code = static_cast<std::int32_t>(0x80430000U | (low < kFirstOwnStringCode ? kFirstOwnStringCode : low));
-    m_description = Text::LoadStringResource(id.value, Text::LoadStringMode::AllModules);
-}
+COrvException::COrvException(StringId id)
+    : m_code(StringIdCode(id)), m_description(Text::LoadStringResource(id.value, Text::LoadStringMode::AllModules)) {}
 
-COrvException::COrvException(ErrorCode code) : COrvException() { SetFromErrorCode(code.value); }
+COrvException::COrvException(ErrorCode code) { SetFromErrorCode(code.value); }
 
-COrvException::COrvException(const boost::system::system_error& error) : COrvException() {
-    SetFromErrorCode(error.code().value());
+COrvException::COrvException(const boost::system::system_error& error) {
+    SetFromErrorCode(PlatformCodeOf(error.code()));
     m_description = Text::Widen(error.what());
 }
 
-COrvException::COrvException(const std::exception& error) : COrvException() {
-    m_code = kGeneralError;
-    m_description = Text::Widen(error.what());
-}
+COrvException::COrvException(const std::exception& error)
+    : m_code(kGeneralError), m_description(Text::Widen(error.what())) {}
 
-COrvException::COrvException(const std::wstring& description) : COrvException() {
-    m_code = kGeneralError;
-    m_description = description;
-}
+COrvException::COrvException(const std::wstring& description) : m_code(kGeneralError), m_description(description) {}
 
 COrvException COrvException::MakeAssertion(const std::wstring& descriptionTemplate) {
     COrvException exception;

@@ -41,6 +41,10 @@ CSharedHKey CProfileLocation::OpenCompanyKey() const {
 }
 
 CSharedHKey CProfileLocation::OpenApplicationKey(bool readOnly) const {
+    // Reading creates SOFTWARE and the company key below the current user, whose hive always
+    // exists on the system. A user hive that cannot be here (no usable home folder) holds no
+    // settings: reading finds none, and only a write reports why.
+    if (readOnly && m_root == RootKey::CurrentUser && !CreateHive(m_root)) return {};
     return OpenChild(OpenCompanyKey(), m_application, readOnly);
 }
 

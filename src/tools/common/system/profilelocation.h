@@ -25,7 +25,8 @@ public:
     // they are only opened, for reading.
     CSharedHKey OpenSoftwareKey() const;
     CSharedHKey OpenCompanyKey() const;
-    // Opened for reading, or opened or created with write rights.
+    // Opened for reading, or opened or created with write rights. Reading finds nothing in a
+    // current user's hive that cannot be made (a process without a usable home folder).
     CSharedHKey OpenApplicationKey(bool readOnly) const;
     CSharedHKey OpenSectionKey(bool readOnly) const;
 

@@ -37,6 +37,11 @@ HKey PredefinedKey(RootKey root) noexcept {
     return Store::PredefinedKey(root == RootKey::CurrentUser ? Store::Root::CurrentUser : Store::Root::LocalMachine);
 }
 
+bool CreateHive(RootKey root) noexcept {
+    return Store::CreateHive(root == RootKey::CurrentUser ? Store::Root::CurrentUser : Store::Root::LocalMachine) ==
+           kErrorSuccess;
+}
+
 std::uint32_t FromAccessFlags(AccessFlags accessFlags) {
     ORV_ASSERT("Orvane::Registry::FromAccessFlags",
                !((accessFlags & AccessFlags::WOW64_32) == AccessFlags::WOW64_32 &&

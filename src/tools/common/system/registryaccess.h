@@ -16,6 +16,10 @@ using HKey = Platform::SettingsStore::KeyHandle;
 
 enum class RootKey { CurrentUser, LocalMachine };
 HKey PredefinedKey(RootKey root) noexcept;
+// Makes the hive of a root key if it is missing: true when it is there. The current user's
+// hive of a process without a usable home folder cannot be (see the settings store); the
+// reason is left to the writes that fail for it.
+bool CreateHive(RootKey root) noexcept;
 
 enum class AccessFlags : std::uint32_t {
     None = 0,

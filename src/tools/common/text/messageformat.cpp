@@ -7,7 +7,6 @@
 namespace Orvane::Text {
 namespace {
 
-constexpr int kLastInsert = 99;
 // An insert written without a conversion.
 constexpr std::wstring_view kTextConversion = L"s";
 
@@ -35,8 +34,9 @@ wchar_t EscapedCharacter(wchar_t ch) {
     }
 }
 
-// nullopt when the template is malformed: a "%" at the end, an insert number above 99, a
-// conversion without its closing "!" or one that printf does not know.
+// nullopt when the template is malformed: a "%" at the end, a conversion without its closing
+// "!" or one that printf does not know. An insert number has two digits at most, as the
+// system formatter reads it: "%100" is insert 10 followed by "0".
 std::optional<std::vector<Piece>> Parse(std::wstring_view text) {
     std::vector<Piece> pieces;
     std::wstring literal;
@@ -53,11 +53,8 @@ std::optional<std::vector<Piece>> Parse(std::wstring_view text) {
             literal += EscapedCharacter(text[position++]);
             continue;
         }
-        int number = 0;
-        while (position < text.size() && IsDigit(text[position])) {
-            number = number * 10 + (text[position++] - L'0');
-            if (number > kLastInsert) return std::nullopt;
-        }
+        int number = text[position++] - L'0';
+        if (position < text.size() && IsDigit(text[position])) number = number * 10 + (text[position++] - L'0');
         std::wstring_view conversionText = kTextConversion;
         if (position < text.size() && text[position] == L'!') {
             const std::size_t close = text.find(L'!', position + 1);

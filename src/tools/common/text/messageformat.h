@@ -1,6 +1,7 @@
-// FormatMessage-style templates: numbered inserts "%1" to "%99", each optionally followed by
-// a printf conversion between exclamation marks ("%1!d!", "%2!08X!"), and the escapes
-// "%%", "%n" (line feed), "%t", "%r", "%b" (space), "%.", "%!", "% " and "%0" (ends the text).
+// FormatMessage-style templates: numbered inserts "%1" to "%99" (two digits at most: "%100"
+// is insert 10 and the text "0"), each optionally followed by a printf conversion between
+// exclamation marks ("%1!d!", "%2!08X!"), and the escapes "%%", "%n" (line feed), "%t", "%r",
+// "%b" (space), "%.", "%!", "% " and "%0" (ends the text).
 //
 // An insert without a conversion takes a wide text. A conversion with "*" takes the width
 // (and precision) from the insert itself and the value from the inserts after it.

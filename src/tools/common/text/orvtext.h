@@ -27,8 +27,8 @@ public:
     template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_signed_v<T>, int> = 0>
     FormatArgument(T value) : m_kind(Kind::Unsigned), m_unsigned(value) {}  // NOLINT(google-explicit-constructor)
     FormatArgument(double value) : m_kind(Kind::Floating), m_floating(value) {}  // NOLINT(google-explicit-constructor)
-    // A null text is formatted as an empty text.
-    FormatArgument(const wchar_t* text) : m_kind(Kind::Text), m_text(text ? text : L"") {}  // NOLINT
+    // A null text is formatted as "(null)", as the platform's printf does.
+    FormatArgument(const wchar_t* text) : m_kind(Kind::Text), m_text(text ? text : L"(null)") {}  // NOLINT
     FormatArgument(const std::wstring& text) : m_kind(Kind::Text), m_text(text) {}  // NOLINT
     FormatArgument(std::wstring_view text) : m_kind(Kind::Text), m_text(text) {}  // NOLINT
     FormatArgument(const void* pointer) : m_kind(Kind::Pointer), m_pointer(pointer) {}  // NOLINT

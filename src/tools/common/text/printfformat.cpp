@@ -12,13 +12,15 @@ namespace {
 using Kind = FormatArgument::Kind;
 
 constexpr std::wstring_view kFlags = L"-+ #0";
-constexpr std::wstring_view kTypes = L"diuxXocCeEfFgGaAsSpn";
+// "%n" is not among them: it would write through a pointer, and the platform's printf refuses
+// it, so a template with it is malformed.
+constexpr std::wstring_view kTypes = L"diuxXocCeEfFgGaAsSp";
 
 bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 
 bool IsInteger(Kind kind) { return kind == Kind::Signed || kind == Kind::Unsigned; }
 
-// The argument kind a conversion takes. "%n" takes none: it would write through a pointer.
+// The argument kind a conversion takes.
 bool TakesKind(wchar_t type, Kind kind) {
     switch (type) {
     case L'd': case L'i': case L'u': case L'x': case L'X': case L'o': case L'c':

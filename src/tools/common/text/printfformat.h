@@ -2,8 +2,9 @@
 //
 // The conversions are those of the wide printf family as the library's templates were written
 // for it: "%s" and "%S" take a wide text, "%d" a 32-bit number, "%I64d" and "%lld" a 64-bit one,
-// "%ld" a 32-bit one on every platform. The formatting itself is done by {fmt}'s printf, which
-// knows the type of every argument; a template is never handed to the C library.
+// "%ld" a 32-bit one on every platform; "%n" is refused as malformed. The formatting itself is
+// done by {fmt}'s printf, which knows the type of every argument; a template is never handed
+// to the C library.
 #pragma once
 
 #include <cstddef>

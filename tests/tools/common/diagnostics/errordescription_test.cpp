@@ -14,6 +14,10 @@ TEST(ErrorDescriptionTest, SourcesInOrderWithTheFallbackLast) {
     } const cases[] = {
         {2, L"No such file or directory"},              // small Win32 number, no storage text here
         {Code(0x80070005), L"Permission denied"},       // Win32 facility
+        {Code(0x8007000D), L"The data is invalid."},    // a setting of the wrong type
+        {3, L"The system cannot find the path specified."},
+        {Code(0x800700EA), L"More data is available."},
+        {Code(0x8007E005), L"Input/output error"},      // errno 5, carried
         {Code(0x80030005), L"Unable to retrieve any information about error code 0x80030005"},
         {81, L"Unable to retrieve any information about error code 0x51"},  // not a small number
         {Code(0xC0000005), L"Access Violation. An instruction referenced memory at an invalid address."},

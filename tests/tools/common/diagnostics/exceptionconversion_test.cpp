@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/system/system_error.hpp>
+#include <cerrno>
 #include <new>
 #include <vector>
 
@@ -47,9 +48,10 @@ TEST(ExceptionConversionTest, EachClauseBuildsTheRightException) {
     EXPECT_EQ(fromStd.GetDescription(), L"bad");
     EXPECT_EQ(fromStd.GetSource(), kLocation);
 
+    // errno 13 is EACCES: access denied, not the Win32 number 13.
     const COrvException fromBoost =
-        Convert(boost::system::system_error(boost::system::error_code(13, boost::system::generic_category())));
-    EXPECT_EQ(fromBoost.GetCode(), Code(0x8007000D));
+        Convert(boost::system::system_error(boost::system::error_code(EACCES, boost::system::generic_category())));
+    EXPECT_EQ(fromBoost.GetCode(), Code(0x80070005));
     EXPECT_EQ(fromBoost.GetSource(), kLocation);
 }
 

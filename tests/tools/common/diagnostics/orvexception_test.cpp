@@ -5,6 +5,7 @@
 #include <boost/system/system_error.hpp>
 #include <cerrno>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/lasterror.h"
@@ -95,11 +96,40 @@ TEST(OrvExceptionTest, BuiltFromOtherExceptions) {
     EXPECT_EQ(fromStd.GetCode(), COrvException::kGeneralError);
     EXPECT_EQ(fromStd.GetDescription(), L"broken \u00E9");
 
-    const boost::system::system_error boostError(
-        boost::system::error_code(ENOENT, boost::system::generic_category()), "opening");
-    const COrvException fromBoost(boostError);
-    EXPECT_EQ(fromBoost.GetCode(), Code(0x80070000U | ENOENT));
-    EXPECT_EQ(fromBoost.GetDescription(), Text::Widen(boostError.what()));
+}
+
+// A category of error values that are no errno values. Boost's category base has a
+// non-virtual destructor; categories are never destroyed through it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class ForeignCategory : public boost::system::error_category {
+public:
+    const char* name() const noexcept override { return "foreign"; }
+    std::string message(int value) const override { return "foreign " + std::to_string(value); }
+};
+#pragma GCC diagnostic pop
+
+// errno values of the generic and system categories are reported as the platform reports
+// them; the description stays the error's own text.
+TEST(OrvExceptionTest, BuiltFromABoostSystemError) {
+    static const ForeignCategory foreign;
+    struct Case {
+        boost::system::error_code error;
+        std::uint32_t code;
+    } const cases[] = {
+        {{ENOENT, boost::system::generic_category()}, 0x80070002},
+        {{EACCES, boost::system::generic_category()}, 0x80070005},
+        {{EACCES, boost::system::system_category()}, 0x80070005},
+        {{ENOTDIR, boost::system::system_category()}, 0x80070003},
+        {{EIO, boost::system::generic_category()}, 0x8007E000U | EIO},  // no Win32 number of its own
+        {{13, foreign}, 0x8007000D},
+    };
+    for (const Case& c : cases) {
+        const boost::system::system_error error(c.error, "opening");
+        const COrvException exception(error);
+        EXPECT_EQ(exception.GetCode(), Code(c.code)) << c.error.message();
+        EXPECT_EQ(exception.GetDescription(), Text::Widen(error.what()));
+    }
 }
 
 TEST(OrvExceptionTest, StringIdGivesItsCodeAndText) {
@@ -109,6 +139,23 @@ TEST(OrvExceptionTest, StringIdGivesItsCodeAndText) {
               L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable is "
               L"attached properly.");
     EXPECT_TRUE(exception.GetMessage().empty());
+}
+
+// The not-found exception propagates instead of the one being built, which never existed:
+// the hook sees the not-found exception only (the local one of its Throw and the thrown copy).
+TEST(OrvExceptionTest, StringIdFoundNowhereReachesTheHookOnlyAsTheNotFoundException) {
+    const std::wstring notFound =
+        L"Resource string %1 not found for locale '%2'.\n\nNone of these loaded modules contains this string "
+        L"resource:\n%3";
+    const HookRecorder recorder;
+    try {
+        const COrvException never(StringId{25000});
+        ADD_FAILURE() << "string 25000 found";
+    } catch (const COrvException& exception) {
+        EXPECT_EQ(exception.GetCode(), COrvException::kAssertionError);
+        EXPECT_EQ(exception.GetDescription(), notFound);
+    }
+    EXPECT_EQ(recorder.Seen(), (std::vector<std::wstring>{notFound, notFound}));
 }
 
 TEST(OrvExceptionTest, SetSourceKeepsTheFirstSource) {

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -121,6 +122,26 @@ TEST_F(ConfiguredLanguage, SurvivesUsersWithoutALanguage) {
         ORV_EXPECT_IN_FRESH_PROCESS([] {
             Mismatches mismatches;
             mismatches.Equal(ResolveLanguage(0), 0x0407, "configured");
+            return mismatches.GetText();
+        });
+    }
+}
+
+// Services and daemon users run without a usable home folder: no language is configured
+// then, so the user's language applies and messages still arrive.
+TEST_F(ConfiguredLanguage, WithoutAUsableHomeTheUserLanguageApplies) {
+    const ScopedEnvironmentVariable lang("LANG", "de_DE.UTF-8");
+    const std::filesystem::path file = m_store.GetRoot() / "file";
+    std::ofstream(file) << "not a folder";
+    for (const std::string& home : {std::string(), (file / "home").string()}) {
+        const Testing::ScopedHomeOnlyEnvironment environment(home);
+        ORV_EXPECT_IN_FRESH_PROCESS([] {
+            Mismatches mismatches;
+            mismatches.Equal(ResolveLanguage(0), 0x0407, "user language");
+            const COrvException message(StringId{0x6008});
+            mismatches.Equal(static_cast<std::uint32_t>(message.GetCode()), 0x80436008U, "code");
+            mismatches.Check(message.GetDescription().rfind(L"Kann keine Digitalkamera erkennen.", 0) == 0,
+                             "German text: " + Text::NarrowUtf8(message.GetDescription()));
             return mismatches.GetText();
         });
     }

@@ -19,6 +19,22 @@ namespace fs = std::filesystem;
 
 using OrvTest::Hresult;
 using OrvTest::Raised;
+using ::testing::HasSubstr;
+
+// The codes of the exceptions destroyed while it is installed.
+class HookRecorder {
+public:
+    HookRecorder() : m_previous(Orvane::SetExceptionHookAction(&Record)) { Codes().clear(); }
+    ~HookRecorder() { Orvane::SetExceptionHookAction(m_previous); }
+    static std::vector<std::int32_t>& Codes() {
+        static std::vector<std::int32_t> codes;
+        return codes;
+    }
+
+private:
+    static void Record(const Orvane::COrvException& exception) noexcept { Codes().push_back(exception.GetCode()); }
+    Orvane::ExceptionHookAction m_previous;
+};
 
 std::vector<fs::path> Entries(const fs::path& folder) {
     std::vector<fs::path> entries(fs::directory_iterator(folder), {});
@@ -39,6 +55,39 @@ TEST_F(ProfileLocationTest, MissingLocaleKeyReadsZeroAndLeavesTheCompanyKey) {
     EXPECT_TRUE(fs::is_empty(m_store.CurrentUser() / "SOFTWARE" / "Orvane"));
 }
 
+// A process without a usable home folder has no user hive: nothing is configured there, and
+// reading builds no exception (each message lookup reads the setting); writing says why.
+TEST_F(ProfileLocationTest, UserHiveThatCannotBeMadeReadsAsNotConfigured) {
+    const fs::path file = m_store.Path() / "file";
+    WriteFileText(file, "not a folder");
+    const std::wstring pathNotFound = L"The system cannot find the path specified.";
+    struct Case {
+        const char* what;
+        std::string home;  // empty: unset
+        std::int32_t code;
+        std::wstring description;
+    } const cases[] = {
+        {"HOME unset", "", Hresult(0x800700CB), L"The environment variable that is needed is not set."},
+        {"HOME below a file", (file / "home").string(), Hresult(0x80070003), pathNotFound},
+        {"HOME a missing folder", (m_store.Path() / "nonexistent").string(), Hresult(0x80070003), pathNotFound},
+    };
+    for (const Case& c : cases) {
+        const Orvane::Testing::ScopedHomeOnlyEnvironment environment(c.home);
+        {
+            const HookRecorder hook;
+            EXPECT_EQ(0, m_locale.GetInt(L"LCID")) << c.what;
+            EXPECT_FALSE(m_locale.OpenSectionKey(true)) << c.what;
+            EXPECT_TRUE(HookRecorder::Codes().empty()) << c.what;
+        }
+        const auto exception = Raised([&] { m_locale.SetInt(L"LCID", 0x407); });
+        EXPECT_EQ(c.code, exception.GetCode()) << c.what;
+        EXPECT_EQ(c.description, exception.GetDescription()) << c.what;
+        EXPECT_THAT(exception.GetSource(), HasSubstr(L"File: 'tools\\common\\system\\registryaccess'")) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(m_store.Path() / "nonexistent"));
+    EXPECT_FALSE(fs::exists(m_store.CurrentUser()));
+}
+
 TEST_F(ProfileLocationTest, SetIntCreatesTheChainAndGetIntReadsIt) {
     m_locale.SetInt(L"LCID", 0x407);
     EXPECT_EQ("\"LCID\"=dword:00000407\n",
@@ -57,7 +106,7 @@ TEST_F(ProfileLocationTest, LcidStoredAsTextIsInvalidData) {
     WriteFileText(m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Locale" / ".values", "\"LCID\"=\"1031\"\n");
     const auto exception = Raised([&] { m_locale.GetInt(L"LCID"); });
     EXPECT_EQ(Hresult(0x8007000D), exception.GetCode());
-    EXPECT_THAT(exception.GetSource(), ::testing::HasSubstr(L"Orvane::Registry::GetProfileIntW"));
+    EXPECT_THAT(exception.GetSource(), HasSubstr(L"Orvane::Registry::GetProfileIntW"));
 }
 
 TEST_F(ProfileLocationTest, SectionAndPrefixNameTheKeyAndTheValue) {

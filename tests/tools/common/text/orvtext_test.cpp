@@ -27,7 +27,10 @@ TEST(OrvTextTest, PrintfStyleFormatsTheLibrarysTemplates) {
          L"Function: 'InstantCamera1394::GetSensorWidth()'   \nFile: 'com\\orvpylonwrapperbase\\instantcamera1394'   "
          L"\nLine: 96"},
         {L"\nArg%d: '%s'", {2, L"value"}, L"\nArg2: 'value'"},
-        {L"\nArg1: '%s'", {static_cast<const wchar_t*>(nullptr)}, L"\nArg1: ''"},
+        // A null text is printed as the platform's printf prints it.
+        {L"\nArg1: '%s'", {static_cast<const wchar_t*>(nullptr)}, L"\nArg1: '(null)'"},
+        {L"[%8s|%.3s]", {static_cast<const wchar_t*>(nullptr), static_cast<const wchar_t*>(nullptr)},
+         L"[  (null)|(nu]"},
         {L"%%%d", {7}, L"%7"},
         {L"%08X", {0x1234U}, L"00001234"},
         {L"%08X", {std::uint64_t{0x7F0000001000}}, L"7F0000001000"},
@@ -90,6 +93,9 @@ TEST(OrvTextTest, FormatMessageStyleInsertsAndEscapes) {
         {L"%1 %2 %3 %4 %5 %6 %7 %8 %9", {L"a", L"b", L"%3", L"%4", L"%5", L"%6", L"%7", L"%8", L"%9"},
          L"a b %3 %4 %5 %6 %7 %8 %9"},
         {L"%10|%11", {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"ten", L"eleven"}, L"ten|eleven"},
+        // An insert number has two digits at most; the digits after them are text.
+        {L"%100|%1000|%123!s!", {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"ten", L"11", L"twelve"},
+         L"ten0|ten00|twelve3!s!"},
         {L"100%% sure%n%.%!%t%r%b% end", {}, L"100% sure\n.!\t\r  end"},
         {L"kept%0 cut off, even a malformed %", {}, L"kept"},
         {L"line 1\r\nline 2\nline 3 is long enough to pass any width limit of a line, without a break at all",
@@ -138,11 +144,15 @@ TEST(OrvTextTest, MalformedTemplateGivesAnEmptyResult) {
         {FormatStyle::Printf, L"%99999999999d", {1}},
         {FormatStyle::Printf, L"%*d", {std::int64_t{1} << 40, 1}},
         {FormatStyle::Printf, L"%s %y", {}},
+        // "%n" would write through its argument; the platform's printf refuses it.
+        {FormatStyle::Printf, L"%n", {kPointer}},
+        {FormatStyle::Printf, L"%n", {}},
+        {FormatStyle::Printf, L"%d items%n", {3, kPointer}},
+        {FormatStyle::FormatMessage, L"%1!n!", {kPointer}},
         {FormatStyle::FormatMessage, L"%", {L"x"}},
         {FormatStyle::FormatMessage, L"text %", {L"x"}},
         {FormatStyle::FormatMessage, L"%1!", {L"x"}},
         {FormatStyle::FormatMessage, L"%1!d", {1}},
-        {FormatStyle::FormatMessage, L"%100", {L"x"}},
         {FormatStyle::FormatMessage, L"%1!!", {L"x"}},
         {FormatStyle::FormatMessage, L"%1!y!", {L"x"}},
         {FormatStyle::FormatMessage, L"%5 %", {}},
@@ -171,12 +181,12 @@ TEST(OrvTextTest, ArgumentsThatDoNotFitRaiseTheAssertion) {
         {FormatStyle::Printf, L"%p", {5}},
         {FormatStyle::Printf, L"%*d", {L"x", 5}},
         {FormatStyle::Printf, L"%.*s", {L"x"}},
-        {FormatStyle::Printf, L"%n", {kPointer}},
         {FormatStyle::FormatMessage, L"%1", {}},
         {FormatStyle::FormatMessage, L"%1 and %2", {L"a"}},
         {FormatStyle::FormatMessage, L"%1", {5}},
         {FormatStyle::FormatMessage, L"%1!d!", {L"x"}},
         {FormatStyle::FormatMessage, L"%1!*s!", {5}},
+        {FormatStyle::FormatMessage, L"%100", {L"x"}},  // insert 10
     };
     for (const Case& c : cases) {
         const std::wstring styleName = c.style == FormatStyle::Printf ? L"printf format" : L"FormatMessage";
