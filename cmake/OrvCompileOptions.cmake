@@ -17,4 +17,8 @@ function(orv_target_defaults target)
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/src/="
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/sdk/src/="
   )
+  # Headers found through a layer's include root (OrvLayers.cmake) are named below it too.
+  foreach(layer IN LISTS ORV_LAYERS)
+    target_compile_options(${target} PRIVATE "-fmacro-prefix-map=${ORV_LAYER_ROOT}/${layer}/=")
+  endforeach()
 endfunction()
