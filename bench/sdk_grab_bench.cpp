@@ -65,12 +65,12 @@ void EmulatedCameraGrab(benchmark::State& state, const char* serial, std::uint64
     }
     OrvBench::MeasureGrab(state, camera->Receiver().Counter(), imageSize);
 }
-BENCHMARK_CAPTURE(EmulatedCameraGrab, Mono8_640x480, "41000001", 640 * 480)->UseRealTime();
-BENCHMARK_CAPTURE(EmulatedCameraGrab, Mono8_1920x1080, "41000002", 1920 * 1080)->UseRealTime();
+BENCHMARK_CAPTURE(EmulatedCameraGrab, Mono8_640x480, "41000001", std::uint64_t{640} * 480)->UseRealTime();
+BENCHMARK_CAPTURE(EmulatedCameraGrab, Mono8_1920x1080, "41000002", std::uint64_t{1920} * 1080)->UseRealTime();
 
 // The bound: copying the frame's bytes once.
 void MemcpyFrame(benchmark::State& state, std::uint64_t imageSize) { OrvBench::MemcpyImage(state, imageSize); }
-BENCHMARK_CAPTURE(MemcpyFrame, Mono8_640x480, 640 * 480);
-BENCHMARK_CAPTURE(MemcpyFrame, Mono8_1920x1080, 1920 * 1080);
+BENCHMARK_CAPTURE(MemcpyFrame, Mono8_640x480, std::uint64_t{640} * 480);
+BENCHMARK_CAPTURE(MemcpyFrame, Mono8_1920x1080, std::uint64_t{1920} * 1080);
 
 }  // namespace

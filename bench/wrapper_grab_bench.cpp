@@ -27,8 +27,8 @@ struct ImageFormat {
     std::uint64_t imageSize;
 };
 constexpr ImageFormat kFormats[] = {
-    {"Mono8_640x480", "41000001", 640 * 480},
-    {"Mono8_1920x1080", "41000002", 1920 * 1080},
+    {"Mono8_640x480", "41000001", std::uint64_t{640} * 480},
+    {"Mono8_1920x1080", "41000002", std::uint64_t{1920} * 1080},
 };
 
 class DirectHandler final : public Pylon::CImageEventHandler {

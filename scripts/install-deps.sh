@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only when one is missing (idempotent).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libfmt-dev libboost-system-dev libgtest-dev libgmock-dev
-          libbenchmark-dev nlohmann-json3-dev libcli11-dev libpng-dev python3 clang)
+          libbenchmark-dev nlohmann-json3-dev libcli11-dev libpng-dev python3 clang clang-format clang-tidy)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -68,7 +69,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File OpenForWriting(const std::filesystem::path& path) {
     File file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw CommandFailed("cannot create " + path.string() + ": " + std::strerror(errno));
+    if (!file) throw CommandFailed("cannot create " + path.string() + ": " + std::generic_category().message(errno));
     return file;
 }
 

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
 
     // Read by the SDK when it first initialises, which no command has done yet.
-    if (!emulate.empty()) setenv("ORV_CAMERA_EMULATION", emulate.c_str(), 1);
+    if (!emulate.empty()) setenv("ORV_CAMERA_EMULATION", emulate.c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
 
     for (const OrvCam::Command& command : commands) {
         if (!command.parser->parsed()) continue;

@@ -31,7 +31,8 @@ std::string ToUtf8(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
     for (const wchar_t character : text) {
-        const auto code = static_cast<std::uint32_t>(character);
+        // wchar_t, not a char: the check mistakes its signedness for a char's.
+        const auto code = static_cast<std::uint32_t>(character);  // NOLINT(bugprone-signed-char-misuse)
         // wchar_t is UTF-32 here: a lone surrogate or a value beyond Unicode cannot be encoded.
         const bool valid = code < 0x110000 && (code < 0xD800 || code > 0xDFFF);
         AppendUtf8(out, valid ? code : kReplacement);

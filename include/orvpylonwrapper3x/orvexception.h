@@ -81,7 +81,7 @@ private:
     // raises is never complete and never reaches the exception hook.
     std::int32_t m_code = 0;
     bool m_hasSource = false;
-    bool m_secondFlag = false;  // kept and copied for binary compatibility; never read
+    [[maybe_unused]] bool m_secondFlag = false;  // kept and copied for binary compatibility; never read
     std::wstring m_description;
     std::wstring m_message;
     std::wstring m_source;

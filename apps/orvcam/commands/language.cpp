@@ -23,7 +23,7 @@ constexpr std::uint32_t kPrimaryGerman = 0x07;
 bool IsGermanInEffect(std::uint32_t stored) {
     if (stored != 0) return (stored & 0x3FF) == kPrimaryGerman;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
+        const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): written only at start
         if (value && *value) return std::strncmp(value, "de", 2) == 0;
     }
     return false;

@@ -27,9 +27,10 @@ void FindRuntimeBesideWrapper() {
     const std::size_t slash = library.rfind('/');
     if (slash == std::string::npos) return;
     const std::string folder = library.substr(0, slash);
-    const char* path = std::getenv("PATH");
+    // The tool's own thread, before its first SDK call: nothing else reads or writes yet.
+    const char* path = std::getenv("PATH");  // NOLINT(concurrency-mt-unsafe)
     const std::string extended = path && *path ? std::string(path) + ":" + folder : folder;
-    setenv("PATH", extended.c_str(), 1);
+    setenv("PATH", extended.c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
 }
 
 class SdkSession {

@@ -13,7 +13,7 @@ enum EAccessMode {
     WO,  // write only
     RO,  // read only
     RW,  // read and write
-    _UndefinedAccesMode,
+    _UndefinedAccesMode,  // NOLINT(bugprone-reserved-identifier): the SDK's own name
 };
 
 inline bool IsImplemented(EAccessMode mode) { return mode != NI && mode != _UndefinedAccesMode; }

@@ -54,7 +54,8 @@ std::string OwnModuleFolder() {
 // module's own folder.
 std::vector<std::string> SearchFolders() {
     std::vector<std::string> folders;
-    if (const char* path = std::getenv("PATH")) {
+    // The SDK writes no environment variable; it reads this one under its own lock.
+    if (const char* path = std::getenv("PATH")) {  // NOLINT(concurrency-mt-unsafe)
         const std::string list = path;
         for (std::size_t start = 0; start <= list.size();) {
             const std::size_t end = std::min(list.find(':', start), list.size());
@@ -86,7 +87,7 @@ IRuntime* Load() {
         if (!IsFile(path)) continue;
         void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!library) {
-            const char* error = dlerror();
+            const char* error = dlerror();  // NOLINT(concurrency-mt-unsafe): glibc keeps it per thread
             loadFailures.push_back(error ? error : path + ": cannot be loaded");
             continue;
         }

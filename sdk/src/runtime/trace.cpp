@@ -27,7 +27,8 @@ void Trace::Configure() {
     m_file = nullptr;
     m_ownsFile = false;
 
-    const char* target = std::getenv(kTraceVariable);
+    // The SDK writes no environment variable; it reads this one under its own lock.
+    const char* target = std::getenv(kTraceVariable);  // NOLINT(concurrency-mt-unsafe)
     if (target == nullptr || *target == '\0') return;
     if (std::string_view(target) == kStandardError) {
         m_file = stderr;

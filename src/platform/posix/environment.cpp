@@ -4,17 +4,31 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace Orvane::Platform {
 
+namespace {
+
+// getenv is safe only while nobody calls setenv: every read and write of the library goes
+// through the two functions below, which take turns on this lock and copy the value out.
+std::mutex& EnvironmentMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
 std::optional<std::string> GetEnvironmentVariable(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
+    const std::lock_guard<std::mutex> lock(EnvironmentMutex());
+    const char* value = std::getenv(name.c_str());  // NOLINT(concurrency-mt-unsafe): serialised above
     if (value == nullptr) return std::nullopt;
     return std::string(value);
 }
 
 bool SetEnvironmentVariable(const std::string& name, const std::string& value) {
-    return setenv(name.c_str(), value.c_str(), 1) == 0;
+    const std::lock_guard<std::mutex> lock(EnvironmentMutex());
+    return setenv(name.c_str(), value.c_str(), 1) == 0;  // NOLINT(concurrency-mt-unsafe): serialised above
 }
 
 std::optional<std::string> GetCanonicalPath(const std::string& path) {
@@ -24,15 +38,14 @@ std::optional<std::string> GetCanonicalPath(const std::string& path) {
 }
 
 std::optional<std::string> GetCommonApplicationDataFolder() {
-    const char* overridden = std::getenv("ORV_COMMON_APPDATA");
-    if (overridden == nullptr) return std::string("/var/lib");
-    if (*overridden == '\0') return std::nullopt;
-    return std::string(overridden);
+    std::optional<std::string> overridden = GetEnvironmentVariable("ORV_COMMON_APPDATA");
+    if (!overridden) return std::string("/var/lib");
+    if (overridden->empty()) return std::nullopt;
+    return overridden;
 }
 
 bool IsBootstrapTraceOn() {
-    const char* value = std::getenv("ORV_BOOTSTRAP_TRACE");
-    return value != nullptr && value[0] == '1' && value[1] == '\0';
+    return GetEnvironmentVariable("ORV_BOOTSTRAP_TRACE") == "1";
 }
 
 void WriteBootstrapTrace(const std::string& piece) {

@@ -3,6 +3,8 @@
 // Only operating-system-specific code lives here.
 #include "platform/locale.h"
 
+#include "platform/environment.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <string_view>
@@ -98,8 +100,8 @@ int CategoryNumber(LocaleCategory category) {
 
 std::uint16_t GetUserUILanguage() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return LanguageOfLocaleName(value);
+        const std::optional<std::string> value = GetEnvironmentVariable(variable);
+        if (value && !value->empty()) return LanguageOfLocaleName(*value);
     }
     return kLanguageEnglishUs;
 }
@@ -127,7 +129,8 @@ std::optional<LocaleInfo> FindLocaleInfo(std::uint32_t locale) {
 }
 
 bool SetRuntimeLocale(LocaleCategory category, const std::string& posixName) {
-    return std::setlocale(CategoryNumber(category), posixName.c_str()) != nullptr;
+    // The C run-time locale is process-wide by nature: setting it is the caller's request.
+    return std::setlocale(CategoryNumber(category), posixName.c_str()) != nullptr;  // NOLINT(concurrency-mt-unsafe)
 }
 
 }  // namespace Orvane::Platform

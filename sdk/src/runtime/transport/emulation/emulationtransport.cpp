@@ -25,7 +25,8 @@ public:
     const char* GetName() const override { return "Emulation"; }
 
     void Start(Trace& trace) override {
-        const char* setting = std::getenv(kEmulationVariable);
+        // The SDK writes no environment variable; it reads this one under its own lock.
+        const char* setting = std::getenv(kEmulationVariable);  // NOLINT(concurrency-mt-unsafe)
         if (setting == nullptr || *setting == '\0') return;
         const Description description =
             std::string_view(setting) == kBuiltInSet ? BuiltInDescription() : ReadDescriptionFile(setting);
