@@ -8,7 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <optional>
+#include <limits>
 
 #include "GenICam/GenericException.h"
 #include "runtime/nodemap.h"
@@ -20,23 +20,26 @@ namespace {
 struct ElementKind {
     const char* element;
     NodeKind kind;
+    bool hasLimits;  // a formula has none: its range is that of its type
 };
 
 // The description elements behind each kind of feature.
 constexpr ElementKind kElementKinds[] = {
-    {"Integer", NodeKind::Integer},      {"IntReg", NodeKind::Integer},     {"MaskedIntReg", NodeKind::Integer},
-    {"IntConverter", NodeKind::Integer}, {"IntSwissKnife", NodeKind::Integer}, {"Float", NodeKind::Float},
-    {"FloatReg", NodeKind::Float},       {"Converter", NodeKind::Float},    {"SwissKnife", NodeKind::Float},
-    {"Boolean", NodeKind::Boolean},      {"Enumeration", NodeKind::Enumeration},
+    {"Integer", NodeKind::Integer, true},        {"IntReg", NodeKind::Integer, true},
+    {"MaskedIntReg", NodeKind::Integer, true},   {"IntConverter", NodeKind::Integer, true},
+    {"IntSwissKnife", NodeKind::Integer, false}, {"Float", NodeKind::Float, true},
+    {"FloatReg", NodeKind::Float, true},         {"Converter", NodeKind::Float, true},
+    {"SwissKnife", NodeKind::Float, false},      {"Boolean", NodeKind::Boolean, true},
+    {"Enumeration", NodeKind::Enumeration, true},
 };
 
-std::optional<NodeKind> KindOf(ArvGcNode* node) {
+const ElementKind* KindOf(ArvGcNode* node) {
     const char* element = arv_dom_node_get_node_name(ARV_DOM_NODE(node));
-    if (element == nullptr) return std::nullopt;
+    if (element == nullptr) return nullptr;
     for (const ElementKind& entry : kElementKinds) {
-        if (std::strcmp(entry.element, element) == 0) return entry.kind;
+        if (std::strcmp(entry.element, element) == 0) return &entry;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::string NamedText(const std::string& text, const std::string& name) { return text + " : " + name; }
@@ -85,10 +88,10 @@ bool IsIncrement(double inc) { return std::isfinite(inc) && inc > DBL_MIN; }
 
 std::unique_ptr<GigEVisionNode> GigEVisionNode::Make(ArvGcNode* node, std::shared_ptr<DeviceState> state) {
     if (node == nullptr || !ARV_IS_GC_FEATURE_NODE(node)) return nullptr;
-    const std::optional<NodeKind> kind = KindOf(node);
-    if (!kind) return nullptr;
-    std::unique_ptr<GigEVisionNode> made(new GigEVisionNode(node, *kind, std::move(state)));
-    if (*kind != NodeKind::Enumeration) return made;
+    const ElementKind* kind = KindOf(node);
+    if (kind == nullptr) return nullptr;
+    std::unique_ptr<GigEVisionNode> made(new GigEVisionNode(node, kind->kind, kind->hasLimits, std::move(state)));
+    if (kind->kind != NodeKind::Enumeration) return made;
     for (const GSList* item = arv_gc_enumeration_get_entries(ARV_GC_ENUMERATION(node)); item != nullptr;
          item = item->next) {
         auto* entry = static_cast<ArvGcNode*>(item->data);
@@ -101,9 +104,10 @@ std::unique_ptr<GigEVisionNode> GigEVisionNode::Make(ArvGcNode* node, std::share
     return made;
 }
 
-GigEVisionNode::GigEVisionNode(ArvGcNode* node, NodeKind kind, std::shared_ptr<DeviceState> state)
+GigEVisionNode::GigEVisionNode(ArvGcNode* node, NodeKind kind, bool hasLimits, std::shared_ptr<DeviceState> state)
     : m_node(node),
       m_kind(kind),
+      m_hasLimits(hasLimits),
       m_name(arv_gc_feature_node_get_name(ARV_GC_FEATURE_NODE(node))),
       m_state(std::move(state)) {}
 
@@ -210,6 +214,7 @@ std::int64_t GigEVisionNode::GetIntegerMin() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Integer, "an integer");
     RequireAvailable();
+    if (!m_hasLimits) return std::numeric_limits<std::int64_t>::min();
     AravisError error;
     const std::int64_t min = arv_gc_integer_get_min(ARV_GC_INTEGER(m_node), error.Slot());
     error.Check(Context("cannot read the minimum of"));
@@ -220,6 +225,7 @@ std::int64_t GigEVisionNode::GetIntegerMax() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Integer, "an integer");
     RequireAvailable();
+    if (!m_hasLimits) return std::numeric_limits<std::int64_t>::max();
     AravisError error;
     const std::int64_t max = arv_gc_integer_get_max(ARV_GC_INTEGER(m_node), error.Slot());
     error.Check(Context("cannot read the maximum of"));
@@ -230,6 +236,7 @@ std::int64_t GigEVisionNode::GetIntegerInc() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Integer, "an integer");
     RequireAvailable();
+    if (!m_hasLimits) return 1;
     AravisError error;
     const std::int64_t inc = arv_gc_integer_get_inc(ARV_GC_INTEGER(m_node), error.Slot());
     error.Check(Context("cannot read the increment of"));
@@ -271,6 +278,7 @@ double GigEVisionNode::GetFloatMin() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Float, "a float");
     RequireAvailable();
+    if (!m_hasLimits) return std::numeric_limits<double>::lowest();
     AravisError error;
     const double min = arv_gc_float_get_min(ARV_GC_FLOAT(m_node), error.Slot());
     error.Check(Context("cannot read the minimum of"));
@@ -281,6 +289,7 @@ double GigEVisionNode::GetFloatMax() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Float, "a float");
     RequireAvailable();
+    if (!m_hasLimits) return std::numeric_limits<double>::max();
     AravisError error;
     const double max = arv_gc_float_get_max(ARV_GC_FLOAT(m_node), error.Slot());
     error.Check(Context("cannot read the maximum of"));
@@ -291,6 +300,7 @@ bool GigEVisionNode::HasFloatInc() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Float, "a float");
     RequireAvailable();
+    if (!m_hasLimits) return false;
     AravisError error;
     const double inc = arv_gc_float_get_inc(ARV_GC_FLOAT(m_node), error.Slot());
     return !error.IsSet() && IsIncrement(inc);
@@ -300,6 +310,7 @@ double GigEVisionNode::GetFloatInc() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Float, "a float");
     RequireAvailable();
+    if (!m_hasLimits) ORV_SDK_THROW(LogicalErrorException, NamedText("Node has no increment", m_name));
     AravisError error;
     const double inc = arv_gc_float_get_inc(ARV_GC_FLOAT(m_node), error.Slot());
     error.Check(Context("cannot read the increment of"));

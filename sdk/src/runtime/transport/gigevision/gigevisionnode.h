@@ -44,7 +44,7 @@ public:
     GenApi::EAccessMode GetEntryAccessMode(std::size_t index) const override;
 
 private:
-    GigEVisionNode(ArvGcNode* node, NodeKind kind, std::shared_ptr<DeviceState> state);
+    GigEVisionNode(ArvGcNode* node, NodeKind kind, bool hasLimits, std::shared_ptr<DeviceState> state);
 
     GenApi::EAccessMode AccessLocked() const;
     void RequireKind(NodeKind kind, const char* what) const;
@@ -57,6 +57,7 @@ private:
 
     ArvGcNode* m_node;
     NodeKind m_kind;
+    bool m_hasLimits;  // false for formulas, whose range is that of their type
     std::string m_name;
     std::shared_ptr<DeviceState> m_state;
     std::vector<EnumEntryInfo> m_entries;   // enumerations: fixed for the device's life
