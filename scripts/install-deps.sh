@@ -2,7 +2,12 @@
 # Installs the Debian packages the build needs, only when one is missing (idempotent).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libfmt-dev libboost-system-dev libgtest-dev libgmock-dev
-          libbenchmark-dev nlohmann-json3-dev libcli11-dev libpng-dev python3 clang clang-format clang-tidy)
+          libbenchmark-dev nlohmann-json3-dev libcli11-dev libpng-dev python3
+          # the checks: clang for the public headers, clang-format and clang-tidy for the lint
+          clang clang-format clang-tidy
+          # GigE Vision: Aravis (its pkg-config file needs libusb's), and for the tests its fake
+          # camera and command-line tool, and ip for the network namespace
+          libaravis-dev libusb-1.0-0-dev aravis-tools aravis-tools-cli iproute2)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

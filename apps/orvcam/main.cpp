@@ -16,10 +16,15 @@ int main(int argc, char** argv) {
     app.fallthrough();  // the global options may follow the subcommand too
 
     std::string emulate;
+    std::string gige;
     bool verbose = false;
     app.add_flag("--emulate{default}", emulate,
                  "Use emulated cameras for this run: the built-in set, or --emulate=FILE for a JSON description")
         ->option_text("[=FILE]");
+    app.add_option("--gige", gige,
+                   "GigE Vision discovery for this run: off, all, or interface names and camera IPv4 addresses "
+                   "separated by commas (as ORV_GIGE_DISCOVERY)")
+        ->option_text("SCOPE");
     app.add_flag("-v,--verbose", verbose, "Add the source location to error messages");
     app.footer(
         "Exit codes: 0 success, 1 camera error, 2 usage error, 3 no camera found.\n"
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
         "  orvcam bench --seconds 5\n"
         "  orvcam language de\n"
         "  orvcam --emulate list\n"
+        "  orvcam --gige=192.168.0.10 list\n"
         "Run orvcam SUBCOMMAND --help for the options of each.");
 
     const std::vector<OrvCam::Command> commands = {
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
 
     // Read by the SDK when it first initialises, which no command has done yet.
     if (!emulate.empty()) setenv("ORV_CAMERA_EMULATION", emulate.c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
+    if (!gige.empty()) setenv("ORV_GIGE_DISCOVERY", gige.c_str(), 1);          // NOLINT(concurrency-mt-unsafe)
 
     for (const OrvCam::Command& command : commands) {
         if (!command.parser->parsed()) continue;

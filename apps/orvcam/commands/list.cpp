@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -48,7 +49,10 @@ struct Column {
 constexpr Column kColumns[] = {{"DEVICE CLASS", "deviceClass"},
                                {"USER-DEFINED NAME", "userDefinedName"},
                                {"MODEL", "modelName"},
-                               {"SERIAL", "serialNumber"}};
+                               {"SERIAL", "serialNumber"},
+                               // GigE Vision devices only; shown when a device has them
+                               {"IP ADDRESS", "ipAddress"},
+                               {"MAC ADDRESS", "macAddress"}};
 
 nlohmann::json ListDevices() {
     FindRuntimeBesideWrapper();
@@ -61,6 +65,10 @@ nlohmann::json ListDevices() {
                         {"userDefinedName", device.GetUserDefinedName().c_str()},
                         {"modelName", device.GetModelName().c_str()},
                         {"serialNumber", device.GetSerialNumber().c_str()}});
+        for (const auto& [property, key] : {std::pair{"IpAddress", "ipAddress"}, std::pair{"MacAddress", "macAddress"}}) {
+            GenICam::gcstring value;
+            if (device.GetPropertyValue(property, value)) list.back()[key] = value.c_str();
+        }
     }
     return list;
 }
@@ -71,27 +79,34 @@ void PrintTable(const nlohmann::json& devices) {
         return;
     }
     std::size_t widths[std::size(kColumns)];
+    std::size_t shown = 0;  // the columns up to the last one that some device fills
     for (std::size_t c = 0; c < std::size(kColumns); ++c) {
         widths[c] = std::string(kColumns[c].title).size();
-        for (const auto& device : devices) widths[c] = std::max(widths[c], device[kColumns[c].key].get<std::string>().size());
+        for (const auto& device : devices) {
+            if (!device.contains(kColumns[c].key)) continue;
+            widths[c] = std::max(widths[c], device[kColumns[c].key].get<std::string>().size());
+            shown = std::max(shown, c + 1);
+        }
     }
-    const auto printRow = [&widths](auto cell) {
+    const auto printRow = [&widths, shown](auto cell) {
         std::string line;
-        for (std::size_t c = 0; c < std::size(kColumns); ++c) {
+        for (std::size_t c = 0; c < shown; ++c) {
             std::string text = cell(c);
-            if (c + 1 < std::size(kColumns)) text.resize(widths[c] + 2, ' ');
+            if (c + 1 < shown) text.resize(widths[c] + 2, ' ');
             line += text;
         }
         std::puts(line.c_str());
     };
     printRow([](std::size_t c) { return std::string(kColumns[c].title); });
-    for (const auto& device : devices) printRow([&device](std::size_t c) { return device[kColumns[c].key].get<std::string>(); });
+    for (const auto& device : devices) {
+        printRow([&device](std::size_t c) { return device.value(kColumns[c].key, std::string()); });
+    }
 }
 
 }  // namespace
 
 Command AddListCommand(CLI::App& app) {
-    CLI::App* parser = app.add_subcommand("list", "List the attached cameras: device class, user-defined name, model, serial");
+    CLI::App* parser = app.add_subcommand("list", "List the attached cameras: device class, user-defined name, model, serial, and IP and MAC address of GigE Vision cameras");
     auto json = std::make_shared<bool>(false);
     parser->add_flag("--json", *json, "Print a JSON array for scripts instead of a table");
     parser->footer("Examples:\n  orvcam list\n  orvcam list --json --emulate");

@@ -51,6 +51,48 @@ std::string FormatEntry(const EnumerationState& enumeration, std::int64_t value)
     return std::to_string(value);
 }
 
+void CheckIntegerWrite(std::int64_t value, const IntegerState& integer, const std::string& name) {
+    const std::string text = std::to_string(value);
+    if (value > integer.max) {
+        ORV_SDK_THROW(OutOfRangeException,
+                      NamedText("Value " + text + " must be smaller than or equal to Max = " + std::to_string(integer.max),
+                                name));
+    }
+    if (value < integer.min) {
+        ORV_SDK_THROW(OutOfRangeException,
+                      NamedText("Value " + text + " must be greater than or equal to Min = " + std::to_string(integer.min),
+                                name));
+    }
+    if (!IsOnIncrement(value, integer)) {
+        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be a multiple of the increment " +
+                                                         std::to_string(integer.inc) + " starting at " +
+                                                         std::to_string(integer.min),
+                                                     name));
+    }
+}
+
+void CheckFloatWrite(double value, const FloatState& floating, const std::string& name) {
+    const std::string text = FormatFloat(value);
+    // NaN compares false with every limit and would slip through the range checks.
+    if (std::isnan(value)) ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " is not a number", name));
+    if (value > floating.max) {
+        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be smaller than or equal to Max = " +
+                                                         FormatFloat(floating.max),
+                                                     name));
+    }
+    if (value < floating.min) {
+        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be greater than or equal to Min = " +
+                                                         FormatFloat(floating.min),
+                                                     name));
+    }
+    if (!IsOnIncrement(value, floating)) {
+        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be a multiple of the increment " +
+                                                         FormatFloat(*floating.inc) + " starting at " +
+                                                         FormatFloat(floating.min),
+                                                     name));
+    }
+}
+
 Node::Node(NodeMap& map, NodeState state) : m_map(map), m_state(std::move(state)) {}
 
 const std::string& Node::GetName() const {
@@ -127,25 +169,8 @@ void Node::SetInteger(std::int64_t value, bool /*verify*/) {
 }
 
 void Node::StoreInteger(std::int64_t value) {
-    IntegerState& integer = m_state.integer;
-    const std::string text = std::to_string(value);
-    if (value > integer.max) {
-        ORV_SDK_THROW(OutOfRangeException,
-                      NamedText("Value " + text + " must be smaller than or equal to Max = " + std::to_string(integer.max),
-                                m_state.name));
-    }
-    if (value < integer.min) {
-        ORV_SDK_THROW(OutOfRangeException,
-                      NamedText("Value " + text + " must be greater than or equal to Min = " + std::to_string(integer.min),
-                                m_state.name));
-    }
-    if (!IsOnIncrement(value, integer)) {
-        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be a multiple of the increment " +
-                                                         std::to_string(integer.inc) + " starting at " +
-                                                         std::to_string(integer.min),
-                                                     m_state.name));
-    }
-    integer.value = value;
+    CheckIntegerWrite(value, m_state.integer, m_state.name);
+    m_state.integer.value = value;
 }
 
 void Node::StoreEntry(std::int64_t value) {
@@ -201,27 +226,8 @@ void Node::SetFloat(double value, bool /*verify*/) {
 }
 
 void Node::StoreFloat(double value) {
-    FloatState& floating = m_state.floating;
-    const std::string text = FormatFloat(value);
-    // NaN compares false with every limit and would slip through the range checks.
-    if (std::isnan(value)) ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " is not a number", m_state.name));
-    if (value > floating.max) {
-        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be smaller than or equal to Max = " +
-                                                         FormatFloat(floating.max),
-                                                     m_state.name));
-    }
-    if (value < floating.min) {
-        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be greater than or equal to Min = " +
-                                                         FormatFloat(floating.min),
-                                                     m_state.name));
-    }
-    if (!IsOnIncrement(value, floating)) {
-        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be a multiple of the increment " +
-                                                         FormatFloat(*floating.inc) + " starting at " +
-                                                         FormatFloat(floating.min),
-                                                     m_state.name));
-    }
-    floating.value = value;
+    CheckFloatWrite(value, m_state.floating, m_state.name);
+    m_state.floating.value = value;
 }
 
 double Node::GetFloatMin() {

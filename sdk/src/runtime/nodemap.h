@@ -146,6 +146,11 @@ private:
     std::map<std::string, std::unique_ptr<Node>, std::less<>> m_nodes;
 };
 
+// The checks of a write against a feature's limits, with the texts of every transport:
+// OutOfRangeException naming the value, the limit and the feature.
+void CheckIntegerWrite(std::int64_t value, const IntegerState& integer, const std::string& name);
+void CheckFloatWrite(double value, const FloatState& floating, const std::string& name);
+
 // Increments count from the minimum.
 bool IsOnIncrement(std::int64_t value, const IntegerState& integer);
 bool IsOnIncrement(double value, const FloatState& floating);

@@ -3,13 +3,14 @@
 #include "runtime/transport.h"
 
 #include "runtime/transport/emulation/emulationtransport.h"
+#include "runtime/transport/gigevision/gigevisiontransport.h"
 
 namespace OrvSdk {
 
 std::vector<std::unique_ptr<ITransport>> MakeTransports() {
     std::vector<std::unique_ptr<ITransport>> transports;
     transports.push_back(Emulation::MakeEmulationTransport());
-    // The GigE Vision transport joins here, after the emulation.
+    transports.push_back(GigEVision::MakeGigEVisionTransport());
     return transports;
 }
 

@@ -1,0 +1,141 @@
+// The GigE Vision device: connection, control channel, nodes found once and kept, and the
+// frame layout its stream starts with.
+#include "runtime/transport/gigevision/gigevisiondevice.h"
+
+#include <arpa/inet.h>
+#include <arv.h>
+
+#include "GenICam/GenericException.h"
+#include "runtime/transport/gigevision/araviserror.h"
+#include "runtime/transport/gigevision/gigevisionstream.h"
+
+namespace OrvSdk::GigEVision {
+namespace {
+
+void OnControlLost(ArvGvDevice* /*device*/, gpointer state) {
+    static_cast<DeviceState*>(state)->removed = true;
+}
+
+GInetAddress* InetAddress(std::uint32_t address) {
+    const std::uint32_t networkOrder = htonl(address);
+    return g_inet_address_new_from_bytes(reinterpret_cast<const guint8*>(&networkOrder), G_SOCKET_FAMILY_IPV4);
+}
+
+std::string SerialOf(const DeviceProperties& properties) {
+    const auto serial = properties.find("SerialNumber");
+    return serial != properties.end() ? serial->second : std::string();
+}
+
+// Bytes per pixel from the pixel format's code, whose bits 16 to 23 count bits per pixel.
+std::uint64_t BitsPerPixel(std::int64_t pixelFormat) { return (static_cast<std::uint64_t>(pixelFormat) >> 16) & 0xFF; }
+
+}  // namespace
+
+GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties, Trace& trace)
+    : m_properties(std::move(properties)), m_state(std::make_shared<DeviceState>(trace, SerialOf(m_properties))) {
+    GInetAddress* interfaceAddress = InetAddress(found.interfaceAddress);
+    GInetAddress* deviceAddress = InetAddress(found.deviceAddress);
+    AravisError error;
+    m_device = arv_gv_device_new(interfaceAddress, deviceAddress, error.Slot());
+    g_object_unref(interfaceAddress);
+    g_object_unref(deviceAddress);
+    if (m_device == nullptr && !error.IsSet()) {
+        ORV_SDK_THROW(RuntimeException, "The device " + m_state->serialNumber + " cannot be reached");
+    }
+    error.Check("The device " + m_state->serialNumber + " at " + FormatAddress(found.deviceAddress) + " cannot be reached");
+    m_controlLostHandler = g_signal_connect(m_device, "control-lost", G_CALLBACK(OnControlLost), m_state.get());
+    // Aravis takes control as it connects; a camera that is only created stays free for others.
+    ArvGvDevice* gvDevice = ARV_GV_DEVICE(m_device);
+    if (arv_gv_device_is_controller(gvDevice)) {
+        AravisError leaveError;
+        arv_gv_device_leave_control(gvDevice, leaveError.Slot());
+    }
+}
+
+GigEVisionDevice::~GigEVisionDevice() {
+    m_nodes.clear();
+    g_signal_handler_disconnect(m_device, m_controlLostHandler);
+    // Gives up control and joins the heartbeat thread unless a stream still holds the device.
+    g_object_unref(m_device);
+}
+
+const DeviceProperties& GigEVisionDevice::GetProperties() const { return m_properties; }
+
+INode* GigEVisionDevice::FindNode(const std::string& name) {
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    const auto known = m_nodes.find(name);
+    if (known != m_nodes.end()) return known->second.get();
+    ArvGcNode* node = arv_device_get_feature(m_device, name.c_str());
+    return m_nodes.emplace(name, GigEVisionNode::Make(node, m_state)).first->second.get();
+}
+
+void GigEVisionDevice::Open() {
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->RequirePresent();
+    ArvGvDevice* gvDevice = ARV_GV_DEVICE(m_device);
+    if (arv_gv_device_is_controller(gvDevice)) return;
+    AravisError error;
+    const bool taken = arv_gv_device_take_control(gvDevice, error.Slot());
+    error.Check("The device " + m_state->serialNumber + " cannot be opened");
+    if (!taken) {
+        ORV_SDK_THROW(RuntimeException,
+                      "The device " + m_state->serialNumber + " cannot be opened: another application controls it");
+    }
+    // The largest packet the path carries; the application may set a smaller one afterwards,
+    // which streams then keep.
+    AravisError packetError;
+    arv_gv_device_auto_packet_size(gvDevice, packetError.Slot());
+    arv_gv_device_set_packet_size_adjustment(gvDevice, ARV_GV_PACKET_SIZE_ADJUSTMENT_NEVER);
+    packetError.Check("The device " + m_state->serialNumber + " cannot negotiate its packet size");
+}
+
+void GigEVisionDevice::Close() {
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    ArvGvDevice* gvDevice = ARV_GV_DEVICE(m_device);
+    if (m_state->removed.load() || !arv_gv_device_is_controller(gvDevice)) return;
+    AravisError error;
+    arv_gv_device_leave_control(gvDevice, error.Slot());
+    error.Check("The device " + m_state->serialNumber + " cannot be closed");
+}
+
+bool GigEVisionDevice::IsRemoved() const { return m_state->removed.load(); }
+
+INode& GigEVisionDevice::RequireNode(const char* name) {
+    INode* node = FindNode(name);
+    if (node == nullptr) {
+        ORV_SDK_THROW(RuntimeException, "The device " + m_state->serialNumber + " cannot grab without the feature " + name);
+    }
+    return *node;
+}
+
+FrameLayout GigEVisionDevice::CurrentLayout() {
+    INode& width = RequireNode("Width");
+    INode& height = RequireNode("Height");
+    INode& pixelFormat = RequireNode("PixelFormat");
+    FrameLayout layout;
+    layout.width = static_cast<std::uint32_t>(width.GetInteger());
+    layout.height = static_cast<std::uint32_t>(height.GetInteger());
+    layout.pixelFormat = pixelFormat.GetInteger();
+    for (const EnumEntryInfo& entry : pixelFormat.GetEntries()) {
+        if (entry.value == layout.pixelFormat) layout.pixelFormatName = entry.symbolic;
+    }
+    layout.imageSize = std::uint64_t{layout.width} * layout.height * BitsPerPixel(layout.pixelFormat) / 8;
+    if (INode* payload = FindNode("PayloadSize"); payload != nullptr && payload->GetKind() == NodeKind::Integer) {
+        const std::int64_t size = payload->GetInteger();
+        if (size > 0) layout.imageSize = static_cast<std::uint64_t>(size);
+    }
+    if (layout.imageSize == 0) {
+        ORV_SDK_THROW(RuntimeException, "The device " + m_state->serialNumber + " reports an image size of 0 bytes");
+    }
+    return layout;
+}
+
+std::unique_ptr<IStream> GigEVisionDevice::OpenStream() {
+    m_state->RequirePresent();
+    return OpenGigEVisionStream(m_device, m_state, CurrentLayout());
+}
+
+// Real cameras have no configured failures.
+void GigEVisionDevice::CheckFault(FaultOperation /*operation*/) {}
+
+}  // namespace OrvSdk::GigEVision

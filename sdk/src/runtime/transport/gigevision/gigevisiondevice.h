@@ -1,0 +1,49 @@
+// A GigE Vision camera as a transport device. Creating it connects (the description is read
+// then, so that features bind before Open); Open takes the control channel, whose heartbeat
+// then watches the camera, and Close gives it up.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "runtime/trace.h"
+#include "runtime/transport.h"
+#include "runtime/transport/gigevision/aravisdeclarations.h"
+#include "runtime/transport/gigevision/devicestate.h"
+#include "runtime/transport/gigevision/discovery.h"
+#include "runtime/transport/gigevision/gigevisionnode.h"
+
+namespace OrvSdk::GigEVision {
+
+class GigEVisionDevice final : public ITransportDevice {
+public:
+    // Raises a RuntimeException with Aravis's reason when the camera cannot be reached.
+    GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties, Trace& trace);
+    ~GigEVisionDevice() override;
+    GigEVisionDevice(const GigEVisionDevice&) = delete;
+    GigEVisionDevice& operator=(const GigEVisionDevice&) = delete;
+
+    const DeviceProperties& GetProperties() const override;
+    INode* FindNode(const std::string& name) override;
+    void Open() override;
+    void Close() override;
+    bool IsRemoved() const override;
+    std::unique_ptr<IStream> OpenStream() override;
+    // The camera's own failures are exceptions where they happen; nothing is injected here.
+    void CheckFault(FaultOperation operation) override;
+
+private:
+    INode& RequireNode(const char* name);
+    FrameLayout CurrentLayout();
+
+    DeviceProperties m_properties;
+    // Declared before the device: the heartbeat may still set the removal flag until the
+    // device is released.
+    std::shared_ptr<DeviceState> m_state;
+    ArvDevice* m_device = nullptr;
+    unsigned long m_controlLostHandler = 0;
+    std::map<std::string, std::unique_ptr<GigEVisionNode>, std::less<>> m_nodes;  // nullptr: no such feature
+};
+
+}  // namespace OrvSdk::GigEVision

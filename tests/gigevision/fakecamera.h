@@ -1,0 +1,144 @@
+// The peer of the GigE Vision tests: Aravis's fake GigE Vision camera on 127.0.0.1 with our
+// GenICam description (fakecamera.xml), started and ended by the test, and the guard that
+// keeps every such test inside a network namespace that has only lo (innetns.sh).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace GigETest {
+
+inline constexpr const char* kFakeCameraProgram = "arv-fake-gv-camera-0.8";
+inline constexpr const char* kToolProgram = "arv-tool-0.8";
+
+// True only inside a namespace of innetns.sh: every interface the process sees is lo.
+inline bool InsideLoopbackOnlyNamespace(std::string& why) {
+    const char* marker = std::getenv("ORV_TEST_NETNS");
+    if (marker == nullptr || std::string(marker) != "1") {
+        why = "not started by innetns.sh";
+        return false;
+    }
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        why = "the interfaces cannot be listed";
+        return false;
+    }
+    bool onlyLoopback = true;
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        if (std::strcmp(entry->ifa_name, "lo") != 0) {
+            why = std::string("the interface ") + entry->ifa_name + " is visible";
+            onlyLoopback = false;
+        }
+    }
+    freeifaddrs(list);
+    return onlyLoopback;
+}
+
+inline bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + program;
+        if (end > start && access(candidate.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a program to its end, its output discarded; its exit status, or -1.
+inline int Run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One fake camera process; ended by Stop or the destructor.
+class FakeCamera {
+public:
+    FakeCamera(std::string serial, std::string userDefinedName)
+        : m_serial(std::move(serial)), m_userDefinedName(std::move(userDefinedName)) {}
+    ~FakeCamera() { Stop(); }
+    FakeCamera(const FakeCamera&) = delete;
+    FakeCamera& operator=(const FakeCamera&) = delete;
+
+    // lossPerThousand: GVSP packets the camera drops, so that resends must mend its frames.
+    // Returns once the camera answers and carries its user-defined name.
+    ::testing::AssertionResult Start(int lossPerThousand = 0) {
+        std::vector<std::string> arguments = {kFakeCameraProgram, "-i", "127.0.0.1", "-s", m_serial, "-g",
+                                              std::string(ORV_GIGE_FIXTURES) + "/fakecamera.xml"};
+        if (lossPerThousand > 0) {
+            arguments.push_back("-r");
+            arguments.push_back(std::to_string(lossPerThousand));
+        }
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            m_pid = 0;
+            return ::testing::AssertionFailure() << kFakeCameraProgram << " cannot be started";
+        }
+        // The name goes into the bootstrap register that discovery answers carry.
+        const std::string setName = "DeviceUserID=" + m_userDefinedName;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (Run({kToolProgram, "-a", "127.0.0.1", "control", setName}) == 0) return ::testing::AssertionSuccess();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return ::testing::AssertionFailure() << "the fake camera does not answer on 127.0.0.1";
+    }
+
+    void Stop() {
+        if (m_pid == 0) return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = 0;
+    }
+
+private:
+    std::string m_serial;
+    std::string m_userDefinedName;
+    pid_t m_pid = 0;
+};
+
+// Skips (or under CI=true fails) a test whose peer cannot run here; fails one that runs
+// outside its namespace, where discovery must never be enabled.
+#define ORV_REQUIRE_GIGE_PEER()                                                                          \
+    do {                                                                                                 \
+        std::string why;                                                                                 \
+        if (!::GigETest::InsideLoopbackOnlyNamespace(why)) FAIL() << "refused: " << why;                 \
+        for (const char* program : {::GigETest::kFakeCameraProgram, ::GigETest::kToolProgram}) {         \
+            if (::GigETest::OnPath(program)) continue;                                                   \
+            const char* ci = std::getenv("CI");                                                          \
+            if (ci != nullptr && std::string(ci) == "true") FAIL() << program << " is not installed";    \
+            GTEST_SKIP() << program << " is not installed (Debian: aravis-tools, aravis-tools-cli)";     \
+        }                                                                                                \
+    } while (false)
+
+}  // namespace GigETest
