@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
+
+#include "support/storedlanguage.h"
 
 namespace OrvBench {
 
@@ -30,12 +30,6 @@ inline const std::filesystem::path& StoreRoot() {
 }
 
 // Stores "LCID" for the user, as the language command of the tool does.
-inline void StoreLanguage(std::uint32_t lcid) {
-    const std::filesystem::path key = StoreRoot() / "HKEY_CURRENT_USER" / "SOFTWARE" / "Orvane" / "Locale";
-    std::filesystem::create_directories(key);
-    char line[32];
-    std::snprintf(line, sizeof line, "\"LCID\"=dword:%08x\n", static_cast<unsigned>(lcid));
-    std::ofstream(key / ".values") << line;
-}
+inline void StoreLanguage(std::uint32_t lcid) { OrvTest::WriteStoredLanguage(StoreRoot(), lcid); }
 
 }  // namespace OrvBench

@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -23,20 +21,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/fixtures.h"
+#include "support/storedlanguage.h"
+#include "support/testfiles.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using OrvTest::ReadFileText;
 
-const std::string kCameras = std::string(ORVCAM_FIXTURES) + "/small-cameras.json";
-const std::string kNoDevices = std::string(ORVCAM_FIXTURES) + "/no-devices.json";
-const std::string kUnsupportedSdk = std::string(ORVCAM_FIXTURES) + "/unsupported-sdk.json";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const std::string kCameras = OrvTest::FixturePath("small-cameras.json");
+const std::string kNoDevices = OrvTest::FixturePath("no-devices.json");
+const std::string kUnsupportedSdk = OrvTest::FixturePath("unsupported-sdk.json");
 
 struct Result {
     int exitCode = -1;
@@ -48,15 +46,6 @@ struct Result {
 // images. Each run gets a plain English locale and no inherited emulation.
 class OrvcamTest : public ::testing::Test {
 protected:
-    OrvcamTest() {
-        const char* base = std::getenv("ORV_REGISTRY_ROOT");
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = fs::path(base ? base : fs::temp_directory_path().string()) /
-                 (std::string(test->test_suite_name()) + "." + test->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-    }
-
     Result Run(const std::vector<std::string>& arguments) const {
         std::map<std::string, std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
@@ -98,17 +87,17 @@ protected:
         int status = 0;
         waitpid(child, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadFile(out);
-        result.err = ReadFile(err);
+        result.out = ReadFileText(out);
+        result.err = ReadFileText(err);
         return result;
     }
 
     fs::path Folder(const std::string& name) const { return m_root / name; }
     fs::path Trace() const { return m_root / "trace.txt"; }
-    fs::path LocaleValues() const { return m_root / "registry/HKEY_CURRENT_USER/SOFTWARE/Orvane/Locale/.values"; }
+    fs::path LocaleValues() const { return OrvTest::LocaleValuesPath(m_root / "registry"); }
 
 private:
-    fs::path m_root;
+    const fs::path m_root = OrvTest::FreshTestFolder();
 };
 
 std::string Describe(const Result& result) {
@@ -134,7 +123,7 @@ struct PngHeader {
 };
 
 PngHeader ReadPngHeader(const fs::path& path) {
-    const std::string bytes = ReadFile(path);
+    const std::string bytes = ReadFileText(path);
     EXPECT_GE(bytes.size(), 33u) << path;
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << path;
     EXPECT_EQ(bytes.substr(12, 4), "IHDR") << path;
@@ -215,7 +204,7 @@ TEST_F(OrvcamTest, GrabWritesPngFilesWithTheSettingsApplied) {
     EXPECT_EQ(header.height, 48u);
     EXPECT_EQ(header.bitDepth, 8);
     EXPECT_EQ(header.colourType, PNG_COLOR_TYPE_GRAY);
-    EXPECT_NE(ReadFile(Trace()).find("SetValue\t31000001\tWidth\t32\n"), std::string::npos) << ReadFile(Trace());
+    EXPECT_NE(ReadFileText(Trace()).find("SetValue\t31000001\tWidth\t32\n"), std::string::npos) << ReadFileText(Trace());
 
     // The summary is the only output when standard output is no terminal: no progress bar.
     EXPECT_TRUE(std::regex_match(result.out, std::regex("Grabbed 5 images, 0 failed, [0-9]+\\.[0-9] frames/s, "
@@ -229,7 +218,7 @@ TEST_F(OrvcamTest, GrabWritesPgmFilesInTheirBitDepth) {
     const Result result = Run({"grab", "Small", "-n", "5", "-o", mono8.string(), "--format", "pgm", "--emulate=" + kCameras});
     ASSERT_EQ(result.exitCode, 0) << Describe(result);
     ASSERT_EQ(FilesIn(mono8).size(), 5u);
-    const std::string grey8 = ReadFile(mono8 / "image-0001.pgm");
+    const std::string grey8 = ReadFileText(mono8 / "image-0001.pgm");
     const std::string header8 = "P5\n64 48\n255\n";
     EXPECT_EQ(grey8.substr(0, header8.size()), header8);
     EXPECT_EQ(grey8.size(), header8.size() + 64 * 48);
@@ -238,7 +227,7 @@ TEST_F(OrvcamTest, GrabWritesPgmFilesInTheirBitDepth) {
     const fs::path mono16 = Folder("mono16");
     const Result ramp = Run({"grab", "Mono16", "-n", "1", "-o", mono16.string(), "-f", "pgm", "--emulate=" + kCameras});
     ASSERT_EQ(ramp.exitCode, 0) << Describe(ramp);
-    const std::string grey16 = ReadFile(mono16 / "image-0001.pgm");
+    const std::string grey16 = ReadFileText(mono16 / "image-0001.pgm");
     const std::string header16 = "P5\n64 16\n65535\n";
     ASSERT_EQ(grey16.size(), header16.size() + 64 * 16 * 2);
     EXPECT_EQ(grey16.substr(0, header16.size()), header16);
@@ -334,7 +323,7 @@ TEST_F(OrvcamTest, UsageErrorsLeaveTheCameraAlone) {
         const Result result = Run(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments[0] << " " << arguments.back() << "\n" << Describe(result);
         EXPECT_NE(result.err.find(test.mentioned), std::string::npos) << result.err;
-        EXPECT_EQ(ReadFile(Trace()).find("Open"), std::string::npos) << ReadFile(Trace());
+        EXPECT_EQ(ReadFileText(Trace()).find("Open"), std::string::npos) << ReadFileText(Trace());
     }
 }
 
@@ -367,7 +356,7 @@ TEST_F(OrvcamTest, LanguageRoundTripAndItsEffectOnMessages) {
     EXPECT_EQ(result.out, "Stored LCID: auto\nLanguage in effect: English (en)\n");
 
     ASSERT_EQ(Run({"language", "de"}).exitCode, 0);
-    EXPECT_NE(ReadFile(LocaleValues()).find("\"LCID\"=dword:00000407"), std::string::npos) << ReadFile(LocaleValues());
+    EXPECT_NE(ReadFileText(LocaleValues()).find("\"LCID\"=dword:00000407"), std::string::npos) << ReadFileText(LocaleValues());
     result = Run({"language"});
     EXPECT_EQ(result.out, "Stored LCID: 1031\nLanguage in effect: German (de)\n");
 
@@ -386,7 +375,7 @@ TEST_F(OrvcamTest, LanguageRoundTripAndItsEffectOnMessages) {
         << english.err;
 
     ASSERT_EQ(Run({"language", "auto"}).exitCode, 0);
-    EXPECT_EQ(ReadFile(LocaleValues()).find("LCID"), std::string::npos) << ReadFile(LocaleValues());
+    EXPECT_EQ(ReadFileText(LocaleValues()).find("LCID"), std::string::npos) << ReadFileText(LocaleValues());
     EXPECT_EQ(Run({"language"}).out, "Stored LCID: auto\nLanguage in effect: English (en)\n");
 }
 

@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/settingsstorefiles.h"
 #include "platform/win32errors.h"
+#include "support/environment.h"
+#include "support/scopedsettingsstore.h"
+#include "support/testfiles.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ namespace Store = Orvane::Platform::SettingsStore;
 namespace fs = std::filesystem;
 using namespace Orvane::Platform;
 using Bytes = std::vector<std::uint8_t>;
+using OrvTest::ReadFileText;
+using OrvTest::WriteFileText;
 
 constexpr std::uint32_t kReadWrite = Store::kKeyRead | Store::kKeyWrite;
 
@@ -98,7 +102,7 @@ protected:
         return names;
     }
 
-    SettingsStoreFiles m_store;
+    OrvTest::ScopedSettingsStore m_store;
 };
 
 TEST_F(SettingsStoreTest, CreateReportsExistenceAndOpenMatchesAnyAsciiCase) {
@@ -416,7 +420,7 @@ TEST_F(SettingsStoreTest, RootKeysFollowTheStoreRootAtEachOperation) {
 }
 
 TEST_F(SettingsStoreTest, WithoutAStoreRootTheUserStoreIsInTheConfigFolder) {
-    using Orvane::Testing::ScopedEnvironmentVariable;
+    using OrvTest::ScopedEnvironmentVariable;
     const ScopedEnvironmentVariable noRoot("ORV_REGISTRY_ROOT", "");
     const ScopedEnvironmentVariable home("HOME", (m_store.Path() / "home").string());
     fs::create_directories(m_store.Path() / "home");
@@ -439,7 +443,7 @@ TEST_F(SettingsStoreTest, WithoutAStoreRootTheUserStoreIsInTheConfigFolder) {
 // Services and daemon users often run without a usable home folder. The hive is not made
 // then, nor the home folder (even where the process could make it), and creating a key says why.
 TEST_F(SettingsStoreTest, UserHiveWithoutAUsableHomeIsNotMade) {
-    using Orvane::Testing::ScopedEnvironmentVariable;
+    using OrvTest::ScopedEnvironmentVariable;
     const fs::path file = m_store.Path() / "file";
     WriteFileText(file, "not a folder");
     const fs::path missingHome = m_store.Path() / "nonexistent";

@@ -13,23 +13,27 @@
 #include <utility>
 #include <vector>
 
-#include "apptestsupport.h"
+#include "support/cameraemulation.h"
+#include "support/environment.h"
+#include "support/fixtures.h"
+#include "support/hresult.h"
+#include "support/waiting.h"
 
 namespace {
 
 // The image bytes are untyped: applications write void* p = image.GetBuffer();
 static_assert(std::is_same_v<decltype(std::declval<GrabResultWrapper&>().GetBuffer()), void*>);
 
-using AppTest::EmulatedCameras;
-
-constexpr std::int32_t Code(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+using OrvTest::CameraEmulation;
+using OrvTest::FixturePath;
+using OrvTest::Hresult;
 
 std::string ModelOf(const std::unique_ptr<InstantCameraWrapperBase>& camera) {
     return camera ? camera->GetDeviceInfo().GetModelName() : "(none)";
 }
 
 TEST(DetectionTest, WholeRoadOfACamera) {
-    const EmulatedCameras cameras("road.json");
+    const CameraEmulation cameras(FixturePath("road.json"));
     auto camera = DetectCamera("Line");
     ASSERT_TRUE(camera);
     camera->Open();
@@ -57,7 +61,7 @@ TEST(DetectionTest, WholeRoadOfACamera) {
     camera->StartGrabbing(5);
     {
         std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(delivered.wait_for(lock, std::chrono::seconds(30), [&] { return images == 5; }));
+        ASSERT_TRUE(delivered.wait_for(lock, OrvTest::kTimeout, [&] { return images == 5; }));
     }
     camera->StopGrabbing();
     EXPECT_FALSE(camera->IsGrabbing());
@@ -66,9 +70,10 @@ TEST(DetectionTest, WholeRoadOfACamera) {
     camera->Close();
     EXPECT_FALSE(camera->IsOpen());
     camera.reset();
-    EXPECT_EQ(cameras.Count("PylonInitialize"), 1);
-    EXPECT_EQ(cameras.Count("PylonTerminate"), 1);
-    EXPECT_NE(cameras.Trace().find("SetValue\t21000001\tExposureTimeAbs\t200\n"), std::string::npos) << cameras.Trace();
+    EXPECT_EQ(cameras.TraceLinesOf({"PylonInitialize"}).size(), 1U);
+    EXPECT_EQ(cameras.TraceLinesOf({"PylonTerminate"}).size(), 1U);
+    const std::string trace = cameras.TraceText();
+    EXPECT_NE(trace.find("SetValue\t21000001\tExposureTimeAbs\t200\n"), std::string::npos) << trace;
 }
 
 TEST(DetectionTest, DetectCameraChoosesByNamePrefixThenFamily) {
@@ -85,7 +90,7 @@ TEST(DetectionTest, DetectCameraChoosesByNamePrefixThenFamily) {
         {"no-devices.json", "Line", "(none)"},
     };
     for (const Case& c : cases) {
-        const EmulatedCameras cameras(c.fixture);
+        const CameraEmulation cameras(FixturePath(c.fixture));
         EXPECT_EQ(ModelOf(DetectCamera(c.name)), c.model) << c.fixture << " / '" << c.name << "'";
     }
 }
@@ -101,7 +106,7 @@ struct DetectCameraExCase {
 
 void ExpectDetectCameraEx(const std::vector<DetectCameraExCase>& cases) {
     for (const DetectCameraExCase& c : cases) {
-        const EmulatedCameras cameras(c.fixture);
+        const CameraEmulation cameras(FixturePath(c.fixture));
         const std::string where = std::string(c.fixture) + " / " + c.name + " / " + c.auxiliary;
         try {
             const auto camera = DetectCameraEx(c.name, c.main, c.auxiliary);
@@ -110,7 +115,7 @@ void ExpectDetectCameraEx(const std::vector<DetectCameraExCase>& cases) {
                 EXPECT_EQ(ModelOf(camera), c.model) << where;
             }
         } catch (const Orvane::COrvException& error) {
-            EXPECT_EQ(error.GetCode(), Code(c.error)) << where;
+            EXPECT_EQ(error.GetCode(), Hresult(c.error)) << where;
             EXPECT_NE(error.GetSource().find(L"Function: 'DetectCameraOrvVideoBCAM()'"), std::wstring::npos) << where;
             EXPECT_TRUE(error.GetArguments().empty());
         }
@@ -149,7 +154,7 @@ TEST(DetectionTest, DetectCameraExIgnoresTheCaseOfNonAsciiLetters) {
 
 // A main request among two devices of other names: 0x6008, in the language of the process.
 std::wstring NoCameraOfTheNameText() {
-    const EmulatedCameras cameras("ex-two-gige.json");
+    const CameraEmulation cameras(FixturePath("ex-two-gige.json"));
     try {
         DetectCameraEx("nobody", "nobody", "aux");
     } catch (const Orvane::COrvException& error) {
@@ -167,16 +172,14 @@ TEST(DetectionTest, NoCameraOfTheNameInEnglish) { EXPECT_EQ(NoCameraOfTheNameTex
 // Services and daemon users often run without a home folder: no language is configured then,
 // the messages arrive all the same, and only storing a language reports the missing place.
 TEST(DetectionTest, WithoutAHomeFolderMessagesStillArrive) {
-    const AppTest::ScopedUnsetVariable noStoreRoot("ORV_REGISTRY_ROOT");
-    const AppTest::ScopedUnsetVariable noConfigFolder("XDG_CONFIG_HOME");
-    const AppTest::ScopedUnsetVariable noHome("HOME");
+    const OrvTest::ScopedHomeOnlyEnvironment noHome("");
     {
-        const EmulatedCameras cameras("ex-two-gige.json");
+        const CameraEmulation cameras(FixturePath("ex-two-gige.json"));
         try {
             DetectCameraEx("nobody", "nobody", "aux");
             ADD_FAILURE() << "no exception";
         } catch (const Orvane::COrvException& error) {
-            EXPECT_EQ(error.GetCode(), Code(0x80436008));
+            EXPECT_EQ(error.GetCode(), Hresult(0x80436008));
             EXPECT_EQ(error.GetDescription(), kNoCameraOfTheNameInEnglish);
         }
     }
@@ -185,7 +188,7 @@ TEST(DetectionTest, WithoutAHomeFolderMessagesStillArrive) {
         Orvane::StoreLanguage(1031);
         ADD_FAILURE() << "stored without a place to store it";
     } catch (const Orvane::COrvException& error) {
-        EXPECT_EQ(error.GetCode(), Code(0x800700CB));
+        EXPECT_EQ(error.GetCode(), Hresult(0x800700CB));
         EXPECT_EQ(error.GetDescription(), L"The environment variable that is needed is not set.");
     }
 }
@@ -197,31 +200,31 @@ TEST(DetectionGermanTest, NoCameraOfTheNameInGerman) {
 }
 
 TEST(DetectionTest, RuntimeLivesWhileACameraDoes) {
-    const EmulatedCameras cameras("road.json");
+    const CameraEmulation cameras(FixturePath("road.json"));
     EXPECT_FALSE(DetectCameraEx("nobody", "main", "aux"));
-    EXPECT_EQ(cameras.Trace(), "PylonInitialize\nPylonTerminate\n") << "a call that finds nothing";
+    EXPECT_EQ(cameras.TraceText(), "PylonInitialize\nPylonTerminate\n") << "a call that finds nothing";
 
     auto camera = DetectCamera("Line");
     ASSERT_TRUE(camera);
     EXPECT_FALSE(DetectCameraEx("nobody", "main", "aux"));
-    EXPECT_EQ(cameras.Count("PylonInitialize"), 2);
-    EXPECT_EQ(cameras.Count("PylonTerminate"), 1) << "the camera keeps the SDK up";
+    EXPECT_EQ(cameras.TraceLinesOf({"PylonInitialize"}).size(), 2U);
+    EXPECT_EQ(cameras.TraceLinesOf({"PylonTerminate"}).size(), 1U) << "the camera keeps the SDK up";
     camera.reset();
-    EXPECT_EQ(cameras.Count("PylonTerminate"), 2) << "the last camera terminates it";
+    EXPECT_EQ(cameras.TraceLinesOf({"PylonTerminate"}).size(), 2U) << "the last camera terminates it";
 }
 
 TEST(DetectionTest, RefusedSdkVersion) {
-    const EmulatedCameras cameras("version-3.3.json");
+    const CameraEmulation cameras(FixturePath("version-3.3.json"));
     try {
         DetectCamera("Line");
         FAIL() << "3.3.0.0 accepted";
     } catch (const Orvane::COrvException& error) {
-        EXPECT_EQ(error.GetCode(), Code(0x80436001));
+        EXPECT_EQ(error.GetCode(), Hresult(0x80436001));
         EXPECT_EQ(error.GetArguments(), L"\nArg1: '3.3.0.0'\nArg2: '3.2.2.3032'");
         EXPECT_NE(error.GetMessage().find(L"The version of the current Basler Pylon driver is 3.3.0.0."),
                   std::wstring::npos);
     }
-    EXPECT_EQ(cameras.Trace(), "PylonInitialize\nPylonTerminate\n");
+    EXPECT_EQ(cameras.TraceText(), "PylonInitialize\nPylonTerminate\n");
 }
 
 TEST(DetectionTest, SdkErrorsLeaveTheEntryPointAsTheModuleException) {
@@ -233,7 +236,7 @@ TEST(DetectionTest, SdkErrorsLeaveTheEntryPointAsTheModuleException) {
         {"invalid-description.json", L"invalid-description.json"},
     };
     for (const Case& c : cases) {
-        const EmulatedCameras cameras(c.fixture);
+        const CameraEmulation cameras(FixturePath(c.fixture));
         for (const bool extended : {false, true}) {
             try {
                 if (extended)

@@ -1,27 +1,29 @@
-// Test helpers for the module exception: a code written as its hexadecimal HRESULT, and the
-// exception a call raises (a test failure when it raises none).
+// The exception that a call raises, for tests that check what it carries.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
+#include <optional>
 #include <string>
-
-#include "orvpylonwrapper3x/orvexception.h"
+#include <utility>
 
 namespace OrvTest {
 
-constexpr std::int32_t Hresult(std::uint32_t code) { return static_cast<std::int32_t>(code); }
-
-template <typename Call>
-Orvane::COrvException Raised(Call&& call) {
+// The exception of type Exception that the call raises; empty when it raises none. An
+// exception of another type passes through, so that the test fails with it.
+template <typename Exception, typename Call>
+std::optional<Exception> RaisedBy(Call&& call) {
     try {
         call();
-    } catch (const Orvane::COrvException& exception) {
+    } catch (const Exception& exception) {
         return exception;
     }
-    ADD_FAILURE() << "no exception";
-    return Orvane::COrvException(std::wstring(L"none"));
+    return std::nullopt;
+}
+
+// The what() text of that exception; "<no exception>" when the call raises none.
+template <typename Exception, typename Call>
+std::string TextRaisedBy(Call&& call) {
+    const std::optional<Exception> raised = RaisedBy<Exception>(std::forward<Call>(call));
+    return raised ? std::string(raised->what()) : std::string("<no exception>");
 }
 
 }  // namespace OrvTest

@@ -12,22 +12,24 @@
 #include "com/orvpylonwrapperbase/enumwrappers1394.h"
 #include "com/orvpylonwrapperbase/enumwrappersgige.h"
 #include "parametertestsupport.h"
+#include "support/raisedexception.h"
 
 namespace {
 
-using ParameterTesting::kGeneralError;
-using ParameterTesting::LocatedAt;
-using ParameterTesting::RaisedBy;
+using Orvane::COrvException;
+using OrvTest::RaisedBy;
 using ::testing::IsEmpty;
+using WrapperBaseTesting::LocatedAt;
+using WrapperBaseTesting::Writes;
 
 class EnumWrappersTest : public ::testing::Test {
 protected:
     template <typename Camera>
     static std::unique_ptr<Camera> Create(const char* serialNumber) {
-        return ParameterTesting::CreateCamera<Camera>(serialNumber);
+        return WrapperBaseTesting::CreateCamera<Camera>(serialNumber);
     }
 
-    ParameterTesting::SdkSession m_session{"params-enumerations.json"};
+    OrvTest::SdkSession m_session{OrvTest::FixturePath("params-enumerations.json")};
     // Offers only some entries, or some features not now or not at all.
     std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_restricted = Create<Pylon::CBaslerGigEInstantCamera>("32000001");
     // Set by other software to entries the library does not know.
@@ -101,7 +103,7 @@ TEST_F(EnumWrappersTest, EveryClassWritesTheEntryOfTheValueAndReadsItBack) {
     };
     for (const RoundTrip& c : cases) {
         c.put();
-        const std::vector<std::string> writes = m_session.Writes();
+        const std::vector<std::string> writes = Writes(m_session);
         ASSERT_FALSE(writes.empty()) << c.name;
         EXPECT_EQ(writes.back(), c.write) << c.name;
         EXPECT_EQ(c.get(), c.value) << c.name;
@@ -174,13 +176,14 @@ TEST_F(EnumWrappersTest, RefusalsAndUnknownEntriesRaiseTheModuleExceptionAndWrit
         {"TriggerActivationsWrapperGigE::GetValue", [&] { vendorEdge.GetValue(); }, L"Unknown IntValue 9"},
     };
     for (const Case& c : cases) {
-        const ParameterTesting::Raised error = RaisedBy(c.call);
-        ASSERT_TRUE(error.raised) << c.function;
-        EXPECT_EQ(error.code, kGeneralError) << c.function;
-        EXPECT_EQ(error.description, c.description) << c.function;
-        EXPECT_THAT(error.source, LocatedAt(c.function, ParameterTesting::EnumerationFile(c.function))) << c.function;
+        const auto error = RaisedBy<COrvException>(c.call);
+        ASSERT_TRUE(error) << c.function;
+        EXPECT_EQ(error->GetCode(), COrvException::kGeneralError) << c.function;
+        EXPECT_EQ(error->GetDescription(), c.description) << c.function;
+        EXPECT_THAT(error->GetSource(), LocatedAt(c.function, WrapperBaseTesting::EnumerationFile(c.function)))
+            << c.function;
     }
-    EXPECT_THAT(m_session.Writes(), IsEmpty());
+    EXPECT_THAT(Writes(m_session), IsEmpty());
     EXPECT_EQ(acquisitionGigE.GetValue(), AcquisitionMode_Continuous);
     EXPECT_EQ(exposure1394.GetValue(), ExposureMode_Timed);
 }

@@ -11,18 +11,19 @@
 #include <typeinfo>
 #include <vector>
 
-#include "com/orvpylonwrapperbase/cameratestsupport.h"
+#include "cameratestsupport.h"
+#include "support/raisedexception.h"
 #include "tools/common/text/textconversion.h"
 
 namespace {
 
+using Orvane::COrvException;
+using OrvTest::RaisedBy;
+using OrvTest::TraceLine;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
-using CameraTesting::Caught;
-using CameraTesting::EmulatedCameras;
-using CameraTesting::Line;
-using CameraTesting::LocationOf;
+using WrapperBaseTesting::EmulatedCameras;
+using WrapperBaseTesting::LocatedAt;
 
 constexpr const char* kBindingsGigE = "51000001";
 constexpr const char* kBindings1394 = "52000001";
@@ -107,7 +108,7 @@ void ExpectBindings(InstantCameraWrapperBase& camera, bool gige) {
         ValueWrapper& object = c.get(camera);
         EXPECT_EQ(std::string(typeid(object).name()), (gige ? c.gigeClass : c.ieee1394Class).name());
         EXPECT_EQ(&c.get(camera), &object);
-        const auto error = Caught([&] { c.read(camera); });
+        const auto error = RaisedBy<COrvException>([&] { c.read(camera); });
         if (c.feature != nullptr) {
             ASSERT_TRUE(error.has_value());
             EXPECT_EQ(error->GetDescription(), L"read " + Orvane::Text::Widen(c.feature));
@@ -137,7 +138,7 @@ TEST(InstantCameraGettersTest, MissingFeatureGivesAnObjectThatIsNotImplemented) 
     const auto camera = cameras.Make<InstantCameraGigE>("51000021");
     IntegerWrapper& width = camera->GetAutoFunctionAOIWidth();
     EXPECT_FALSE(width.IsImplemented());
-    EXPECT_TRUE(Caught([&] { width.GetValue(); }).has_value());
+    EXPECT_TRUE(RaisedBy<COrvException>([&] { width.GetValue(); }).has_value());
     EXPECT_TRUE(camera->GetAutoFunctionAOIHeight().IsImplemented());
 }
 
@@ -180,17 +181,16 @@ TEST(InstantCameraNullPointerTest, GuardedOperationsNameTheMember) {
     for (const Family& family : families) {
         for (const Case& c : cases) {
             SCOPED_TRACE(family.className + L"::" + c.operation);
-            const auto error = Caught([&] { c.call(family.camera); });
+            const auto error = RaisedBy<COrvException>([&] { c.call(family.camera); });
             if (c.gigeOnly && &family.camera == &ieee1394) {
                 EXPECT_FALSE(error.has_value());
                 continue;
             }
             ASSERT_TRUE(error.has_value());
-            EXPECT_EQ(error->GetCode(), Orvane::COrvException::kAssertionError);
+            EXPECT_EQ(error->GetCode(), COrvException::kAssertionError);
             EXPECT_EQ(error->GetDescription(), L"This pointer is NULL:\n\n   '%1'");
             EXPECT_THAT(error->GetArguments(), HasSubstr(L"'" + family.member + L"'"));
-            EXPECT_THAT(error->GetSource(),
-                        StartsWith(LocationOf(family.className + L"::" + c.operation, family.file)));
+            EXPECT_THAT(error->GetSource(), LocatedAt(family.className + L"::" + c.operation, family.file));
         }
         // The callback setters have no guard.
         family.camera.SetImageGrabbedCallback([](GrabResultWrapper&) {});
@@ -241,7 +241,7 @@ TEST(InstantCameraErrorLocationsTest, EachClassNamesItsOwnFile) {
          [](auto& c) { c.GetBalanceWhiteAuto().GetValue(); }},
     };
     // Outlives the camera objects, whose grab threads call into it.
-    CameraTesting::Recorder<std::optional<Orvane::COrvException>> grabResultErrors;
+    OrvTest::Recorder<std::optional<COrvException>> grabResultErrors;
     struct Family {
         std::unique_ptr<InstantCameraWrapperBase> camera;
         std::wstring classSuffix;
@@ -256,24 +256,23 @@ TEST(InstantCameraErrorLocationsTest, EachClassNamesItsOwnFile) {
         for (const Case& c : cases) {
             const std::wstring function = c.className + (c.perFamily ? family.classSuffix : L"") + L"::" + c.operation;
             SCOPED_TRACE(function);
-            const auto error = Caught([&] { c.fail(camera); });
+            const auto error = RaisedBy<COrvException>([&] { c.fail(camera); });
             ASSERT_TRUE(error.has_value());
-            EXPECT_THAT(error->GetSource(),
-                        StartsWith(LocationOf(function, c.file + (c.perFamily ? family.fileSuffix : L""))));
+            EXPECT_THAT(error->GetSource(), LocatedAt(function, c.file + (c.perFamily ? family.fileSuffix : L"")));
         }
 
         // The grab result, inside the image callback; the failed Open left its registrations.
         camera.Close();
         camera.SetImageGrabbedCallback([&grabResultErrors](GrabResultWrapper& image) {
-            grabResultErrors.Add(Caught([&] { image.GetImageSize(); }));
+            grabResultErrors.Add(RaisedBy<COrvException>([&] { image.GetImageSize(); }));
         });
         camera.Open();
         camera.StartGrabbing(1);
         ASSERT_TRUE(grabResultErrors.WaitFor(++grabs));
         const auto error = grabResultErrors.Values().back();
         ASSERT_TRUE(error.has_value());
-        EXPECT_THAT(error->GetSource(), StartsWith(LocationOf(L"GrabResultWrapperImplementation::GetImageSize",
-                                                              L"pylonwrapperbasedefinitions")));
+        EXPECT_THAT(error->GetSource(),
+                    LocatedAt(L"GrabResultWrapperImplementation::GetImageSize", L"pylonwrapperbasedefinitions"));
     }
 }
 
@@ -291,10 +290,10 @@ TEST(InstantCameraOpenCloseTest, OpenRegistersBothPartsThenOpensAndCloseUndoesIt
     camera->Close();
     EXPECT_FALSE(camera->IsOpen());
     EXPECT_THAT(cameras.TraceLinesOf(kRegistrationCalls),
-                ElementsAre(Line({"RegisterImageEventHandler", serial, "1", "0"}),
-                            Line({"RegisterConfiguration", serial, "1", "0"}), Line({"Open", serial}),
-                            Line({"DeregisterImageEventHandler", serial}), Line({"DeregisterConfiguration", serial}),
-                            Line({"Close", serial})));
+                ElementsAre(TraceLine({"RegisterImageEventHandler", serial, "1", "0"}),
+                            TraceLine({"RegisterConfiguration", serial, "1", "0"}), TraceLine({"Open", serial}),
+                            TraceLine({"DeregisterImageEventHandler", serial}),
+                            TraceLine({"DeregisterConfiguration", serial}), TraceLine({"Close", serial})));
 }
 
 TEST(InstantCameraOpenCloseTest, OpenTwiceRegistersTwiceAndCloseUnopenedStillDeregisters) {
@@ -305,30 +304,31 @@ TEST(InstantCameraOpenCloseTest, OpenTwiceRegistersTwiceAndCloseUnopenedStillDer
     camera->Open();
     camera->Open();
     EXPECT_TRUE(camera->IsOpen());
-    EXPECT_THAT(cameras.TraceLinesOf(kRegistrationCalls),
-                ElementsAre(Line({"DeregisterImageEventHandler", serial}), Line({"DeregisterConfiguration", serial}),
-                            Line({"Close", serial}), Line({"RegisterImageEventHandler", serial, "1", "0"}),
-                            Line({"RegisterConfiguration", serial, "1", "0"}), Line({"Open", serial}),
-                            Line({"RegisterImageEventHandler", serial, "1", "0"}),
-                            Line({"RegisterConfiguration", serial, "1", "0"}), Line({"Open", serial})));
+    EXPECT_THAT(
+        cameras.TraceLinesOf(kRegistrationCalls),
+        ElementsAre(TraceLine({"DeregisterImageEventHandler", serial}), TraceLine({"DeregisterConfiguration", serial}),
+                    TraceLine({"Close", serial}), TraceLine({"RegisterImageEventHandler", serial, "1", "0"}),
+                    TraceLine({"RegisterConfiguration", serial, "1", "0"}), TraceLine({"Open", serial}),
+                    TraceLine({"RegisterImageEventHandler", serial, "1", "0"}),
+                    TraceLine({"RegisterConfiguration", serial, "1", "0"}), TraceLine({"Open", serial})));
 }
 
 TEST(InstantCameraOpenCloseTest, SdkFailureInOpenReachesTheCallerAndKeepsTheRegistrations) {
     const EmulatedCameras cameras("camera-sdkfaults.json");
     const std::string serial = "51000031";
     const auto camera = cameras.Make<InstantCameraGigE>(serial);
-    const auto error = Caught([&] { camera->Open(); });
+    const auto error = RaisedBy<COrvException>([&] { camera->Open(); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->GetCode(), Orvane::COrvException::kGeneralError);
+    EXPECT_EQ(error->GetCode(), COrvException::kGeneralError);
     EXPECT_EQ(error->GetDescription(), L"Device is busy");
-    EXPECT_THAT(error->GetSource(), StartsWith(LocationOf(L"InstantCameraGigE::Open", L"instantcameragige")));
+    EXPECT_THAT(error->GetSource(), LocatedAt(L"InstantCameraGigE::Open", L"instantcameragige"));
     EXPECT_FALSE(camera->IsOpen());
     camera->Close();
     EXPECT_THAT(cameras.TraceLinesOf(kRegistrationCalls),
-                ElementsAre(Line({"RegisterImageEventHandler", serial, "1", "0"}),
-                            Line({"RegisterConfiguration", serial, "1", "0"}), Line({"Open", serial}),
-                            Line({"DeregisterImageEventHandler", serial}), Line({"DeregisterConfiguration", serial}),
-                            Line({"Close", serial})));
+                ElementsAre(TraceLine({"RegisterImageEventHandler", serial, "1", "0"}),
+                            TraceLine({"RegisterConfiguration", serial, "1", "0"}), TraceLine({"Open", serial}),
+                            TraceLine({"DeregisterImageEventHandler", serial}),
+                            TraceLine({"DeregisterConfiguration", serial}), TraceLine({"Close", serial})));
 }
 
 // Records when each callback goes and what the trace held by then.
@@ -343,7 +343,7 @@ TEST(InstantCameraLifecycleTest, DestructionReleasesSdkCameraThenRuntimeThenCall
     EmulatedCameras cameras("camera-lifecycle.json");
     const std::string serial = kLifecycleGigE;
     std::vector<Destruction> destructions;
-    CameraTesting::Recorder<int> images;
+    OrvTest::Recorder<int> images;
     auto camera = cameras.Make<InstantCameraGigE>(serial);
     const auto probe = [&](const char* callback) {
         return std::shared_ptr<void>(nullptr, [&destructions, &cameras, callback](void*) {
@@ -365,7 +365,7 @@ TEST(InstantCameraLifecycleTest, DestructionReleasesSdkCameraThenRuntimeThenCall
     EXPECT_STREQ(destructions[1].callback, "image");
     const std::vector<std::string>& trace = destructions[0].traceThen;
     ASSERT_GE(trace.size(), 2u);
-    EXPECT_EQ(trace[trace.size() - 2], Line({"DestroyDevice", serial}));
+    EXPECT_EQ(trace[trace.size() - 2], TraceLine({"DestroyDevice", serial}));
     EXPECT_EQ(trace.back(), "PylonTerminate");
     EXPECT_THAT(cameras.TraceLinesOf({"DeregisterImageEventHandler", "DeregisterConfiguration", "Close"}),
                 ElementsAre());
@@ -390,14 +390,14 @@ TEST(InstantCameraInterfaceSettingsTest, WritesSelectorAndValueForEachStreamChan
     camera->RemoveFactoryLimitGain(true);
     camera->RemoveFactoryLimitGain(false);
     EXPECT_THAT(cameras.TraceLinesOf({"SetValue"}),
-                ElementsAre(Line({"SetValue", serial, "GevStreamChannelSelector", "StreamChannel0"}),
-                            Line({"SetValue", serial, "GevSCPSPacketSize", "1500"}),
-                            Line({"SetValue", serial, "GevStreamChannelSelector", "StreamChannel0"}),
-                            Line({"SetValue", serial, "GevSCPD", "0"}),
-                            Line({"SetValue", serial, "ParameterSelector", "Gain"}),
-                            Line({"SetValue", serial, "RemoveLimits", "true"}),
-                            Line({"SetValue", serial, "ParameterSelector", "Gain"}),
-                            Line({"SetValue", serial, "RemoveLimits", "false"})));
+                ElementsAre(TraceLine({"SetValue", serial, "GevStreamChannelSelector", "StreamChannel0"}),
+                            TraceLine({"SetValue", serial, "GevSCPSPacketSize", "1500"}),
+                            TraceLine({"SetValue", serial, "GevStreamChannelSelector", "StreamChannel0"}),
+                            TraceLine({"SetValue", serial, "GevSCPD", "0"}),
+                            TraceLine({"SetValue", serial, "ParameterSelector", "Gain"}),
+                            TraceLine({"SetValue", serial, "RemoveLimits", "true"}),
+                            TraceLine({"SetValue", serial, "ParameterSelector", "Gain"}),
+                            TraceLine({"SetValue", serial, "RemoveLimits", "false"})));
 }
 
 // A refused write (out of range, or failing on the device) ends the sequence there.
@@ -415,17 +415,17 @@ TEST(InstantCameraInterfaceSettingsTest, FailingWriteStopsTheSequence) {
         SCOPED_TRACE(c.fixture);
         const EmulatedCameras cameras(c.fixture);
         const auto camera = cameras.Make<InstantCameraGigE>(c.serial);
-        const auto error = Caught([&] { camera->ApplyCameraInterfaceSettings({0, c.packetSize, 7}); });
+        const auto error = RaisedBy<COrvException>([&] { camera->ApplyCameraInterfaceSettings({0, c.packetSize, 7}); });
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->GetCode(), Orvane::COrvException::kGeneralError);
+        EXPECT_EQ(error->GetCode(), COrvException::kGeneralError);
         if (c.description != nullptr) {
             EXPECT_EQ(error->GetDescription(), c.description);
         }
         EXPECT_THAT(error->GetSource(),
-                    StartsWith(LocationOf(L"InstantCameraGigE::ApplyCameraInterfaceSettings", L"instantcameragige")));
+                    LocatedAt(L"InstantCameraGigE::ApplyCameraInterfaceSettings", L"instantcameragige"));
         EXPECT_THAT(cameras.TraceLinesOf({"SetValue"}),
-                    ElementsAre(Line({"SetValue", c.serial, "GevStreamChannelSelector", "StreamChannel0"}),
-                                Line({"SetValue", c.serial, "GevSCPSPacketSize", std::to_string(c.packetSize)})));
+                    ElementsAre(TraceLine({"SetValue", c.serial, "GevStreamChannelSelector", "StreamChannel0"}),
+                                TraceLine({"SetValue", c.serial, "GevSCPSPacketSize", std::to_string(c.packetSize)})));
     }
 }
 

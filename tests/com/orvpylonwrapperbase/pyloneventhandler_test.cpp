@@ -10,19 +10,20 @@
 #include <thread>
 #include <vector>
 
-#include "com/orvpylonwrapperbase/cameratestsupport.h"
+#include "cameratestsupport.h"
+#include "support/raisedexception.h"
 
 namespace {
 
+using Orvane::COrvException;
+using OrvTest::RaisedBy;
+using OrvTest::Recorder;
+using OrvTest::TraceLine;
+using OrvTest::WaitUntil;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
-using CameraTesting::Caught;
-using CameraTesting::EmulatedCameras;
-using CameraTesting::Line;
-using CameraTesting::LocationOf;
-using CameraTesting::Recorder;
-using CameraTesting::WaitUntil;
+using WrapperBaseTesting::EmulatedCameras;
+using WrapperBaseTesting::LocatedAt;
 
 constexpr std::uint64_t kImageSize = 64 * 48;
 
@@ -67,7 +68,8 @@ TEST(GrabbingTest, CountedGrabPassesTheCountAndDeliversEachImageOnTheGrabThread)
         EXPECT_TRUE(image.hasBuffer);
         EXPECT_NE(image.thread, std::this_thread::get_id());
     }
-    EXPECT_THAT(cameras.TraceLinesOf({"StartGrabbing"}), ElementsAre(Line({"StartGrabbing", serial, "5", "0", "0"})));
+    EXPECT_THAT(cameras.TraceLinesOf({"StartGrabbing"}),
+                ElementsAre(TraceLine({"StartGrabbing", serial, "5", "0", "0"})));
 }
 
 TEST(GrabbingTest, UncountedGrabRunsUntilStopped) {
@@ -83,7 +85,7 @@ TEST(GrabbingTest, UncountedGrabRunsUntilStopped) {
     camera->StopGrabbing();
     EXPECT_FALSE(camera->IsGrabbing());
     EXPECT_THAT(cameras.TraceLinesOf({"StartGrabbing", "StopGrabbing"}),
-                ElementsAre(Line({"StartGrabbing", serial, "-", "0", "0"}), Line({"StopGrabbing", serial})));
+                ElementsAre(TraceLine({"StartGrabbing", serial, "-", "0", "0"}), TraceLine({"StopGrabbing", serial})));
 }
 
 // An empty callback, never set or cleared again, drops the images without any failure.
@@ -91,7 +93,7 @@ TEST(GrabbingTest, ImagesWithoutCallbackAreDropped) {
     const EmulatedCameras cameras("camera-lifecycle.json");
     for (const bool cleared : {false, true}) {
         SCOPED_TRACE(cleared ? "cleared" : "never set");
-        CameraTesting::SdkNotices notices;
+        WrapperBaseTesting::SdkNotices notices;
         Pylon::CBaslerGigEInstantCamera* sdkCamera = nullptr;
         const auto camera = cameras.Make<InstantCameraGigE>("51000011", &sdkCamera);
         if (cleared) {
@@ -125,19 +127,19 @@ TEST(GrabbingTest, FailedGrabGivesFalseAndTheSdkDescription) {
 
 TEST(GrabbingTest, SdkFailureInAGrabResultCallIsTheModuleExceptionInsideTheCallback) {
     const EmulatedCameras cameras("camera-imagesizefault.json");
-    Recorder<std::optional<Orvane::COrvException>> errors;
+    Recorder<std::optional<COrvException>> errors;
     const auto camera = cameras.Make<InstantCameraGigE>("51000061");
     camera->SetImageGrabbedCallback(
-        [&errors](GrabResultWrapper& result) { errors.Add(Caught([&] { result.GetImageSize(); })); });
+        [&errors](GrabResultWrapper& result) { errors.Add(RaisedBy<COrvException>([&] { result.GetImageSize(); })); });
     camera->Open();
     camera->StartGrabbing(2);
     ASSERT_TRUE(errors.WaitFor(2));
     const auto seen = errors.Values();
     ASSERT_TRUE(seen[0].has_value());
-    EXPECT_EQ(seen[0]->GetCode(), Orvane::COrvException::kGeneralError);
+    EXPECT_EQ(seen[0]->GetCode(), COrvException::kGeneralError);
     EXPECT_EQ(seen[0]->GetDescription(), L"Lost frame");
-    EXPECT_THAT(seen[0]->GetSource(), StartsWith(LocationOf(L"GrabResultWrapperImplementation::GetImageSize",
-                                                            L"pylonwrapperbasedefinitions")));
+    EXPECT_THAT(seen[0]->GetSource(),
+                LocatedAt(L"GrabResultWrapperImplementation::GetImageSize", L"pylonwrapperbasedefinitions"));
     EXPECT_FALSE(seen[1].has_value());
 }
 
@@ -151,9 +153,9 @@ TEST(GrabbingTest, SdkFailureInStopGrabbingReachesTheCallerAndGrabbingGoesOn) {
     camera->SetImageGrabbedCallback([&images](GrabResultWrapper&) { images.Add(0); });
     camera->Open();
     camera->StartGrabbing();
-    const auto error = Caught([&] { camera->StopGrabbing(); });
+    const auto error = RaisedBy<COrvException>([&] { camera->StopGrabbing(); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->GetCode(), Orvane::COrvException::kGeneralError);
+    EXPECT_EQ(error->GetCode(), COrvException::kGeneralError);
     EXPECT_EQ(error->GetDescription(), L"Stream channel cannot stop");
     EXPECT_THAT(error->GetSource(), HasSubstr(L"Function: 'InstantCameraGigE::StopGrabbing()'"));
     EXPECT_TRUE(camera->IsGrabbing());
@@ -161,8 +163,8 @@ TEST(GrabbingTest, SdkFailureInStopGrabbingReachesTheCallerAndGrabbingGoesOn) {
     camera->StopGrabbing();
     EXPECT_FALSE(camera->IsGrabbing());
     EXPECT_THAT(cameras.TraceLinesOf({"StartGrabbing", "StopGrabbing"}),
-                ElementsAre(Line({"StartGrabbing", serial, "-", "0", "0"}), Line({"StopGrabbing", serial}),
-                            Line({"StopGrabbing", serial})));
+                ElementsAre(TraceLine({"StartGrabbing", serial, "-", "0", "0"}), TraceLine({"StopGrabbing", serial}),
+                            TraceLine({"StopGrabbing", serial})));
 }
 
 // The bridge catches nothing: what the callback throws reaches the SDK, which counts it.
@@ -176,8 +178,8 @@ TEST(GrabbingTest, ExceptionLeavingTheCallbackGoesToTheSdk) {
     camera->StartGrabbing(2);
     ASSERT_TRUE(WaitUntil([&] { return sdkCamera->GetGrabStatistics().handlerErrors == 2; }));
     EXPECT_THAT(cameras.TraceLinesOf({"HandlerException"}),
-                ElementsAre(Line({"HandlerException", serial, "from callback"}),
-                            Line({"HandlerException", serial, "from callback"})));
+                ElementsAre(TraceLine({"HandlerException", serial, "from callback"}),
+                            TraceLine({"HandlerException", serial, "from callback"})));
 }
 
 TEST(DeviceRemovalTest, RemovalReachesTheCallbackOnce) {
@@ -197,7 +199,7 @@ TEST(DeviceRemovalTest, RemovalReachesTheCallbackOnce) {
 
 TEST(DeviceRemovalTest, RemovalWithoutCallbackDoesNothing) {
     const EmulatedCameras cameras("camera-removal.json");
-    CameraTesting::SdkNotices notices;
+    WrapperBaseTesting::SdkNotices notices;
     Pylon::CBaslerGigEInstantCamera* sdkCamera = nullptr;
     const auto camera = cameras.Make<InstantCameraGigE>("51000071", &sdkCamera);
     camera->Open();

@@ -4,50 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "orvpylonwrapper3x/orvexception.h"
+#include "support/cameraemulation.h"
+#include "support/hresult.h"
 
 namespace {
 
-constexpr std::int32_t Code(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+using OrvTest::Hresult;
 
-// A description file and a trace file of the test's own, removed afterwards.
-class EmulatedRuntime {
-public:
-    explicit EmulatedRuntime(const std::string& sdkVersion) {
-        const std::string base =
-            ::testing::TempDir() + "pylonlib_" + std::to_string(getpid()) + "_" + std::to_string(++s_count);
-        m_description = base + ".json";
-        m_trace = base + ".trace";
-        std::ofstream(m_description) << "{ \"sdkVersion\": \"" << sdkVersion << "\", \"devices\": [] }\n";
-        std::remove(m_trace.c_str());
-        setenv("ORV_CAMERA_EMULATION", m_description.c_str(), 1);
-        setenv("ORV_SDK_TRACE", m_trace.c_str(), 1);
-    }
-    ~EmulatedRuntime() {
-        std::remove(m_description.c_str());
-        std::remove(m_trace.c_str());
-    }
-    EmulatedRuntime(const EmulatedRuntime&) = delete;
-    EmulatedRuntime& operator=(const EmulatedRuntime&) = delete;
-
-    std::string TraceText() const {
-        std::ifstream in(m_trace);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    static inline int s_count = 0;
-    std::string m_description;
-    std::string m_trace;
-};
+// An emulated runtime whose description imposes the version, with a trace of its own.
+OrvTest::CameraEmulation EmulatedRuntime(const std::string& sdkVersion) {
+    return OrvTest::CameraEmulation::WithDescription("{ \"sdkVersion\": \"" + sdkVersion + "\", \"devices\": [] }\n");
+}
 
 TEST(PylonLibTest, AcceptsOnlyLaterVersionsOfTheSameMinor) {
     struct Case {
@@ -60,13 +30,13 @@ TEST(PylonLibTest, AcceptsOnlyLaterVersionsOfTheSameMinor) {
         {"4.0.0.0", false},
     };
     for (const Case& c : cases) {
-        const EmulatedRuntime runtime(c.installed);
+        const auto runtime = EmulatedRuntime(c.installed);
         bool accepted = true;
         try {
             const auto lib = PylonLib::Acquire();
         } catch (const Orvane::COrvException& error) {
             accepted = false;
-            EXPECT_EQ(error.GetCode(), Code(0x80436001)) << c.installed;
+            EXPECT_EQ(error.GetCode(), Hresult(0x80436001)) << c.installed;
         }
         EXPECT_EQ(accepted, c.accepted) << c.installed;
         EXPECT_EQ(runtime.TraceText(), "PylonInitialize\nPylonTerminate\n") << c.installed;
@@ -74,7 +44,7 @@ TEST(PylonLibTest, AcceptsOnlyLaterVersionsOfTheSameMinor) {
 }
 
 TEST(PylonLibTest, RefusalNamesBothVersions) {
-    const EmulatedRuntime runtime("3.3.0.0");
+    const auto runtime = EmulatedRuntime("3.3.0.0");
     try {
         PylonLib::Acquire();
         FAIL() << "3.3.0.0 accepted";
@@ -83,7 +53,7 @@ TEST(PylonLibTest, RefusalNamesBothVersions) {
         EXPECT_NE(error.GetMessage().find(L"3.3.0.0"), std::wstring::npos);
         EXPECT_FALSE(error.HasSource());
     }
-    const EmulatedRuntime wrapped("3.2.2.65536");
+    const auto wrapped = EmulatedRuntime("3.2.2.65536");
     try {
         PylonLib::Acquire();
         FAIL() << "3.2.2.0 accepted";
@@ -93,7 +63,7 @@ TEST(PylonLibTest, RefusalNamesBothVersions) {
 }
 
 TEST(PylonLibTest, HoldersShareOneRuntime) {
-    const EmulatedRuntime runtime("3.2.2.3032");
+    const auto runtime = EmulatedRuntime("3.2.2.3032");
     {
         const auto first = PylonLib::Acquire();
         const PylonLibContainer container;

@@ -12,22 +12,24 @@
 #include <vector>
 
 #include "parametertestsupport.h"
+#include "support/raisedexception.h"
 
 namespace {
 
-using ParameterTesting::kGeneralError;
-using ParameterTesting::LocatedAt;
-using ParameterTesting::RaisedBy;
+using Orvane::COrvException;
+using OrvTest::RaisedBy;
 using ::testing::IsEmpty;
+using WrapperBaseTesting::LocatedAt;
+using WrapperBaseTesting::Writes;
 
 class TestImageWrappersTest : public ::testing::Test {
 protected:
     template <typename Camera>
     static std::unique_ptr<Camera> Create(const char* serialNumber) {
-        return ParameterTesting::CreateCamera<Camera>(serialNumber);
+        return WrapperBaseTesting::CreateCamera<Camera>(serialNumber);
     }
 
-    ParameterTesting::SdkSession m_session{"params-testimages.json"};
+    OrvTest::SdkSession m_session{OrvTest::FixturePath("params-testimages.json")};
     std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_gige = Create<Pylon::CBaslerGigEInstantCamera>("33000001");
     std::unique_ptr<Pylon::CBasler1394InstantCamera> m_1394 = Create<Pylon::CBasler1394InstantCamera>("33000002");
     // Shows the pattern entry "ColorBar", set by other software.
@@ -56,7 +58,7 @@ TEST_F(TestImageWrappersTest, NumbersSelectTheTestImagesOfBothFamilies) {
     };
     for (const Case& c : cases) {
         c.wrapper.PutValue(c.number);
-        const std::vector<std::string> writes = m_session.Writes();
+        const std::vector<std::string> writes = Writes(m_session);
         ASSERT_FALSE(writes.empty()) << c.write;
         EXPECT_EQ(writes.back(), c.write);
         EXPECT_EQ(c.wrapper.GetValue(), c.number) << c.write;
@@ -85,13 +87,14 @@ TEST_F(TestImageWrappersTest, NumbersThatNameNoTestImageFailAndWriteNothing) {
         {"TestImageWrapperGigE::PutValue", [&] { missing.PutValue(1); }, L"Feature not present (reference not valid)"},
     };
     for (const Case& c : cases) {
-        const ParameterTesting::Raised error = RaisedBy(c.call);
-        ASSERT_TRUE(error.raised) << c.function;
-        EXPECT_EQ(error.code, kGeneralError) << c.function;
-        EXPECT_EQ(error.description, c.description) << c.function;
-        EXPECT_THAT(error.source, LocatedAt(c.function, ParameterTesting::EnumerationFile(c.function))) << c.function;
+        const auto error = RaisedBy<COrvException>(c.call);
+        ASSERT_TRUE(error) << c.function;
+        EXPECT_EQ(error->GetCode(), COrvException::kGeneralError) << c.function;
+        EXPECT_EQ(error->GetDescription(), c.description) << c.function;
+        EXPECT_THAT(error->GetSource(), LocatedAt(c.function, WrapperBaseTesting::EnumerationFile(c.function)))
+            << c.function;
     }
-    EXPECT_THAT(m_session.Writes(), IsEmpty());
+    EXPECT_THAT(Writes(m_session), IsEmpty());
     EXPECT_EQ(m_testImageGigE.GetValue(), 0);
 }
 
@@ -106,8 +109,8 @@ TEST_F(TestImageWrappersTest, WhatGetValueReturnsPutValueAccepts) {
     testImage.PutValue(saved);
     EXPECT_EQ(testImage.GetValue(), saved);
     EXPECT_EQ(testImage.GetMaxValue(), 5);
-    EXPECT_EQ(m_session.Writes(), (std::vector<std::string>{"33000005\tTestImageSelector\tOff",
-                                                            "33000005\tTestImageSelector\tTestimage7"}));
+    EXPECT_EQ(Writes(m_session), (std::vector<std::string>{"33000005\tTestImageSelector\tOff",
+                                                           "33000005\tTestImageSelector\tTestimage7"}));
 }
 
 TEST_F(TestImageWrappersTest, TheLimitsAreConstantsAndNeedNoFeature) {
@@ -145,7 +148,7 @@ TEST_F(TestImageWrappersTest, TheMaximumObjectsAgreeWithTheTestImageObjectsAndIg
         EXPECT_TRUE(constant.IsReadable());
         EXPECT_FALSE(constant.IsWritable());
     }
-    EXPECT_THAT(m_session.Writes(), IsEmpty());
+    EXPECT_THAT(Writes(m_session), IsEmpty());
 }
 
 }  // namespace

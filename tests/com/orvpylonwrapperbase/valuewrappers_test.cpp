@@ -11,23 +11,25 @@
 #include <vector>
 
 #include "parametertestsupport.h"
+#include "support/raisedexception.h"
 
 namespace {
 
-using ParameterTesting::kGeneralError;
-using ParameterTesting::LocatedAt;
-using ParameterTesting::RaisedBy;
+using Orvane::COrvException;
+using OrvTest::RaisedBy;
 using ::testing::ElementsAre;
+using WrapperBaseTesting::LocatedAt;
+using WrapperBaseTesting::Writes;
 
 // The GigE camera has every feature, some with a restricted access mode; the 1394 camera
 // lacks one feature of each kind.
 class ValueWrappersTest : public ::testing::Test {
 protected:
-    ParameterTesting::SdkSession m_session{"params-values.json"};
+    OrvTest::SdkSession m_session{OrvTest::FixturePath("params-values.json")};
     std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_gige =
-        ParameterTesting::CreateCamera<Pylon::CBaslerGigEInstantCamera>("31000001");
+        WrapperBaseTesting::CreateCamera<Pylon::CBaslerGigEInstantCamera>("31000001");
     std::unique_ptr<Pylon::CBasler1394InstantCamera> m_missing =
-        ParameterTesting::CreateCamera<Pylon::CBasler1394InstantCamera>("31000002");
+        WrapperBaseTesting::CreateCamera<Pylon::CBasler1394InstantCamera>("31000002");
 };
 
 TEST_F(ValueWrappersTest, AccessTestsFollowTheAccessModeOfTheFeature) {
@@ -82,8 +84,8 @@ TEST_F(ValueWrappersTest, ReadsAndWritesGoToTheFeature) {
     EXPECT_TRUE(enable.GetValue());
     EXPECT_TRUE(enable());
 
-    EXPECT_THAT(m_session.Writes(), ElementsAre("31000001\tWidth\t320", "31000001\tAcquisitionFrameRateAbs\t12.5",
-                                                "31000001\tAcquisitionFrameRateEnable\ttrue"));
+    EXPECT_THAT(Writes(m_session), ElementsAre("31000001\tWidth\t320", "31000001\tAcquisitionFrameRateAbs\t12.5",
+                                               "31000001\tAcquisitionFrameRateEnable\ttrue"));
 }
 
 TEST_F(ValueWrappersTest, AFloatIncrementIsReadOnlyWhereThereIsOne) {
@@ -135,11 +137,11 @@ TEST_F(ValueWrappersTest, SdkFailuresReachTheCallerWithTheOperationsNameAndTheSd
         {"BooleanWrapperImplementation::operator ()", [&] { missingBoolean(); }, notPresent},
     };
     for (const Case& c : cases) {
-        const ParameterTesting::Raised error = RaisedBy(c.call);
-        ASSERT_TRUE(error.raised) << c.function;
-        EXPECT_EQ(error.code, kGeneralError) << c.function;
-        EXPECT_EQ(error.description, c.description) << c.function;
-        EXPECT_THAT(error.source, LocatedAt(c.function, "pylonwrapperbasedefinitions")) << c.function;
+        const auto error = RaisedBy<COrvException>(c.call);
+        ASSERT_TRUE(error) << c.function;
+        EXPECT_EQ(error->GetCode(), COrvException::kGeneralError) << c.function;
+        EXPECT_EQ(error->GetDescription(), c.description) << c.function;
+        EXPECT_THAT(error->GetSource(), LocatedAt(c.function, "pylonwrapperbasedefinitions")) << c.function;
     }
     EXPECT_EQ(width.GetValue(), 640);
 }

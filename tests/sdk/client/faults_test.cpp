@@ -3,41 +3,31 @@
 // operation of the list, so that no name is accepted without being raised.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <string>
 #include <vector>
 
-#include "clienttestsupport.h"
 #include "pylon/PylonIncludes.h"
 #include "runtimeinterface/faultoperations.h"
+#include "support/cameraemulation.h"
+#include "support/raisedexception.h"
+#include "support/sdksession.h"
+#include "support/waiting.h"
 
 namespace Pylon {
 namespace {
 
+using GenICam::GenericException;
 using OrvSdk::FaultOperation;
 using OrvSdk::FaultOperationInfo;
 using OrvSdk::FaultScope;
+using OrvTest::CreateDevice;
+using OrvTest::TextRaisedBy;
 
 constexpr const char* kSerial = "61000001";
-
-// The text of the SDK exception the call raises.
-template <typename Call>
-std::string TextRaisedBy(Call&& call) {
-    try {
-        call();
-    } catch (const GenICam::GenericException& error) {
-        return error.what();
-    }
-    return "<no exception>";
-}
 
 // The fault's name in a description: the operation's, on the feature Width for the feature forms.
 std::string FaultName(const FaultOperationInfo& info) {
@@ -54,25 +44,6 @@ std::string DescriptionWith(const FaultOperationInfo& info) {
            (runtime ? "" : ", \"faults\": " + fault) + " } ] }";
 }
 
-// The description in a file of the test's own, in effect for the next initialisation.
-class DescriptionFile {
-public:
-    explicit DescriptionFile(const std::string& text)
-        : m_path(::testing::TempDir() + "sdkfaults_" + std::to_string(getpid()) + ".json") {
-        std::ofstream(m_path) << text;
-        setenv("ORV_CAMERA_EMULATION", m_path.c_str(), 1);
-    }
-    ~DescriptionFile() {
-        unsetenv("ORV_CAMERA_EMULATION");
-        std::remove(m_path.c_str());
-    }
-    DescriptionFile(const DescriptionFile&) = delete;
-    DescriptionFile& operator=(const DescriptionFile&) = delete;
-
-private:
-    std::string m_path;
-};
-
 class Initialized {
 public:
     Initialized() { PylonInitialize(); }
@@ -81,23 +52,17 @@ public:
     Initialized& operator=(const Initialized&) = delete;
 };
 
-IPylonDevice* CreateDevice() {
-    CDeviceInfo filter;
-    filter.SetSerialNumber(kSerial);
-    return CTlFactory::GetInstance().CreateFirstDevice(filter);
-}
-
 // Calls one accessor of the first image's result while its notification runs.
 class ResultAccess : public CImageEventHandler {
 public:
     explicit ResultAccess(std::function<void(const CGrabResultPtr&)> access) : m_access(std::move(access)) {}
     void OnImageGrabbed(CInstantCamera& /*camera*/, const CGrabResultPtr& result) override {
-        std::string text = TextRaisedBy([&] { m_access(result); });
+        std::string text = TextRaisedBy<GenericException>([&] { m_access(result); });
         if (!m_answered.exchange(true)) m_text.set_value(std::move(text));
     }
     std::string Text() {
         std::future<std::string> text = m_text.get_future();
-        return text.wait_for(OrvSdk::Testing::kTimeout) == std::future_status::ready ? text.get() : "<no image>";
+        return text.wait_for(OrvTest::kTimeout) == std::future_status::ready ? text.get() : "<no image>";
     }
 
 private:
@@ -109,7 +74,7 @@ private:
 std::string RaisedByResultAccess(std::function<void(const CGrabResultPtr&)> access) {
     const Initialized sdk;
     ResultAccess handler(std::move(access));
-    CBaslerGigEInstantCamera camera(CreateDevice());
+    CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
     camera.RegisterImageEventHandler(&handler, RegistrationMode_Append, Cleanup_None);
     camera.Open();
     camera.StartGrabbing(1);
@@ -125,76 +90,78 @@ struct FaultCase {
 
 const std::vector<FaultCase>& FaultCases() {
     static const std::vector<FaultCase> cases = {
-        {FaultOperation::PylonInitialize, [] { return TextRaisedBy([] { const Initialized sdk; }); }},
+        {FaultOperation::PylonInitialize, [] { return TextRaisedBy<GenericException>([] { const Initialized sdk; }); }},
         {FaultOperation::EnumerateDevices,
          [] {
              const Initialized sdk;
              DeviceInfoList devices;
-             return TextRaisedBy([&] { CTlFactory::GetInstance().EnumerateDevices(devices); });
+             return TextRaisedBy<GenericException>([&] { CTlFactory::GetInstance().EnumerateDevices(devices); });
          }},
         {FaultOperation::CreateDevice,
          [] {
              const Initialized sdk;
-             return TextRaisedBy([] { CTlFactory::GetInstance().DestroyDevice(CreateDevice()); });
+             return TextRaisedBy<GenericException>(
+                 [] { CTlFactory::GetInstance().DestroyDevice(CreateDevice(kSerial)); });
          }},
         {FaultOperation::Open,
          [] {
              const Initialized sdk;
-             CBaslerGigEInstantCamera camera(CreateDevice());
-             return TextRaisedBy([&] { camera.Open(); });
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
+             return TextRaisedBy<GenericException>([&] { camera.Open(); });
          }},
         {FaultOperation::Close,
          [] {
              const Initialized sdk;
-             CBaslerGigEInstantCamera camera(CreateDevice());
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
              camera.Open();
-             return TextRaisedBy([&] { camera.Close(); });
+             return TextRaisedBy<GenericException>([&] { camera.Close(); });
          }},
         {FaultOperation::StartGrabbing,
          [] {
              const Initialized sdk;
-             CBaslerGigEInstantCamera camera(CreateDevice());
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
              camera.Open();
-             return TextRaisedBy([&] { camera.StartGrabbing(); });
+             return TextRaisedBy<GenericException>([&] { camera.StartGrabbing(); });
          }},
         {FaultOperation::StopGrabbing,
          [] {
              const Initialized sdk;
-             CBaslerGigEInstantCamera camera(CreateDevice());
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
              camera.Open();
              camera.StartGrabbing();
-             return TextRaisedBy([&] { camera.StopGrabbing(); });
+             return TextRaisedBy<GenericException>([&] { camera.StopGrabbing(); });
          }},
         {FaultOperation::RegisterImageEventHandler,
          [] {
              const Initialized sdk;
              CImageEventHandler handler;
-             CBaslerGigEInstantCamera camera(CreateDevice());
-             return TextRaisedBy(
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
+             return TextRaisedBy<GenericException>(
                  [&] { camera.RegisterImageEventHandler(&handler, RegistrationMode_Append, Cleanup_None); });
          }},
         {FaultOperation::RegisterConfiguration,
          [] {
              const Initialized sdk;
              CConfigurationEventHandler handler;
-             CBaslerGigEInstantCamera camera(CreateDevice());
-             return TextRaisedBy([&] { camera.RegisterConfiguration(&handler, RegistrationMode_Append, Cleanup_None); });
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
+             return TextRaisedBy<GenericException>(
+                 [&] { camera.RegisterConfiguration(&handler, RegistrationMode_Append, Cleanup_None); });
          }},
         {FaultOperation::DeregisterImageEventHandler,
          [] {
              const Initialized sdk;
              CImageEventHandler handler;
-             CBaslerGigEInstantCamera camera(CreateDevice());
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
              camera.RegisterImageEventHandler(&handler, RegistrationMode_Append, Cleanup_None);
-             return TextRaisedBy([&] { camera.DeregisterImageEventHandler(&handler); });
+             return TextRaisedBy<GenericException>([&] { camera.DeregisterImageEventHandler(&handler); });
          }},
         {FaultOperation::DeregisterConfiguration,
          [] {
              const Initialized sdk;
              CConfigurationEventHandler handler;
-             CBaslerGigEInstantCamera camera(CreateDevice());
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
              camera.RegisterConfiguration(&handler, RegistrationMode_Append, Cleanup_None);
-             return TextRaisedBy([&] { camera.DeregisterConfiguration(&handler); });
+             return TextRaisedBy<GenericException>([&] { camera.DeregisterConfiguration(&handler); });
          }},
         {FaultOperation::GrabSucceeded,
          [] { return RaisedByResultAccess([](const CGrabResultPtr& result) { result->GrabSucceeded(); }); }},
@@ -207,16 +174,16 @@ const std::vector<FaultCase>& FaultCases() {
         {FaultOperation::GetValue,
          [] {
              const Initialized sdk;
-             CBaslerGigEInstantCamera camera(CreateDevice());
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
              camera.Open();
-             return TextRaisedBy([&] { camera.Width.GetValue(); });
+             return TextRaisedBy<GenericException>([&] { camera.Width.GetValue(); });
          }},
         {FaultOperation::SetValue,
          [] {
              const Initialized sdk;
-             CBaslerGigEInstantCamera camera(CreateDevice());
+             CBaslerGigEInstantCamera camera(CreateDevice(kSerial));
              camera.Open();
-             return TextRaisedBy([&] { camera.Width.SetValue(32); });
+             return TextRaisedBy<GenericException>([&] { camera.Width.SetValue(32); });
          }},
     };
     return cases;
@@ -233,7 +200,7 @@ TEST(FaultsTest, EveryNamedOperationRaisesItsConfiguredText) {
         ASSERT_EQ(std::count_if(cases.begin(), cases.end(),
                                 [&info](const FaultCase& c) { return c.operation == info.operation; }),
                   1);
-        const DescriptionFile description(DescriptionWith(info));
+        const auto emulation = OrvTest::CameraEmulation::WithDescription(DescriptionWith(info));
         try {
             EXPECT_EQ(found->raise(), name + " failed");
         } catch (const GenICam::GenericException& error) {

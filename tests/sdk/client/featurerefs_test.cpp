@@ -6,26 +6,24 @@
 #include <set>
 #include <string>
 
-#include "clienttestsupport.h"
 #include "pylon/PylonIncludes.h"
+#include "support/fixtures.h"
+#include "support/raisedexception.h"
+#include "support/sdksession.h"
 
 namespace GenApi {
 namespace {
 
-using OrvSdk::Testing::CaughtText;
-using OrvSdk::Testing::SdkSession;
+using OrvTest::CreateDevice;
+using OrvTest::FixturePath;
+using OrvTest::SdkSession;
+using OrvTest::TextRaisedBy;
 namespace GigE = Basler_GigECamera;
 namespace Ieee1394 = Basler_IIDC1394CameraParams;
 
-Pylon::IPylonDevice* CreateDevice(const char* serial) {
-    Pylon::CDeviceInfo filter;
-    filter.SetSerialNumber(serial);
-    return Pylon::CTlFactory::GetInstance().CreateFirstDevice(filter);
-}
-
 class FeatureRefsTest : public ::testing::Test {
 protected:
-    SdkSession m_session{"client-features.json"};
+    SdkSession m_session{FixturePath("client-features.json")};
     Pylon::CBaslerGigEInstantCamera m_camera{CreateDevice("41000011")};
 };
 
@@ -34,9 +32,9 @@ TEST_F(FeatureRefsTest, AFeatureTheCameraLacksIsNotImplementedAndRefusesEveryVal
     EXPECT_FALSE(missing.IsValid());
     EXPECT_EQ(missing.GetAccessMode(), NI);
     const char* const notPresent = "Feature not present (reference not valid)";
-    EXPECT_EQ(CaughtText<GenICam::AccessException>([&] { missing.GetValue(); }), notPresent);
-    EXPECT_EQ(CaughtText<GenICam::AccessException>([&] { missing = 16; }), notPresent);
-    EXPECT_EQ(CaughtText<GenICam::AccessException>([&] { missing.GetMax(); }), notPresent);
+    EXPECT_EQ(TextRaisedBy<GenICam::AccessException>([&] { missing.GetValue(); }), notPresent);
+    EXPECT_EQ(TextRaisedBy<GenICam::AccessException>([&] { missing = 16; }), notPresent);
+    EXPECT_EQ(TextRaisedBy<GenICam::AccessException>([&] { missing.GetMax(); }), notPresent);
 }
 
 TEST_F(FeatureRefsTest, AFeatureNotAvailableNowIsImplementedButNotReadable) {
@@ -56,7 +54,7 @@ TEST_F(FeatureRefsTest, WritesAreVerifiedAgainstRangeAndIncrement) {
     EXPECT_EQ(width(), 640);
     width = 320;
     EXPECT_EQ(width.GetValue(), 320);
-    EXPECT_EQ(m_session.TraceLinesOf("SetValue").back(), "SetValue\t41000011\tWidth\t320");
+    EXPECT_EQ(m_session.TraceLinesOf({"SetValue"}).back(), "SetValue\t41000011\tWidth\t320");
 }
 
 TEST_F(FeatureRefsTest, FloatAndBooleanFeaturesReadWhatWasWritten) {
@@ -88,23 +86,23 @@ TEST_F(FeatureRefsTest, EnumerationEntriesAreResolvedByNameAgainstTheCamerasEntr
 
 TEST_F(FeatureRefsTest, AnEntryTheTableOrTheCameraLacksIsRefusedAndNothingIsWritten) {
     auto& pixelFormat = m_camera.PixelFormat;
-    EXPECT_EQ(CaughtText<GenICam::AccessException>([&] { pixelFormat = GigE::PixelFormat_YUV422Packed; }),
+    EXPECT_EQ(TextRaisedBy<GenICam::AccessException>([&] { pixelFormat = GigE::PixelFormat_YUV422Packed; }),
               "EnumEntry 29 not present");
-    EXPECT_EQ(CaughtText<GenICam::AccessException>(
-                  [&] { pixelFormat.SetValue(static_cast<GigE::PixelFormatEnums>(99)); }),
-              "EnumEntry 99 not present");
+    EXPECT_EQ(
+        TextRaisedBy<GenICam::AccessException>([&] { pixelFormat.SetValue(static_cast<GigE::PixelFormatEnums>(99)); }),
+        "EnumEntry 99 not present");
     EXPECT_EQ(pixelFormat(), GigE::PixelFormat_Mono8);
-    EXPECT_TRUE(m_session.TraceLinesOf("SetValue").empty());
+    EXPECT_TRUE(m_session.TraceLinesOf({"SetValue"}).empty());
 
     Pylon::CBasler1394InstantCamera camera1394(CreateDevice("41000012"));
-    EXPECT_EQ(CaughtText<GenICam::AccessException>(
+    EXPECT_EQ(TextRaisedBy<GenICam::AccessException>(
                   [&] { camera1394.TriggerActivation = static_cast<Ieee1394::TriggerActivationEnums>(3); }),
               "EnumEntry 3 not present");
 }
 
 TEST_F(FeatureRefsTest, ACurrentCameraEntryTheTableLacksCannotBeRead) {
     m_camera.PixelFormat.SetIntValue(77);
-    EXPECT_EQ(CaughtText<GenICam::AccessException>([&] { m_camera.PixelFormat.GetValue(); }), "Unknown IntValue 77");
+    EXPECT_EQ(TextRaisedBy<GenICam::AccessException>([&] { m_camera.PixelFormat.GetValue(); }), "Unknown IntValue 77");
     EXPECT_EQ(m_camera.PixelFormat.GetCurrentEntry()->GetSymbolic(), "VendorRaw");
 }
 

@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "clienttestsupport.h"
 #include "pylon/PylonIncludes.h"
+#include "support/fixtures.h"
+#include "support/sdksession.h"
+#include "support/waiting.h"
 
 namespace Pylon {
 namespace {
 
-using OrvSdk::Testing::EventCount;
-using OrvSdk::Testing::SdkSession;
-using OrvSdk::Testing::WaitUntil;
+using OrvTest::CreateDevice;
+using OrvTest::FixturePath;
+using OrvTest::Recorder;
+using OrvTest::SdkSession;
+using OrvTest::WaitUntil;
 
 // The notifications of several handlers, in the order they arrived.
 class Log {
@@ -51,7 +55,7 @@ public:
     void OnImageEventHandlerRegistered(CInstantCamera& /*camera*/) override { m_log.Add(m_name + " registered"); }
     void OnImageEventHandlerDeregistered(CInstantCamera& /*camera*/) override { m_log.Add(m_name + " deregistered"); }
 
-    EventCount images;
+    Recorder<int> images;
 
 protected:
     const std::string m_name;
@@ -79,18 +83,12 @@ public:
     void OnConfigurationRegistered(CInstantCamera&) override { m_log.Add(m_name + " registered"); }
     void OnConfigurationDeregistered(CInstantCamera&) override { m_log.Add(m_name + " deregistered"); }
 
-    EventCount removals;
+    Recorder<int> removals;
 
 private:
     const std::string m_name;
     Log& m_log;
 };
-
-IPylonDevice* CreateDevice(const char* serial) {
-    CDeviceInfo filter;
-    filter.SetSerialNumber(serial);
-    return CTlFactory::GetInstance().CreateFirstDevice(filter);
-}
 
 std::vector<std::string> EntriesStartingWith(const Log& log, const std::string& prefix) {
     std::vector<std::string> found;
@@ -103,7 +101,7 @@ std::vector<std::string> EntriesStartingWith(const Log& log, const std::string& 
 // deregisters them, so they must outlive it.
 class InstantCameraTest : public ::testing::Test {
 protected:
-    SdkSession m_session{"client-grab.json"};
+    SdkSession m_session{FixturePath("client-grab.json")};
     Log m_log;
 };
 
@@ -278,7 +276,7 @@ TEST_F(InstantCameraTest, AnExceptionLeavingAHandlerIsCountedAndTracedAndTheCame
     ASSERT_TRUE(WaitUntil([&] { return !camera.IsGrabbing(); }));
 
     EXPECT_EQ(camera.GetGrabStatistics().handlerErrors, 5u);
-    const std::vector<std::string> traced = m_session.TraceLinesOf("HandlerException");
+    const std::vector<std::string> traced = m_session.TraceLinesOf({"HandlerException"});
     ASSERT_EQ(traced.size(), 5u);
     EXPECT_EQ(traced[0], "HandlerException\t41000021\tnot now");
     EXPECT_EQ(traced[1], "HandlerException\t41000021\tbad frame");
@@ -357,11 +355,11 @@ TEST_F(InstantCameraTest, DestroyingAGrabbingCameraStopsTheGrabBeforeItsHandlers
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[entries.size() - 2], "owned deregistered");
     EXPECT_EQ(entries.back(), "owned destroyed");
-    EXPECT_EQ(m_session.TraceLinesOf("DestroyDevice").back(), "DestroyDevice\t41000021");
+    EXPECT_EQ(m_session.TraceLinesOf({"DestroyDevice"}).back(), "DestroyDevice\t41000021");
 }
 
 TEST(InstantCameraRemoval, TheRemovalNoticeReachesEveryConfigurationHandlerOnce) {
-    SdkSession session("client-grab.json");
+    SdkSession session(FixturePath("client-grab.json"));
     Log log;
     RecordingConfiguration first("first", log);
     RecordingConfiguration second("second", log);

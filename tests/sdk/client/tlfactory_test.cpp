@@ -4,19 +4,22 @@
 
 #include <memory>
 
-#include "clienttestsupport.h"
 #include "pylon/PylonIncludes.h"
+#include "support/fixtures.h"
+#include "support/raisedexception.h"
+#include "support/sdksession.h"
 
 namespace Pylon {
 namespace {
 
-using OrvSdk::Testing::CaughtText;
-using OrvSdk::Testing::SdkSession;
+using OrvTest::FixturePath;
+using OrvTest::SdkSession;
+using OrvTest::TextRaisedBy;
 
 class TlFactoryTest : public ::testing::Test {
 protected:
     CTlFactory& m_factory = CTlFactory::GetInstance();
-    SdkSession m_session{"client-devices.json"};
+    SdkSession m_session{FixturePath("client-devices.json")};
 };
 
 CDeviceInfo Filter(std::initializer_list<std::pair<const char*, const char*>> properties) {
@@ -57,8 +60,8 @@ TEST_F(TlFactoryTest, CreatesTheFirstDeviceMatchingEveryPropertySet) {
         EXPECT_EQ(device->GetDeviceInfo().GetSerialNumber(), c.serial);
         m_factory.DestroyDevice(device);
     }
-    EXPECT_EQ(m_session.TraceLinesOf("CreateDevice").size(), std::size(cases));
-    EXPECT_EQ(m_session.TraceLinesOf("DestroyDevice").size(), std::size(cases));
+    EXPECT_EQ(m_session.TraceLinesOf({"CreateDevice"}).size(), std::size(cases));
+    EXPECT_EQ(m_session.TraceLinesOf({"DestroyDevice"}).size(), std::size(cases));
 }
 
 TEST_F(TlFactoryTest, RefusesAFilterNoDeviceMatches) {
@@ -81,9 +84,10 @@ TEST_F(TlFactoryTest, RefusesToDestroyWhatItDidNotCreateOrWhatACameraOwns) {
 // The detector hands the created device straight to the family camera: a refusal must free it.
 TEST_F(TlFactoryTest, AFamilyCameraRefusesADeviceOfTheOtherClassAndFreesItUnderCleanupDelete) {
     IPylonDevice* device = m_factory.CreateFirstDevice(Filter({{"DeviceClass", "Basler1394"}}));
-    const std::string text = CaughtText<GenICam::LogicalErrorException>([&] { CBaslerGigEInstantCamera camera(device); });
+    const std::string text =
+        TextRaisedBy<GenICam::LogicalErrorException>([&] { CBaslerGigEInstantCamera camera(device); });
     EXPECT_NE(text.find("Basler1394"), std::string::npos) << text;
-    EXPECT_EQ(m_session.TraceLinesOf("DestroyDevice"), std::vector<std::string>{"DestroyDevice\t41000002"});
+    EXPECT_EQ(m_session.TraceLinesOf({"DestroyDevice"}), std::vector<std::string>{"DestroyDevice\t41000002"});
 
     IPylonDevice* kept = m_factory.CreateFirstDevice(Filter({{"DeviceClass", "BaslerGigE"}}));
     EXPECT_THROW(CBasler1394InstantCamera camera(kept, Cleanup_None), GenICam::LogicalErrorException);
@@ -98,9 +102,9 @@ TEST_F(TlFactoryTest, ACameraGivesUpItsDeviceAsItsCleanupSays) {
     EXPECT_THROW(camera->GetDeviceInfo(), GenICam::LogicalErrorException);
     camera->Attach(device, Cleanup_None);
     camera.reset();
-    EXPECT_TRUE(m_session.TraceLinesOf("DestroyDevice").empty());
+    EXPECT_TRUE(m_session.TraceLinesOf({"DestroyDevice"}).empty());
     m_factory.DestroyDevice(device);
-    EXPECT_EQ(m_session.TraceLinesOf("DestroyDevice").size(), 1u);
+    EXPECT_EQ(m_session.TraceLinesOf({"DestroyDevice"}).size(), 1u);
 }
 
 // A camera that outlives the SDK loses its device instead of keeping a dangling one.

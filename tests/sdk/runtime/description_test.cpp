@@ -8,6 +8,7 @@
 
 #include "pylon/BaslerGigEEnums.h"
 #include "runtimesession.h"
+#include "support/testfiles.h"
 
 namespace OrvSdkTest {
 namespace {
@@ -26,7 +27,7 @@ std::vector<std::pair<std::string, std::int64_t>> EntriesOf(OrvSdk::INode& node)
 }
 
 TEST(DescriptionTest, OverridesChangeTheFamilyDefaults) {
-    const Emulation emulation(FixturePath("runtime-overrides.json"));
+    const CameraEmulation emulation(FixturePath("runtime-overrides.json"));
     const Initialized initialized;
     const std::vector<OrvSdk::DeviceProperties> devices = TheRuntime().EnumerateDevices();
     ASSERT_EQ(devices.size(), 2U);
@@ -45,7 +46,7 @@ TEST(DescriptionTest, OverridesChangeTheFamilyDefaults) {
     EXPECT_EQ(width.GetIntegerMin(), 32);
     EXPECT_EQ(width.GetIntegerInc(), 32);
     EXPECT_EQ(width.GetIntegerMax(), 1280);
-    EXPECT_EQ(ErrorOf<RuntimeException>([&] { width.GetInteger(); }), "Width read failed") << "fault, once";
+    EXPECT_EQ(TextRaisedBy<RuntimeException>([&] { width.GetInteger(); }), "Width read failed") << "fault, once";
     EXPECT_EQ(width.GetInteger(), 640);
 
     EXPECT_EQ(NodeOf(gige, "ExposureTimeRaw").GetInteger(), 250) << "follows the described ExposureTimeAbs";
@@ -54,11 +55,14 @@ TEST(DescriptionTest, OverridesChangeTheFamilyDefaults) {
     EXPECT_FALSE(NodeOf(gige, "ExposureTimeAbs").HasFloatInc());
 
     EXPECT_EQ(NodeOf(gige, "GainRaw").GetAccessMode(), NA);
-    EXPECT_EQ(ErrorOf<AccessException>([&] { NodeOf(gige, "GainRaw").GetInteger(); }), "Node is not readable : GainRaw");
-    EXPECT_EQ(ErrorOf<AccessException>([&] { NodeOf(gige, "GainRaw").GetIntegerMax(); }), "Node is not available : GainRaw");
-    EXPECT_EQ(ErrorOf<AccessException>([&] { NodeOf(gige, "BlackLevelRaw").SetInteger(1, true); }),
+    EXPECT_EQ(TextRaisedBy<AccessException>([&] { NodeOf(gige, "GainRaw").GetInteger(); }),
+              "Node is not readable : GainRaw");
+    EXPECT_EQ(TextRaisedBy<AccessException>([&] { NodeOf(gige, "GainRaw").GetIntegerMax(); }),
+              "Node is not available : GainRaw");
+    EXPECT_EQ(TextRaisedBy<AccessException>([&] { NodeOf(gige, "BlackLevelRaw").SetInteger(1, true); }),
               "Node is not writable : BlackLevelRaw");
-    EXPECT_EQ(ErrorOf<AccessException>([&] { NodeOf(gige, "GevSCPD").GetInteger(); }), "Node is not readable : GevSCPD");
+    EXPECT_EQ(TextRaisedBy<AccessException>([&] { NodeOf(gige, "GevSCPD").GetInteger(); }),
+              "Node is not readable : GevSCPD");
     NodeOf(gige, "GevSCPD").SetInteger(100, true);
 
     OrvSdk::INode& pixelFormat = NodeOf(gige, "PixelFormat");
@@ -82,13 +86,13 @@ TEST(DescriptionTest, OverridesChangeTheFamilyDefaults) {
     EXPECT_EQ(testImage.GetInteger(), 0) << "the default entry, still offered";
     EXPECT_EQ(testImage.GetEntryAccessMode(0), RO);
     EXPECT_EQ(testImage.GetEntryAccessMode(2), NA);
-    EXPECT_EQ(ErrorOf<AccessException>([&] { testImage.SetInteger(101, true); }),
+    EXPECT_EQ(TextRaisedBy<AccessException>([&] { testImage.SetInteger(101, true); }),
               "EnumEntry Testimage2 not available : TestImageSelector");
     testImage.SetInteger(100, true);
     EXPECT_EQ(testImage.GetInteger(), 100);
 
-    EXPECT_EQ(ErrorOf<RuntimeException>([&] { gige.Open(); }), "Device is busy");
-    EXPECT_EQ(ErrorOf<RuntimeException>([&] { gige.Open(); }), "Device is busy") << "without times: every time";
+    EXPECT_EQ(TextRaisedBy<RuntimeException>([&] { gige.Open(); }), "Device is busy");
+    EXPECT_EQ(TextRaisedBy<RuntimeException>([&] { gige.Open(); }), "Device is busy") << "without times: every time";
 
     OrvSdk::IDevice& ieee1394 = CreateBySerial("11000001");
     EXPECT_EQ(NodeOf(ieee1394, "Width").GetIntegerInc(), 8);
@@ -164,8 +168,8 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
          {"device 2 (\"Second\"): field \"serialNumber\": \"7\" is the serial number of device 1 too"}},
     };
     for (const auto& [text, fragments] : cases) {
-        const Emulation emulation = Emulation::WithDescription(text);
-        const std::string error = ErrorOf<RuntimeException>([] { TheRuntime().Initialize(); });
+        const CameraEmulation emulation = CameraEmulation::WithDescription(text);
+        const std::string error = TextRaisedBy<RuntimeException>([] { TheRuntime().Initialize(); });
         EXPECT_EQ(error.rfind("Emulation description " + emulation.DescriptionPath() + ": ", 0), 0U) << error;
         for (const std::string& fragment : fragments) {
             EXPECT_NE(error.find(fragment), std::string::npos) << "description: " << text << "\nerror: " << error;
@@ -175,13 +179,13 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
 }
 
 TEST(DescriptionTest, UnreadableDescriptionsNameTheFile) {
-    const std::string missing = ::testing::TempDir() + "sdkruntime_missing_" + std::to_string(getpid()) + ".json";
-    const std::string folder = ::testing::TempDir() + "sdkruntime_folder_" + std::to_string(getpid());
+    const std::string missing = OrvTest::TestFilePath(".json");
+    const std::string folder = OrvTest::TestFilePath("-folder");
     std::filesystem::create_directories(folder);
     for (const auto& [path, fragment] : {std::pair{missing, "cannot be read: No such file or directory"},
                                          std::pair{folder, "cannot be read: it is a folder"}}) {
-        const Emulation emulation(path);
-        EXPECT_EQ(ErrorOf<RuntimeException>([] { TheRuntime().Initialize(); }),
+        const CameraEmulation emulation(path);
+        EXPECT_EQ(TextRaisedBy<RuntimeException>([] { TheRuntime().Initialize(); }),
                   "Emulation description " + path + ": " + fragment);
     }
     std::filesystem::remove(folder);

@@ -5,114 +5,36 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <functional>
 #include <future>
 #include <iterator>
-#include <mutex>
-#include <set>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "GenICam/GenericException.h"
+#include "devicereceiver.h"
 #include "runtimeinterface/runtimeinterface.h"
+#include "support/cameraemulation.h"
+#include "support/fixtures.h"
+#include "support/raisedexception.h"
+#include "support/waiting.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using GenICam::InvalidArgumentException;
+using GenICam::LogicalErrorException;
+using GenICam::RuntimeException;
 using OrvSdk::GrabResultData;
 using OrvSdk::IDevice;
+using OrvSdkTest::Receiver;
+using OrvTest::kTimeout;
+using OrvTest::TextRaisedBy;
 
-constexpr auto kGenerousTimeout = std::chrono::seconds(30);
 constexpr std::uint64_t kImageSize = 64 * 48;  // Mono8 in the fixtures
-
-// Records what the engine delivers; optional hooks run inside the notifications, after the
-// record is taken.
-class Receiver final : public OrvSdk::IDeviceEvents {
-public:
-    struct Image {
-        std::uint64_t number;
-        bool succeeded;
-        std::string errorDescription;
-        std::uint64_t frameCounter;  // the first 8 bytes of a succeeded image
-        std::uint64_t size;
-        std::string pixelFormat;
-        std::thread::id thread;
-    };
-
-    std::function<void(const GrabResultData&)> onImage;
-    std::function<void()> onRemoved;
-
-    void OnImageGrabbed(const GrabResultData& result) override {
-        Image image{result.imageNumber, result.succeeded, result.errorDescription, 0,
-                    result.imageSize,   result.pixelFormatName, std::this_thread::get_id()};
-        if (result.succeeded) std::memcpy(&image.frameCounter, result.buffer, sizeof image.frameCounter);
-        Update([&] { m_images.push_back(image); });
-        if (onImage) onImage(result);
-        Update([&] { ++m_imagesHandled; });
-    }
-
-    void OnDeviceRemoved() override {
-        Update([&] {
-            ++m_removals;
-            m_removalThread = std::this_thread::get_id();
-        });
-        if (onRemoved) onRemoved();
-        Update([&] { ++m_removalsHandled; });
-    }
-
-    // Waits until the predicate holds on the receiver's state; false after the timeout.
-    bool WaitFor(const std::function<bool(const Receiver&)>& holds) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, kGenerousTimeout, [&] { return holds(*this); });
-    }
-    bool WaitForImages(std::size_t count) {
-        return WaitFor([count](const Receiver& r) { return r.m_images.size() >= count; });
-    }
-    bool WaitForHandledImages(std::size_t count) {
-        return WaitFor([count](const Receiver& r) { return r.m_imagesHandled >= count; });
-    }
-    bool WaitForHandledRemoval() {
-        return WaitFor([](const Receiver& r) { return r.m_removalsHandled >= 1; });
-    }
-
-    std::vector<Image> Images() const {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_images;
-    }
-    int Removals() const {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_removals;
-    }
-    std::thread::id RemovalThread() const {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_removalThread;
-    }
-
-private:
-    // Notifies under the lock: a waiter that sees the change may end the receiver at once.
-    template <class Change>
-    void Update(Change change) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        change();
-        m_changed.notify_all();
-    }
-
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Image> m_images;
-    std::size_t m_imagesHandled = 0;
-    int m_removals = 0;
-    int m_removalsHandled = 0;
-    std::thread::id m_removalThread;
-};
 
 std::vector<std::uint64_t> Numbers(const std::vector<Receiver::Image>& images) {
     std::vector<std::uint64_t> numbers;
@@ -120,24 +42,8 @@ std::vector<std::uint64_t> Numbers(const std::vector<Receiver::Image>& images) {
     return numbers;
 }
 
-// The kind and text of the SDK exception that a call raises, "none" when it raises none.
-std::string Failure(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const GenICam::GenericException& error) {
-        return std::string(error.GetKind()) + ": " + error.GetDescription();
-    }
-    return "none";
-}
-
 class GrabTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_tracePath = ::testing::TempDir() + "grab-trace-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
-        std::remove(m_tracePath.c_str());
-    }
-
     void TearDown() override {
         for (IDevice* device : m_devices) m_runtime->DestroyDevice(device);
         if (m_runtime != nullptr) m_runtime->Terminate();
@@ -145,8 +51,7 @@ protected:
 
     // Initialises the runtime on the fixture, with the trace on.
     void Initialize(const char* fixture) {
-        setenv("ORV_CAMERA_EMULATION", (std::string(ORV_SDK_FIXTURES) + "/" + fixture).c_str(), 1);
-        setenv("ORV_SDK_TRACE", m_tracePath.c_str(), 1);
+        m_emulation.emplace(OrvTest::FixturePath(fixture));
         m_runtime = OrvSdkRuntimeEntry(OrvSdk::kRuntimeInterfaceVersion);
         ASSERT_NE(m_runtime, nullptr);
         m_runtime->Initialize();
@@ -174,19 +79,13 @@ protected:
 
     // The trace lines of the device facade's own calls.
     std::vector<std::string> DeviceTraceLines() const {
-        const std::set<std::string> calls = {"Open", "Close", "StartGrabbing", "StopGrabbing"};
-        std::vector<std::string> lines;
-        std::ifstream trace(m_tracePath);
-        for (std::string line; std::getline(trace, line);) {
-            if (calls.count(line.substr(0, line.find('\t'))) != 0) lines.push_back(line);
-        }
-        return lines;
+        return m_emulation->TraceLinesOf({"Open", "Close", "StartGrabbing", "StopGrabbing"});
     }
 
+    std::optional<OrvTest::CameraEmulation> m_emulation;
     OrvSdk::IRuntime* m_runtime = nullptr;
     std::vector<IDevice*> m_devices;
     Receiver m_receiver;
-    std::string m_tracePath;
 };
 
 TEST_F(GrabTest, CountedGrabDeliversThatManyImagesInOrderAndEnds) {
@@ -265,13 +164,13 @@ TEST_F(GrabTest, SetEventsReturnsAfterTheRunningNotification) {
         handlerDone = true;
     };
     camera.StartGrabbing(true, 1, 0, 0);
-    ASSERT_EQ(entered.get_future().wait_for(kGenerousTimeout), std::future_status::ready);
+    ASSERT_EQ(entered.get_future().wait_for(kTimeout), std::future_status::ready);
     auto detach = std::async(std::launch::async, [&] {
         camera.SetEvents(nullptr);
         return handlerDone.load();
     });
     release.set_value();
-    ASSERT_EQ(detach.wait_for(kGenerousTimeout), std::future_status::ready);
+    ASSERT_EQ(detach.wait_for(kTimeout), std::future_status::ready);
     EXPECT_TRUE(detach.get());
 }
 
@@ -303,11 +202,11 @@ TEST_F(GrabTest, RemovalEndsGrabbingWithOneNoticeOnAThreadOfItsOwn) {
     EXPECT_FALSE(camera.IsGrabbing());
     EXPECT_NE(m_receiver.RemovalThread(), m_receiver.Images().front().thread);
     EXPECT_NE(m_receiver.RemovalThread(), std::this_thread::get_id());
-    EXPECT_THAT(Failure([&] { camera.StartGrabbing(false, 0, 0, 0); }),
-                HasSubstr("RuntimeException: Grabbing cannot be started: the device 31000021 has been removed"));
+    EXPECT_THAT(TextRaisedBy<RuntimeException>([&] { camera.StartGrabbing(false, 0, 0, 0); }),
+                HasSubstr("Grabbing cannot be started: the device 31000021 has been removed"));
     camera.StopGrabbing();  // joins the removal thread
     camera.Close();
-    EXPECT_THAT(Failure([&] { camera.Open(); }), HasSubstr("RuntimeException"));
+    EXPECT_TRUE(OrvTest::RaisedBy<RuntimeException>([&] { camera.Open(); }));
     EXPECT_EQ(m_receiver.Removals(), 1);
 }
 
@@ -365,8 +264,8 @@ TEST_F(GrabTest, TraceHasEveryOpenCloseStartAndStop) {
 TEST_F(GrabTest, RefusesToStartInTheWrongStateOrWithUnsupportedArguments) {
     Initialize("grab-cameras.json");
     IDevice& camera = Create("31000001");
-    EXPECT_THAT(Failure([&] { camera.StartGrabbing(false, 0, 0, 0); }),
-                HasSubstr("LogicalErrorException: Grabbing cannot be started: the device 31000001 is not open"));
+    EXPECT_THAT(TextRaisedBy<LogicalErrorException>([&] { camera.StartGrabbing(false, 0, 0, 0); }),
+                HasSubstr("Grabbing cannot be started: the device 31000001 is not open"));
     camera.Open();
     struct Case {
         bool counted;
@@ -376,19 +275,20 @@ TEST_F(GrabTest, RefusesToStartInTheWrongStateOrWithUnsupportedArguments) {
         const char* failure;
     };
     const Case cases[] = {
-        {false, 0, 1, 0, "InvalidArgumentException: Grab strategy 1 is not supported"},
-        {false, 0, 3, 0, "InvalidArgumentException: Grab strategy 3 is not supported"},
-        {false, 0, 0, 1, "InvalidArgumentException: Grab loop 1 is not supported"},
-        {true, 0, 0, 0, "InvalidArgumentException: The maximum number of images to grab must be at least 1"},
+        {false, 0, 1, 0, "Grab strategy 1 is not supported"},
+        {false, 0, 3, 0, "Grab strategy 3 is not supported"},
+        {false, 0, 0, 1, "Grab loop 1 is not supported"},
+        {true, 0, 0, 0, "The maximum number of images to grab must be at least 1"},
     };
     for (const Case& c : cases) {
-        EXPECT_THAT(Failure([&] { camera.StartGrabbing(c.counted, c.maxImages, c.strategy, c.loop); }),
+        EXPECT_THAT(TextRaisedBy<InvalidArgumentException>(
+                        [&] { camera.StartGrabbing(c.counted, c.maxImages, c.strategy, c.loop); }),
                     HasSubstr(c.failure));
         EXPECT_FALSE(camera.IsGrabbing());
     }
     camera.StartGrabbing(false, 0, 0, 0);
-    EXPECT_THAT(Failure([&] { camera.StartGrabbing(true, 3, 0, 0); }),
-                HasSubstr("LogicalErrorException: The camera is already grabbing"));
+    EXPECT_THAT(TextRaisedBy<LogicalErrorException>([&] { camera.StartGrabbing(true, 3, 0, 0); }),
+                HasSubstr("The camera is already grabbing"));
     EXPECT_TRUE(camera.IsGrabbing());
     camera.StopGrabbing();
 }
@@ -396,11 +296,12 @@ TEST_F(GrabTest, RefusesToStartInTheWrongStateOrWithUnsupportedArguments) {
 TEST_F(GrabTest, TransportFaultsOfOpenAndStartGrabbingReachTheCaller) {
     Initialize("grab-faults.json");
     IDevice& camera = Create("31000031");
-    EXPECT_THAT(Failure([&] { camera.Open(); }), HasSubstr("Device is busy"));
+    EXPECT_THAT(TextRaisedBy<RuntimeException>([&] { camera.Open(); }), HasSubstr("Device is busy"));
     EXPECT_FALSE(camera.IsOpen());
     camera.Open();  // the fault fired its one time
     EXPECT_TRUE(camera.IsOpen());
-    EXPECT_THAT(Failure([&] { camera.StartGrabbing(false, 0, 0, 0); }), HasSubstr("Stream channel busy"));
+    EXPECT_THAT(TextRaisedBy<RuntimeException>([&] { camera.StartGrabbing(false, 0, 0, 0); }),
+                HasSubstr("Stream channel busy"));
     EXPECT_FALSE(camera.IsGrabbing());
     EXPECT_THAT(DeviceTraceLines(),
                 ElementsAre("Open\t31000031", "Open\t31000031", "StartGrabbing\t31000031\t-\t0\t0"));

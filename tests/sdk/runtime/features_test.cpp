@@ -3,12 +3,10 @@
 // features describe when grabbing starts.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <condition_variable>
-#include <mutex>
 
+#include "devicereceiver.h"
 #include "pylon/BaslerGigEEnums.h"
 #include "runtimesession.h"
 
@@ -24,7 +22,7 @@ using OrvSdk::INode;
 
 class FeaturesTest : public ::testing::Test {
 protected:
-    Emulation m_emulation{"default"};
+    CameraEmulation m_emulation{"default"};
     Initialized m_initialized;
     IDevice& m_gige = CreateBySerial("21000001");
     IDevice& m_ieee1394 = CreateBySerial("11000001");
@@ -47,29 +45,31 @@ TEST_F(FeaturesTest, RefusedWritesSayWhyAndChangeNothing) {
     };
     for (const Case& c : cases) {
         const std::int64_t before = GigE(c.feature).GetInteger();
-        EXPECT_EQ(ErrorOf<OutOfRangeException>([&] { GigE(c.feature).SetInteger(c.value, true); }), c.text);
-        EXPECT_EQ(ErrorOf<OutOfRangeException>([&] { GigE(c.feature).SetInteger(c.value, false); }), c.text)
+        EXPECT_EQ(TextRaisedBy<OutOfRangeException>([&] { GigE(c.feature).SetInteger(c.value, true); }), c.text);
+        EXPECT_EQ(TextRaisedBy<OutOfRangeException>([&] { GigE(c.feature).SetInteger(c.value, false); }), c.text)
             << "unverified writes are checked too";
         EXPECT_EQ(GigE(c.feature).GetInteger(), before) << c.feature;
     }
-    EXPECT_EQ(ErrorOf<OutOfRangeException>([&] { GigE("ExposureTimeAbs").SetFloat(1e7, true); }),
+    EXPECT_EQ(TextRaisedBy<OutOfRangeException>([&] { GigE("ExposureTimeAbs").SetFloat(1e7, true); }),
               "Value 1e+07 must be smaller than or equal to Max = 1e+06 : ExposureTimeAbs");
-    EXPECT_EQ(ErrorOf<OutOfRangeException>([&] { GigE("ExposureTimeAbs").SetFloat(std::nan(""), true); }),
+    EXPECT_EQ(TextRaisedBy<OutOfRangeException>([&] { GigE("ExposureTimeAbs").SetFloat(std::nan(""), true); }),
               "Value nan is not a number : ExposureTimeAbs");
-    EXPECT_EQ(ErrorOf<AccessException>([&] { GigE("PixelFormat").SetInteger(5, true); }), "EnumEntry 5 not present");
-    EXPECT_EQ(ErrorOf<AccessException>([&] { GigE("SensorWidth").SetInteger(640, true); }),
+    EXPECT_EQ(TextRaisedBy<AccessException>([&] { GigE("PixelFormat").SetInteger(5, true); }),
+              "EnumEntry 5 not present");
+    EXPECT_EQ(TextRaisedBy<AccessException>([&] { GigE("SensorWidth").SetInteger(640, true); }),
               "Node is not writable : SensorWidth");
 }
 
 TEST_F(FeaturesTest, CallsOfTheWrongKindAreLogicalErrors) {
-    EXPECT_EQ(ErrorOf<LogicalErrorException>([&] { GigE("Width").GetFloat(); }), "Node is not a float : Width");
-    EXPECT_EQ(ErrorOf<LogicalErrorException>([&] { GigE("ExposureTimeAbs").SetInteger(1, true); }),
+    EXPECT_EQ(TextRaisedBy<LogicalErrorException>([&] { GigE("Width").GetFloat(); }), "Node is not a float : Width");
+    EXPECT_EQ(TextRaisedBy<LogicalErrorException>([&] { GigE("ExposureTimeAbs").SetInteger(1, true); }),
               "Node is not an integer : ExposureTimeAbs");
-    EXPECT_EQ(ErrorOf<LogicalErrorException>([&] { GigE("PixelFormat").GetIntegerMax(); }),
+    EXPECT_EQ(TextRaisedBy<LogicalErrorException>([&] { GigE("PixelFormat").GetIntegerMax(); }),
               "Node is not an integer : PixelFormat");
-    EXPECT_EQ(ErrorOf<LogicalErrorException>([&] { GigE("RemoveLimits").GetEntries(); }),
+    EXPECT_EQ(TextRaisedBy<LogicalErrorException>([&] { GigE("RemoveLimits").GetEntries(); }),
               "Node is not an enumeration : RemoveLimits");
-    EXPECT_EQ(ErrorOf<LogicalErrorException>([&] { GigE("Width").GetBoolean(); }), "Node is not a boolean : Width");
+    EXPECT_EQ(TextRaisedBy<LogicalErrorException>([&] { GigE("Width").GetBoolean(); }),
+              "Node is not a boolean : Width");
     EXPECT_THROW(GigE("TriggerMode").GetEntryAccessMode(2), LogicalErrorException);
 }
 
@@ -97,7 +97,7 @@ TEST_F(FeaturesTest, OffsetAndSizeShareTheSensor) {
     EXPECT_EQ(GigE("OffsetX").GetIntegerMax(), 640);
     GigE("OffsetX").SetInteger(320, true);
     EXPECT_EQ(GigE("Width").GetIntegerMax(), 960);
-    EXPECT_EQ(ErrorOf<OutOfRangeException>([&] { GigE("Width").SetInteger(976, true); }),
+    EXPECT_EQ(TextRaisedBy<OutOfRangeException>([&] { GigE("Width").SetInteger(976, true); }),
               "Value 976 must be smaller than or equal to Max = 960 : Width");
     GigE("BinningHorizontal").SetInteger(2, true);
     EXPECT_EQ(GigE("Width").GetInteger(), 640);
@@ -167,49 +167,6 @@ TEST_F(FeaturesTest, EveryWriteCallIsTraced) {
                       }));
 }
 
-// Collects the images of a grab and the removal notice.
-class Receiver final : public OrvSdk::IDeviceEvents {
-public:
-    void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_images == 0) {
-            m_first = result;
-            m_firstFormatName = result.pixelFormatName;
-        }
-        ++m_images;
-        m_changed.notify_all();
-    }
-    void OnDeviceRemoved() override {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_removed = true;
-        m_changed.notify_all();
-    }
-    bool WaitFor(std::uint64_t images) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_images >= images; });
-    }
-    bool WaitForRemoval() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_removed; });
-    }
-    OrvSdk::GrabResultData First() {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_first;
-    }
-    std::string FirstFormatName() {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_firstFormatName;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::uint64_t m_images = 0;
-    bool m_removed = false;
-    OrvSdk::GrabResultData m_first;
-    std::string m_firstFormatName;
-};
-
 TEST_F(FeaturesTest, GrabbingProducesImagesAsTheFeaturesDescribe) {
     GigE("Width").SetInteger(64, true);
     GigE("Height").SetInteger(32, true);
@@ -219,20 +176,20 @@ TEST_F(FeaturesTest, GrabbingProducesImagesAsTheFeaturesDescribe) {
     m_gige.SetEvents(&receiver);
     m_gige.Open();
     m_gige.StartGrabbing(true, 1, 0, 0);
-    ASSERT_TRUE(receiver.WaitFor(1));
+    ASSERT_TRUE(receiver.WaitForImages(1));
     m_gige.StopGrabbing();
     m_gige.SetEvents(nullptr);
-    const OrvSdk::GrabResultData first = receiver.First();
+    const Receiver::Image first = receiver.Images().front();
     EXPECT_TRUE(first.succeeded);
     EXPECT_EQ(first.width, 64U);
     EXPECT_EQ(first.height, 32U);
-    EXPECT_EQ(first.imageSize, 64U * 32U * 2U);
-    EXPECT_EQ(first.pixelFormat, Basler_GigECamera::PixelFormat_Mono16);
-    EXPECT_EQ(receiver.FirstFormatName(), "Mono16");
+    EXPECT_EQ(first.size, 64U * 32U * 2U);
+    EXPECT_EQ(first.pixelFormatValue, Basler_GigECamera::PixelFormat_Mono16);
+    EXPECT_EQ(first.pixelFormat, "Mono16");
 }
 
 TEST(RemovalTest, RemovedCameraLeavesTheEnumerationUntilTermination) {
-    const Emulation emulation = Emulation::WithDescription(R"({ "devices": [ { "deviceClass": "BaslerGigE",
+    const CameraEmulation emulation = CameraEmulation::WithDescription(R"({ "devices": [ { "deviceClass": "BaslerGigE",
         "features": { "Width": { "value": 64 }, "Height": { "value": 16 }, "ExposureTimeAbs": { "value": 100.0 } },
         "removeAfterFrames": 3 } ] })");
     {
@@ -242,11 +199,11 @@ TEST(RemovalTest, RemovedCameraLeavesTheEnumerationUntilTermination) {
         device.SetEvents(&receiver);
         device.Open();
         device.StartGrabbing(false, 0, 0, 0);
-        ASSERT_TRUE(receiver.WaitForRemoval());
+        ASSERT_TRUE(receiver.WaitForHandledRemoval());
         device.SetEvents(nullptr);
         EXPECT_TRUE(device.IsRemoved());
         EXPECT_TRUE(TheRuntime().EnumerateDevices().empty());
-        EXPECT_EQ(ErrorOf<RuntimeException>([&] { NodeOf(device, "Width").GetInteger(); }),
+        EXPECT_EQ(TextRaisedBy<RuntimeException>([&] { NodeOf(device, "Width").GetInteger(); }),
                   "The device 21000001 has been removed");
         EXPECT_THROW(TheRuntime().CreateDevice({}), RuntimeException);
     }
@@ -255,21 +212,22 @@ TEST(RemovalTest, RemovedCameraLeavesTheEnumerationUntilTermination) {
 }
 
 TEST(FeatureFaultsTest, FaultsFireTheirNumberOfTimes) {
-    const Emulation emulation = Emulation::WithDescription(R"({ "devices": [ { "deviceClass": "BaslerGigE",
+    const CameraEmulation emulation = CameraEmulation::WithDescription(R"({ "devices": [ { "deviceClass": "BaslerGigE",
         "faults": { "SetValue:GevSCPSPacketSize": { "message": "Packet size refused", "times": 2 },
                     "CreateDevice": { "message": "Device is in use", "times": 1 },
                     "GetImageSize": "Lost frame" } } ] })");
     const Initialized initialized;
-    EXPECT_EQ(ErrorOf<RuntimeException>([] { TheRuntime().CreateDevice({}); }), "Device is in use");
+    EXPECT_EQ(TextRaisedBy<RuntimeException>([] { TheRuntime().CreateDevice({}); }), "Device is in use");
     IDevice& device = CreateBySerial("21000001");
     for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_EQ(ErrorOf<RuntimeException>([&] { NodeOf(device, "GevSCPSPacketSize").SetInteger(9000, true); }),
+        EXPECT_EQ(TextRaisedBy<RuntimeException>([&] { NodeOf(device, "GevSCPSPacketSize").SetInteger(9000, true); }),
                   "Packet size refused");
     }
     NodeOf(device, "GevSCPSPacketSize").SetInteger(9000, true);
     EXPECT_EQ(NodeOf(device, "GevSCPSPacketSize").GetInteger(), 9000);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        EXPECT_EQ(ErrorOf<RuntimeException>([&] { device.CheckFault(OrvSdk::FaultOperation::GetImageSize); }), "Lost frame");
+        EXPECT_EQ(TextRaisedBy<RuntimeException>([&] { device.CheckFault(OrvSdk::FaultOperation::GetImageSize); }),
+                  "Lost frame");
     }
     EXPECT_NO_THROW(device.CheckFault(OrvSdk::FaultOperation::GetBuffer));
 }

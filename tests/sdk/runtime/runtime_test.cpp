@@ -21,7 +21,7 @@ TEST(RuntimeTest, EntryRefusesOtherInterfaceVersions) {
 }
 
 TEST(RuntimeTest, CountsInitializationsAndTracesEveryCall) {
-    const Emulation emulation("default");
+    const CameraEmulation emulation("default");
     OrvSdk::IRuntime& runtime = TheRuntime();
     runtime.Initialize();
     runtime.Initialize();
@@ -31,8 +31,8 @@ TEST(RuntimeTest, CountsInitializationsAndTracesEveryCall) {
     runtime.Terminate();
     runtime.Terminate();  // not initialised: nothing happens
 
-    EXPECT_EQ(ErrorOf<LogicalErrorException>([&] { runtime.EnumerateDevices(); }), kNotInitialized);
-    EXPECT_EQ(ErrorOf<LogicalErrorException>([&] { runtime.CreateDevice({}); }), kNotInitialized);
+    EXPECT_EQ(TextRaisedBy<LogicalErrorException>([&] { runtime.EnumerateDevices(); }), kNotInitialized);
+    EXPECT_EQ(TextRaisedBy<LogicalErrorException>([&] { runtime.CreateDevice({}); }), kNotInitialized);
     runtime.Trace("after termination");
     EXPECT_EQ(emulation.TraceLines(),
               (std::vector<std::string>{"PylonInitialize", "PylonInitialize", "PylonTerminate",
@@ -41,7 +41,7 @@ TEST(RuntimeTest, CountsInitializationsAndTracesEveryCall) {
 }
 
 TEST(RuntimeTest, BuiltInSetHasOneCameraOfEachFamily) {
-    const Emulation emulation("default");
+    const CameraEmulation emulation("default");
     const Initialized initialized;
     const std::vector<DeviceProperties> devices = TheRuntime().EnumerateDevices();
     ASSERT_EQ(devices.size(), 2U);
@@ -58,10 +58,10 @@ TEST(RuntimeTest, BuiltInSetHasOneCameraOfEachFamily) {
 }
 
 TEST(RuntimeTest, NoEmulationMeansNoDevices) {
-    const Emulation emulation("");
+    const CameraEmulation emulation("");
     const Initialized initialized;
     EXPECT_TRUE(TheRuntime().EnumerateDevices().empty());
-    EXPECT_EQ(ErrorOf<RuntimeException>([] { TheRuntime().CreateDevice({}); }),
+    EXPECT_EQ(TextRaisedBy<RuntimeException>([] { TheRuntime().CreateDevice({}); }),
               "No device is available or no device contains the provided device info properties.");
 }
 
@@ -75,7 +75,7 @@ TEST(RuntimeTest, VersionIsTheDescriptionsWhileInitialised) {
         {R"({ "sdkVersion": "3.2.65536.4294967295" })", {3, 2, 65536, 4294967295U}},
     };
     for (const Case& c : cases) {
-        const Emulation emulation = Emulation::WithDescription(c.description);
+        const CameraEmulation emulation = CameraEmulation::WithDescription(c.description);
         std::uint32_t version[4] = {};
         {
             const Initialized initialized;
@@ -90,7 +90,7 @@ TEST(RuntimeTest, VersionIsTheDescriptionsWhileInitialised) {
 }
 
 TEST(RuntimeTest, CreatesTheFirstMatchAndTracesCreationAndDestruction) {
-    const Emulation emulation = Emulation::WithDescription(R"({ "devices": [
+    const CameraEmulation emulation = CameraEmulation::WithDescription(R"({ "devices": [
         { "deviceClass": "Basler1394", "userDefinedName": "Line Camera 1", "serialNumber": "100" },
         { "deviceClass": "BaslerGigE", "userDefinedName": "Line Camera 2", "serialNumber": "200" },
         { "deviceClass": "BaslerGigE", "userDefinedName": "Line Camera 3", "serialNumber": "300" } ] })");
@@ -103,7 +103,9 @@ TEST(RuntimeTest, CreatesTheFirstMatchAndTracesCreationAndDestruction) {
     EXPECT_EQ(gige->GetProperties().at("SerialNumber"), "200");
     EXPECT_EQ(named->GetProperties().at("SerialNumber"), "300");
     EXPECT_EQ(any->GetProperties().at("SerialNumber"), "100");
-    EXPECT_EQ(ErrorOf<RuntimeException>([&] { runtime.CreateDevice({{"UserDefinedName", "Line Camera"}}); }),
+    EXPECT_EQ(TextRaisedBy<RuntimeException>([&] {
+                  runtime.CreateDevice({{"UserDefinedName", "Line Camera"}});
+              }),
               "No device is available or no device contains the provided device info properties.");
 
     runtime.DestroyDevice(named);
@@ -119,7 +121,7 @@ TEST(RuntimeTest, CreatesTheFirstMatchAndTracesCreationAndDestruction) {
 }
 
 TEST(RuntimeTest, FeatureValuesLiveUntilTheLastTermination) {
-    const Emulation emulation("default");
+    const CameraEmulation emulation("default");
     OrvSdk::IRuntime& runtime = TheRuntime();
     {
         const Initialized initialized;
@@ -138,7 +140,7 @@ TEST(RuntimeTest, FeatureValuesLiveUntilTheLastTermination) {
 }
 
 TEST(RuntimeTest, LastTerminationDestroysLiveDevices) {
-    const Emulation emulation("default");
+    const CameraEmulation emulation("default");
     {
         const Initialized initialized;
         CreateBySerial("21000001").Open();
@@ -160,32 +162,33 @@ TEST(RuntimeTest, FailedInitializationLeavesTheRuntimeUninitialized) {
         {"bad description", R"({ "devices": [ { "deviceClass": "BaslerUsb" } ] })", "unknown device class"},
     };
     for (const Case& c : cases) {
-        const Emulation emulation = Emulation::WithDescription(c.description);
-        const std::string error = ErrorOf<RuntimeException>([] { TheRuntime().Initialize(); });
+        const CameraEmulation emulation = CameraEmulation::WithDescription(c.description);
+        const std::string error = TextRaisedBy<RuntimeException>([] { TheRuntime().Initialize(); });
         EXPECT_NE(error.find(c.fragment), std::string::npos) << c.what << ": " << error;
-        EXPECT_EQ(ErrorOf<LogicalErrorException>([] { TheRuntime().EnumerateDevices(); }), kNotInitialized) << c.what;
+        EXPECT_EQ(TextRaisedBy<LogicalErrorException>([] { TheRuntime().EnumerateDevices(); }), kNotInitialized)
+            << c.what;
         EXPECT_EQ(emulation.TraceLines(), std::vector<std::string>{"PylonInitialize"}) << c.what;
     }
-    const Emulation working("default");
+    const CameraEmulation working("default");
     const Initialized initialized;
     EXPECT_EQ(TheRuntime().EnumerateDevices().size(), 2U) << "a later initialisation reads the setting anew";
 }
 
 TEST(RuntimeTest, TraceFileThatCannotBeOpenedFailsInitialization) {
-    const Emulation emulation("default");
+    const CameraEmulation emulation("default");
     setenv("ORV_SDK_TRACE", "/nonexistent-folder/trace.txt", 1);
-    const std::string error = ErrorOf<RuntimeException>([] { TheRuntime().Initialize(); });
+    const std::string error = TextRaisedBy<RuntimeException>([] { TheRuntime().Initialize(); });
     EXPECT_NE(error.find("/nonexistent-folder/trace.txt"), std::string::npos) << error;
-    EXPECT_EQ(ErrorOf<LogicalErrorException>([] { TheRuntime().EnumerateDevices(); }), kNotInitialized);
+    EXPECT_EQ(TextRaisedBy<LogicalErrorException>([] { TheRuntime().EnumerateDevices(); }), kNotInitialized);
 }
 
 TEST(RuntimeTest, EnumerationFaultFiresItsNumberOfTimes) {
-    const Emulation emulation = Emulation::WithDescription(
+    const CameraEmulation emulation = CameraEmulation::WithDescription(
         R"({ "faults": { "EnumerateDevices": { "message": "Enumeration failed", "times": 2 } },
              "devices": [ { "deviceClass": "BaslerGigE" } ] })");
     const Initialized initialized;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_EQ(ErrorOf<RuntimeException>([] { TheRuntime().EnumerateDevices(); }), "Enumeration failed");
+        EXPECT_EQ(TextRaisedBy<RuntimeException>([] { TheRuntime().EnumerateDevices(); }), "Enumeration failed");
     }
     EXPECT_EQ(TheRuntime().EnumerateDevices().size(), 1U);
 }

@@ -7,12 +7,13 @@
 #include <new>
 #include <vector>
 
+#include "support/hresult.h"
 #include "tools/common/diagnostics/outofmemory.h"
 
 namespace Orvane::Exception {
 namespace {
 
-constexpr std::int32_t Code(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+using OrvTest::Hresult;
 const std::wstring kLocation = L"Function: 'Test()'   \nFile: 'test'   \nLine: 1";
 
 template <typename Thrown>
@@ -35,11 +36,11 @@ TEST(ExceptionConversionTest, EachClauseBuildsTheRightException) {
     EXPECT_EQ(fromNullText.GetDescription(), L"");
 
     const COrvException fromHResult = Convert(static_cast<long>(0x80004005L));
-    EXPECT_EQ(fromHResult.GetCode(), Code(0x80004005));
+    EXPECT_EQ(fromHResult.GetCode(), Hresult(0x80004005));
     EXPECT_FALSE(fromHResult.HasSource());
 
     const COrvException fromId = Convert(0x6008);
-    EXPECT_EQ(fromId.GetCode(), Code(0x80436008));
+    EXPECT_EQ(fromId.GetCode(), Hresult(0x80436008));
     EXPECT_EQ(fromId.GetDescription().rfind(L"Unable to detect a digital camera.", 0), 0U);
     EXPECT_EQ(fromId.GetSource(), kLocation);
 
@@ -51,7 +52,7 @@ TEST(ExceptionConversionTest, EachClauseBuildsTheRightException) {
     // errno 13 is EACCES: access denied, not the Win32 number 13.
     const COrvException fromBoost =
         Convert(boost::system::system_error(boost::system::error_code(EACCES, boost::system::generic_category())));
-    EXPECT_EQ(fromBoost.GetCode(), Code(0x80070005));
+    EXPECT_EQ(fromBoost.GetCode(), Hresult(0x80070005));
     EXPECT_EQ(fromBoost.GetSource(), kLocation);
 }
 

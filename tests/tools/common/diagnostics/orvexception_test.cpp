@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "platform/lasterror.h"
+#include "support/hresult.h"
+#include "support/raisedexception.h"
 #include "tools/common/diagnostics/orvlocation.h"
 #include "tools/common/text/textconversion.h"
 
 namespace Orvane {
 namespace {
 
-constexpr std::int32_t Code(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+using OrvTest::Hresult;
+using OrvTest::RaisedBy;
 
 // Records the description of every exception the hook sees.
 std::vector<std::wstring>* g_seen = nullptr;
@@ -37,14 +40,6 @@ private:
     ExceptionHookAction m_previous;
 };
 
-COrvException Caught(const COrvException& exception) {
-    try {
-        exception.Throw();
-    } catch (const COrvException& caught) {
-        return caught;
-    }
-}
-
 TEST(OrvExceptionTest, ErrorCodesBecomeHResults) {
     struct Case {
         std::int32_t given;
@@ -52,9 +47,9 @@ TEST(OrvExceptionTest, ErrorCodesBecomeHResults) {
     } const cases[] = {
         {0, 0},
         {1, 0},
-        {5, Code(0x80070005)},
-        {0x12345, Code(0x80072345)},
-        {Code(0x80004005), Code(0x80004005)},
+        {5, Hresult(0x80070005)},
+        {0x12345, Hresult(0x80072345)},
+        {Hresult(0x80004005), Hresult(0x80004005)},
         {-1, -1},
     };
     for (const Case& c : cases) {
@@ -68,27 +63,29 @@ TEST(OrvExceptionTest, ErrorCodesBecomeHResults) {
 }
 
 TEST(OrvExceptionTest, ThrowReplacesASuccessCode) {
-    const COrvException caught = Caught(COrvException(ErrorCode{0}));
-    EXPECT_EQ(caught.GetCode(), COrvException::kGeneralError);
-    EXPECT_EQ(caught.GetDescription(),
+    const auto caught = RaisedBy<COrvException>([] { COrvException(ErrorCode{0}).Throw(); });
+    ASSERT_TRUE(caught);
+    EXPECT_EQ(caught->GetCode(), COrvException::kGeneralError);
+    EXPECT_EQ(caught->GetDescription(),
               L"An API call failed but returned success (S_OK, S_FALSE, ERROR_SUCCESS) or did not call SetLastError "
               L"or SetErrorInfo to clarify the problem cause.");
-    EXPECT_TRUE(caught.HasSource());
-    EXPECT_NE(caught.GetSource().find(L"Function: 'Orvane::COrvException::Throw()'   \n"
-                                      L"File: 'tools\\common\\diagnostics\\orvexception'   \nLine: "),
+    EXPECT_TRUE(caught->HasSource());
+    EXPECT_NE(caught->GetSource().find(L"Function: 'Orvane::COrvException::Throw()'   \n"
+                                       L"File: 'tools\\common\\diagnostics\\orvexception'   \nLine: "),
               std::wstring::npos)
-        << caught.GetSource();
+        << caught->GetSource();
 }
 
 TEST(OrvExceptionTest, ThrowKeepsANegativeCodeAndAllFields) {
     COrvException original(std::wstring(L"text %1"));
     original.SetSource(L"here").SetArguments(L"x");
-    const COrvException caught = Caught(original);
-    EXPECT_EQ(caught.GetCode(), COrvException::kGeneralError);
-    EXPECT_EQ(caught.GetDescription(), L"text %1");
-    EXPECT_EQ(caught.GetMessage(), L"text x");
-    EXPECT_EQ(caught.GetSource(), L"here");
-    EXPECT_EQ(caught.GetArguments(), L"\nArg1: 'x'");
+    const auto caught = RaisedBy<COrvException>([&] { original.Throw(); });
+    ASSERT_TRUE(caught);
+    EXPECT_EQ(caught->GetCode(), COrvException::kGeneralError);
+    EXPECT_EQ(caught->GetDescription(), L"text %1");
+    EXPECT_EQ(caught->GetMessage(), L"text x");
+    EXPECT_EQ(caught->GetSource(), L"here");
+    EXPECT_EQ(caught->GetArguments(), L"\nArg1: 'x'");
 }
 
 TEST(OrvExceptionTest, BuiltFromOtherExceptions) {
@@ -127,14 +124,14 @@ TEST(OrvExceptionTest, BuiltFromABoostSystemError) {
     for (const Case& c : cases) {
         const boost::system::system_error error(c.error, "opening");
         const COrvException exception(error);
-        EXPECT_EQ(exception.GetCode(), Code(c.code)) << c.error.message();
+        EXPECT_EQ(exception.GetCode(), Hresult(c.code)) << c.error.message();
         EXPECT_EQ(exception.GetDescription(), Text::Widen(error.what()));
     }
 }
 
 TEST(OrvExceptionTest, StringIdGivesItsCodeAndText) {
     const COrvException exception(StringId{0x6008});
-    EXPECT_EQ(exception.GetCode(), Code(0x80436008));
+    EXPECT_EQ(exception.GetCode(), Hresult(0x80436008));
     EXPECT_EQ(exception.GetDescription(),
               L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable is "
               L"attached properly.");

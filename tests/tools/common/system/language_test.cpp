@@ -8,15 +8,19 @@
 #include <string>
 #include <thread>
 
+#include "orvpylonwrapper3x/orvexception.h"
 #include "platform/locale.h"
-#include "support/testisolation.h"
+#include "support/environment.h"
+#include "support/freshprocess.h"
+#include "support/scopedsettingsstore.h"
+#include "tools/common/text/textconversion.h"
 
 namespace Orvane::Text {
 namespace {
 
-using Testing::Mismatches;
-using Testing::ScopedEnvironmentVariable;
-using Testing::ScopedSettingsStore;
+using OrvTest::Mismatches;
+using OrvTest::ScopedEnvironmentVariable;
+using OrvTest::ScopedSettingsStore;
 
 TEST(GetLocaleName, NamesLanguageCountryAndCodePage) {
     const struct {
@@ -131,10 +135,10 @@ TEST_F(ConfiguredLanguage, SurvivesUsersWithoutALanguage) {
 // then, so the user's language applies and messages still arrive.
 TEST_F(ConfiguredLanguage, WithoutAUsableHomeTheUserLanguageApplies) {
     const ScopedEnvironmentVariable lang("LANG", "de_DE.UTF-8");
-    const std::filesystem::path file = m_store.GetRoot() / "file";
+    const std::filesystem::path file = m_store.Path() / "file";
     std::ofstream(file) << "not a folder";
     for (const std::string& home : {std::string(), (file / "home").string()}) {
-        const Testing::ScopedHomeOnlyEnvironment environment(home);
+        const OrvTest::ScopedHomeOnlyEnvironment environment(home);
         ORV_EXPECT_IN_FRESH_PROCESS([] {
             Mismatches mismatches;
             mismatches.Equal(ResolveLanguage(0), 0x0407, "user language");

@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <string>
 
-#include "support/testisolation.h"
+#include "orvpylonwrapper3x/orvexception.h"
+#include "support/freshprocess.h"
+#include "support/testmodules.h"
 #include "tools/common/system/dynamiclibrary.h"
 #include "tools/common/system/module.h"
 
 namespace Orvane {
 namespace {
 
-using Testing::TestModulePath;
+using OrvTest::TestModulePath;
 
 constexpr std::int32_t kLoadFailedCode = static_cast<std::int32_t>(0x804361A8U);  // 0x8043 and id 25000
 
@@ -80,7 +82,7 @@ TEST_F(LoadFailure, UnknownLoadFlagsAreAFailure) {
 TEST(LoadFailureWithoutMessage, RaisesTheNotFoundAssertionNaming25000) {
     // The text of 25000, once found, stays cached: only a new process has never seen it.
     ORV_EXPECT_IN_FRESH_PROCESS([] {
-        Testing::Mismatches mismatches;
+        OrvTest::Mismatches mismatches;
         try {
             const CLibrary library(L"/nonexistent/libcamera.so");
             mismatches.Check(false, "no exception");

@@ -7,17 +7,18 @@
 #include <set>
 #include <string>
 
+#include "orvpylonwrapper3x/orvexception.h"
 #include "platform/lasterror.h"
 #include "platform/modules.h"
 #include "platform/win32errors.h"
-#include "support/testisolation.h"
+#include "support/testmodules.h"
 #include "tools/common/system/paths.h"
 #include "tools/common/text/textconversion.h"
 
 namespace Orvane::Module {
 namespace {
 
-using Testing::TestModulePath;
+using OrvTest::TestModulePath;
 
 bool Contains(const std::vector<ModuleHandle>& modules, ModuleHandle module) {
     return std::find(modules.begin(), modules.end(), module) != modules.end();

@@ -9,16 +9,22 @@
 #include <vector>
 
 #include "orvpylonwrapper3x/orvexception.h"
+#include "support/hresult.h"
 #include "support/raisedexception.h"
-#include "platform/settingsstorefiles.h"
+#include "support/scopedsettingsstore.h"
+#include "support/testfiles.h"
 
 namespace {
 
 using namespace Orvane::Registry;
 namespace fs = std::filesystem;
 
+using Orvane::COrvException;
 using OrvTest::Hresult;
-using OrvTest::Raised;
+using OrvTest::RaisedBy;
+using OrvTest::ReadFileText;
+using OrvTest::ScopedSettingsStore;
+using OrvTest::WriteFileText;
 using ::testing::HasSubstr;
 
 // The codes of the exceptions destroyed while it is installed.
@@ -46,7 +52,7 @@ class ProfileLocationTest : public ::testing::Test {
 protected:
     // The language setting's location.
     const CProfileLocation m_locale{RootKey::CurrentUser, L"Orvane", L"Locale", L"", L""};
-    SettingsStoreFiles m_store;
+    ScopedSettingsStore m_store;
 };
 
 TEST_F(ProfileLocationTest, MissingLocaleKeyReadsZeroAndLeavesTheCompanyKey) {
@@ -72,17 +78,18 @@ TEST_F(ProfileLocationTest, UserHiveThatCannotBeMadeReadsAsNotConfigured) {
         {"HOME a missing folder", (m_store.Path() / "nonexistent").string(), Hresult(0x80070003), pathNotFound},
     };
     for (const Case& c : cases) {
-        const Orvane::Testing::ScopedHomeOnlyEnvironment environment(c.home);
+        const OrvTest::ScopedHomeOnlyEnvironment environment(c.home);
         {
             const HookRecorder hook;
             EXPECT_EQ(0, m_locale.GetInt(L"LCID")) << c.what;
             EXPECT_FALSE(m_locale.OpenSectionKey(true)) << c.what;
             EXPECT_TRUE(HookRecorder::Codes().empty()) << c.what;
         }
-        const auto exception = Raised([&] { m_locale.SetInt(L"LCID", 0x407); });
-        EXPECT_EQ(c.code, exception.GetCode()) << c.what;
-        EXPECT_EQ(c.description, exception.GetDescription()) << c.what;
-        EXPECT_THAT(exception.GetSource(), HasSubstr(L"File: 'tools\\common\\system\\registryaccess'")) << c.what;
+        const auto exception = RaisedBy<COrvException>([&] { m_locale.SetInt(L"LCID", 0x407); });
+        ASSERT_TRUE(exception) << c.what;
+        EXPECT_EQ(c.code, exception->GetCode()) << c.what;
+        EXPECT_EQ(c.description, exception->GetDescription()) << c.what;
+        EXPECT_THAT(exception->GetSource(), HasSubstr(L"File: 'tools\\common\\system\\registryaccess'")) << c.what;
     }
     EXPECT_FALSE(fs::exists(m_store.Path() / "nonexistent"));
     EXPECT_FALSE(fs::exists(m_store.CurrentUser()));
@@ -104,9 +111,10 @@ TEST_F(ProfileLocationTest, KeysWrittenInAnotherCaseAreFound) {
 
 TEST_F(ProfileLocationTest, LcidStoredAsTextIsInvalidData) {
     WriteFileText(m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Locale" / ".values", "\"LCID\"=\"1031\"\n");
-    const auto exception = Raised([&] { m_locale.GetInt(L"LCID"); });
-    EXPECT_EQ(Hresult(0x8007000D), exception.GetCode());
-    EXPECT_THAT(exception.GetSource(), HasSubstr(L"Orvane::Registry::GetProfileIntW"));
+    const auto exception = RaisedBy<COrvException>([&] { m_locale.GetInt(L"LCID"); });
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(Hresult(0x8007000D), exception->GetCode());
+    EXPECT_THAT(exception->GetSource(), HasSubstr(L"Orvane::Registry::GetProfileIntW"));
 }
 
 TEST_F(ProfileLocationTest, SectionAndPrefixNameTheKeyAndTheValue) {
@@ -151,7 +159,9 @@ TEST_F(ProfileLocationTest, LocalMachineIsOnlyRead) {
     const CProfileLocation machine(RootKey::LocalMachine, L"Orvane", L"Locale", L"", L"");
     EXPECT_EQ(0, machine.GetInt(L"LCID"));
     EXPECT_FALSE(fs::exists(m_store.LocalMachine()));
-    EXPECT_EQ(Hresult(0x80070002), Raised([&] { machine.SetInt(L"LCID", 1); }).GetCode());
+    const auto notFound = RaisedBy<COrvException>([&] { machine.SetInt(L"LCID", 1); });
+    ASSERT_TRUE(notFound);
+    EXPECT_EQ(Hresult(0x80070002), notFound->GetCode());
 
     WriteFileText(m_store.LocalMachine() / "SOFTWARE" / "Orvane" / "Locale" / ".values", "\"LCID\"=dword:00000407\n");
     EXPECT_EQ(0x407, machine.GetInt(L"LCID"));
@@ -159,7 +169,9 @@ TEST_F(ProfileLocationTest, LocalMachineIsOnlyRead) {
 
     // The company key is opened for reading only, so nothing can be created below it.
     const CProfileLocation newApplication(RootKey::LocalMachine, L"Orvane", L"New", L"", L"");
-    EXPECT_EQ(Hresult(0x80070005), Raised([&] { newApplication.SetInt(L"LCID", 1); }).GetCode());
+    const auto denied = RaisedBy<COrvException>([&] { newApplication.SetInt(L"LCID", 1); });
+    ASSERT_TRUE(denied);
+    EXPECT_EQ(Hresult(0x80070005), denied->GetCode());
     EXPECT_FALSE(fs::exists(m_store.LocalMachine() / "SOFTWARE" / "Orvane" / "New"));
 }
 
@@ -169,16 +181,22 @@ TEST_F(ProfileLocationTest, WithoutCompanyTheApplicationIsAnIniFile) {
     const CProfileLocation ini(RootKey::CurrentUser, L"", file.wstring(), L"Window", L"Main.");
     EXPECT_EQ(800, ini.GetInt(L"Width"));
     EXPECT_EQ(0, ini.GetInt(L"Height"));
-    EXPECT_EQ(Hresult(0x80070032), Raised([&] { ini.SetInt(L"Width", 1); }).GetCode());
+    const auto notSupported = RaisedBy<COrvException>([&] { ini.SetInt(L"Width", 1); });
+    ASSERT_TRUE(notSupported);
+    EXPECT_EQ(Hresult(0x80070032), notSupported->GetCode());
     EXPECT_FALSE(fs::exists(m_store.CurrentUser()));
 
     const CProfileLocation unnamed(RootKey::CurrentUser, L"", L"", L"Window", L"");
-    EXPECT_EQ(Orvane::COrvException::kAssertionError, Raised([&] { unnamed.GetInt(L"Width"); }).GetCode());
+    const auto assertion = RaisedBy<COrvException>([&] { unnamed.GetInt(L"Width"); });
+    ASSERT_TRUE(assertion);
+    EXPECT_EQ(COrvException::kAssertionError, assertion->GetCode());
 }
 
 TEST_F(ProfileLocationTest, UnknownViewIsRefused) {
-    const auto exception = Raised([] { CProfileLocation(RootKey::CurrentUser, L"Orvane", L"Locale", L"", L"", 3); });
-    EXPECT_EQ(Orvane::COrvException::kAssertionError, exception.GetCode());
+    const auto exception =
+        RaisedBy<COrvException>([] { CProfileLocation(RootKey::CurrentUser, L"Orvane", L"Locale", L"", L"", 3); });
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(COrvException::kAssertionError, exception->GetCode());
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "orvpylonwrapper3x/orvexception.h"
-#include "support/raisedexception.h"
-#include "platform/settingsstorefiles.h"
 #include "platform/win32errors.h"
+#include "support/hresult.h"
+#include "support/raisedexception.h"
+#include "support/scopedsettingsstore.h"
+#include "support/testfiles.h"
 #include "tools/common/system/inifile.h"
 #include "tools/common/text/textconversion.h"
 
@@ -23,8 +25,12 @@ using ::testing::HasSubstr;
 namespace Store = Orvane::Platform::SettingsStore;
 namespace fs = std::filesystem;
 
+using Orvane::COrvException;
 using OrvTest::Hresult;
-using OrvTest::Raised;
+using OrvTest::RaisedBy;
+using OrvTest::ReadFileText;
+using OrvTest::ScopedSettingsStore;
+using OrvTest::WriteFileText;
 
 std::wstring ConditionMessage(const std::wstring& expression) {
     return L"This condition is false:\n\n   '" + expression + L"'";
@@ -33,7 +39,7 @@ std::wstring ConditionMessage(const std::wstring& expression) {
 class RegistryAccessTest : public ::testing::Test {
 protected:
     HKey CurrentUser() const { return PredefinedKey(RootKey::CurrentUser); }
-    SettingsStoreFiles m_store;
+    ScopedSettingsStore m_store;
 };
 
 TEST(FromAccessFlagsTest, GivesTheKeyRightsOfEachCombination) {
@@ -54,14 +60,15 @@ TEST(FromAccessFlagsTest, GivesTheKeyRightsOfEachCombination) {
 }
 
 TEST(FromAccessFlagsTest, BothViewsRaiseTheConditionAssertion) {
-    const auto exception =
-        Raised([] { FromAccessFlags(AccessFlags::ReadOnly | AccessFlags::WOW64_32 | AccessFlags::WOW64_64); });
-    EXPECT_EQ(Orvane::COrvException::kAssertionError, exception.GetCode());
+    const auto exception = RaisedBy<COrvException>(
+        [] { FromAccessFlags(AccessFlags::ReadOnly | AccessFlags::WOW64_32 | AccessFlags::WOW64_64); });
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(COrvException::kAssertionError, exception->GetCode());
     EXPECT_EQ(ConditionMessage(L"!((accessFlags & AccessFlags::WOW64_32) == AccessFlags::WOW64_32 && "
                                L"(accessFlags & AccessFlags::WOW64_64) == AccessFlags::WOW64_64)"),
-              exception.GetMessage());
-    EXPECT_THAT(exception.GetSource(), HasSubstr(L"Function: 'Orvane::Registry::FromAccessFlags()'"));
-    EXPECT_THAT(exception.GetSource(), HasSubstr(L"File: 'tools\\common\\system\\registryaccess'"));
+              exception->GetMessage());
+    EXPECT_THAT(exception->GetSource(), HasSubstr(L"Function: 'Orvane::Registry::FromAccessFlags()'"));
+    EXPECT_THAT(exception->GetSource(), HasSubstr(L"File: 'tools\\common\\system\\registryaccess'"));
 }
 
 TEST_F(RegistryAccessTest, NullParentGivesNoKeyAndMissingKeysAreNoErrors) {
@@ -87,9 +94,10 @@ TEST_F(RegistryAccessTest, CreateKeyReturnsAnExistingKeyWithWriteRights) {
 TEST_F(RegistryAccessTest, ReadOnlyKeyRefusesWritesWithAccessDenied) {
     CloseKey(CreateKey(CurrentUser(), L"Key", AccessFlags::None));
     const CSharedHKey readOnly(OpenKey(CurrentUser(), L"Key", AccessFlags::ReadOnly));
-    const auto exception = Raised([&] { SetProfileIntW(readOnly.Get(), L"LCID", 1); });
-    EXPECT_EQ(Hresult(0x80070005), exception.GetCode());
-    EXPECT_THAT(exception.GetSource(), HasSubstr(L"Function: 'Orvane::Registry::SetProfileIntW()'"));
+    const auto exception = RaisedBy<COrvException>([&] { SetProfileIntW(readOnly.Get(), L"LCID", 1); });
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(Hresult(0x80070005), exception->GetCode());
+    EXPECT_THAT(exception->GetSource(), HasSubstr(L"Function: 'Orvane::Registry::SetProfileIntW()'"));
 }
 
 TEST_F(RegistryAccessTest, DeleteSubKeyRemovesTheWholeTree) {
@@ -124,9 +132,10 @@ TEST_F(RegistryAccessTest, GetProfileIntWTakesOnlyA32BitNumberValue) {
             EXPECT_EQ(valueCase.value, GetProfileIntW(key.Get(), L"V", 42)) << valueCase.line;
             continue;
         }
-        const auto exception = Raised([&] { GetProfileIntW(key.Get(), L"V", 42); });
-        EXPECT_EQ(valueCase.code, exception.GetCode()) << valueCase.line;
-        EXPECT_THAT(exception.GetSource(), HasSubstr(L"Function: 'Orvane::Registry::GetProfileIntW()'"));
+        const auto exception = RaisedBy<COrvException>([&] { GetProfileIntW(key.Get(), L"V", 42); });
+        ASSERT_TRUE(exception) << valueCase.line;
+        EXPECT_EQ(valueCase.code, exception->GetCode()) << valueCase.line;
+        EXPECT_THAT(exception->GetSource(), HasSubstr(L"Function: 'Orvane::Registry::GetProfileIntW()'"));
     }
     EXPECT_EQ(42, GetProfileIntW(nullptr, L"V", 42));
 }
@@ -136,7 +145,9 @@ TEST_F(RegistryAccessTest, SetProfileIntWWritesANumberValue) {
     SetProfileIntW(key.Get(), L"Négatif", -2);
     EXPECT_EQ(-2, GetProfileIntW(key.Get(), L"négatif", 0));
     EXPECT_EQ("\"N\xC3\xA9gatif\"=dword:fffffffe\n", ReadFileText(m_store.CurrentUser() / "Key" / ".values"));
-    EXPECT_EQ(Hresult(0x80070006), Raised([] { SetProfileIntW(nullptr, L"A", 1); }).GetCode());
+    const auto invalidHandle = RaisedBy<COrvException>([] { SetProfileIntW(nullptr, L"A", 1); });
+    ASSERT_TRUE(invalidHandle);
+    EXPECT_EQ(Hresult(0x80070006), invalidHandle->GetCode());
 }
 
 TEST_F(RegistryAccessTest, StoreFailuresRaiseTheSystemErrorWithTheOperation) {
@@ -156,11 +167,12 @@ TEST_F(RegistryAccessTest, StoreFailuresRaiseTheSystemErrorWithTheOperation) {
         {"GetProfileIntW", Hresult(0x80070006), [&] { GetProfileIntW(closed, L"A", 0); }},
     };
     for (const FailureCase& failure : cases) {
-        const auto exception = Raised(failure.call);
-        EXPECT_EQ(failure.code, exception.GetCode()) << failure.operation;
-        EXPECT_THAT(exception.GetSource(),
+        const auto exception = RaisedBy<COrvException>(failure.call);
+        ASSERT_TRUE(exception) << failure.operation;
+        EXPECT_EQ(failure.code, exception->GetCode()) << failure.operation;
+        EXPECT_THAT(exception->GetSource(),
                     HasSubstr(L"Function: 'Orvane::Registry::" + Orvane::Text::Widen(failure.operation) + L"()'"));
-        EXPECT_THAT(exception.GetSource(), HasSubstr(L"File: 'tools\\common\\system\\registryaccess'"));
+        EXPECT_THAT(exception->GetSource(), HasSubstr(L"File: 'tools\\common\\system\\registryaccess'"));
     }
 }
 
@@ -210,17 +222,18 @@ TEST(GetINIIntTest, FileNameAssertions) {
         {std::wstring(131, L'\U0001F600'), L"cstrApplication.GetLength() <= _MAX_PATH"},  // 262 UTF-16 units
     };
     for (const NameCase& name : cases) {
-        const auto exception = Raised([&] { GetINIInt(name.fileName, L"Section", L"Key", 5); });
-        EXPECT_EQ(Orvane::COrvException::kAssertionError, exception.GetCode());
-        EXPECT_EQ(ConditionMessage(name.expression), exception.GetMessage());
-        EXPECT_THAT(exception.GetSource(), HasSubstr(L"Function: 'Orvane::Registry::GetINIInt()'"));
+        const auto exception = RaisedBy<COrvException>([&] { GetINIInt(name.fileName, L"Section", L"Key", 5); });
+        ASSERT_TRUE(exception);
+        EXPECT_EQ(COrvException::kAssertionError, exception->GetCode());
+        EXPECT_EQ(ConditionMessage(name.expression), exception->GetMessage());
+        EXPECT_THAT(exception->GetSource(), HasSubstr(L"Function: 'Orvane::Registry::GetINIInt()'"));
     }
     EXPECT_EQ(5, GetINIInt(std::wstring(260, L'a'), L"Section", L"Key", 5));
     EXPECT_EQ(5, GetINIInt(std::wstring(130, L'\U0001F600'), L"Section", L"Key", 5));
 }
 
 TEST(GetINIIntTest, ReadsByThePrivateProfileRules) {
-    SettingsStoreFiles folder;
+    ScopedSettingsStore folder;
     const fs::path file = folder.Path() / "app.ini";
     WriteFileText(file,
                   "\xEF\xBB\xBF; settings\n"

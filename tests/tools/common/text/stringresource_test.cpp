@@ -10,8 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "orvpylonwrapper3x/orvexception.h"
 #include "platform/locale.h"
-#include "support/testisolation.h"
+#include "support/environment.h"
+#include "support/freshprocess.h"
+#include "support/raisedexception.h"
+#include "support/scopedsettingsstore.h"
+#include "support/testmodules.h"
 #include "tools/common/system/library.h"
 #include "tools/common/system/module.h"
 #include "tools/common/system/paths.h"
@@ -21,11 +26,11 @@
 namespace Orvane::Text {
 namespace {
 
+using OrvTest::Mismatches;
+using OrvTest::ScopedEnvironmentVariable;
+using OrvTest::ScopedSettingsStore;
+using OrvTest::TestModulePath;
 using Platform::ModuleHandle;
-using Testing::Mismatches;
-using Testing::ScopedEnvironmentVariable;
-using Testing::ScopedSettingsStore;
-using Testing::TestModulePath;
 
 const std::wstring kCameraNotFoundEnglish =
     L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable is attached "
@@ -44,12 +49,7 @@ bool IsLoaded(const wchar_t* fileName) {
 
 // The not-found assertion of a lookup; empty when the lookup found a text.
 std::optional<COrvException> NotFoundError(std::uint32_t id, LoadStringMode mode) {
-    try {
-        LoadStringResource(id, mode);
-    } catch (const COrvException& error) {
-        return error;
-    }
-    return std::nullopt;
+    return OrvTest::RaisedBy<COrvException>([&] { LoadStringResource(id, mode); });
 }
 
 std::vector<std::wstring> SplitNames(const std::wstring& list) {
@@ -180,7 +180,7 @@ TEST_F(StringResourceTest, IdsThatNoModuleHasEndInTheNotFoundAssertion) {
 TEST_F(StringResourceTest, NotFoundNamesTheSearchedModulesOwnFirst) {
     const CLibrary strings(TestModulePath("orvtest_strings.so"));
     // A copy in a folder whose path is longer than the message shows.
-    const std::filesystem::path longFolder = m_store.GetRoot() / std::string(120, 'f');
+    const std::filesystem::path longFolder = m_store.Path() / std::string(120, 'f');
     std::filesystem::create_directories(longFolder);
     std::filesystem::copy_file(Text::NarrowUtf8(TestModulePath("orvtest_strings.so")), longFolder / "copy.so");
     const CLibrary copy(Text::Widen((longFolder / "copy.so").string()));

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "GenICam/GenericException.h"
+#include "support/waiting.h"
 
 namespace OrvSdk::Emulation {
 namespace {
 
+using OrvTest::kTimeout;
 using ::testing::HasSubstr;
-
-constexpr auto kGenerousTimeout = std::chrono::seconds(30);
 
 EmulatedStreamSettings Settings() {
     EmulatedStreamSettings settings;
@@ -94,7 +94,7 @@ TEST(EmulatedStream, CancelEndsAPacedWaitAndEveryLaterOne) {
         }
         auto waiting = std::async(std::launch::async, [&] { return stream->WaitAndFill(buffer.data(), status); });
         stream->Cancel();
-        ASSERT_EQ(waiting.wait_for(kGenerousTimeout), std::future_status::ready) << period;
+        ASSERT_EQ(waiting.wait_for(kTimeout), std::future_status::ready) << period;
         EXPECT_EQ(waiting.get(), FrameOutcome::Cancelled);
         EXPECT_EQ(stream->WaitAndFill(buffer.data(), status), FrameOutcome::Cancelled);
     }

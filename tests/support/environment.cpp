@@ -1,0 +1,25 @@
+// Environment variables of a scope.
+#include "support/environment.h"
+
+#include <cstdlib>
+
+namespace OrvTest {
+namespace {
+
+void Set(const std::string& name, const std::optional<std::string>& value) {
+    if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+    else
+        unsetenv(name.c_str());
+}
+
+}  // namespace
+
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const std::string& value) : m_name(name) {
+    if (const char* previous = std::getenv(name)) m_previous = previous;
+    Set(m_name, value.empty() ? std::nullopt : std::optional<std::string>(value));
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() { Set(m_name, m_previous); }
+
+}  // namespace OrvTest
