@@ -90,10 +90,15 @@ protected:
 
 TEST_F(GrabTest, CountedGrabDeliversThatManyImagesInOrderAndEnds) {
     IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    // The last image ends grabbing before it is delivered: its own handler already sees the
+    // camera idle. Asked from inside the handlers, on the grab thread, so that no timing decides.
+    std::vector<bool> grabbingInHandler;  // the grab thread's alone until the handlers are done
+    m_receiver.onImage = [&](const GrabResultData&) { grabbingInHandler.push_back(camera.IsGrabbing()); };
     camera.StartGrabbing(true, 5, 0, 0);
-    ASSERT_TRUE(m_receiver.WaitForImages(5));
-    EXPECT_FALSE(camera.IsGrabbing());  // already while the last image is delivered
-    camera.StopGrabbing();              // joins the grab thread: nothing more can come
+    ASSERT_TRUE(m_receiver.WaitForHandledImages(5));
+    EXPECT_THAT(grabbingInHandler, ElementsAre(true, true, true, true, false));
+    EXPECT_FALSE(camera.IsGrabbing());
+    camera.StopGrabbing();  // joins the grab thread: nothing more can come
 
     const auto images = m_receiver.Images();
     EXPECT_THAT(Numbers(images), ElementsAre(1, 2, 3, 4, 5));
