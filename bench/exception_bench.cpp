@@ -5,6 +5,7 @@
 
 #include "benchsettingsstore.h"
 #include "orvpylonwrapper3x/orvexception.h"
+#include "orvpylonwrapper3xstringids.h"
 #include "tools/common/diagnostics/orvlocation.h"
 
 namespace {
@@ -13,9 +14,9 @@ namespace {
 void ConfigureEnglish(const benchmark::State&) { OrvBench::StoreLanguage(0x0409); }
 
 void BuildFromCachedStringId(benchmark::State& state) {
-    const Orvane::COrvException warmUp(Orvane::StringId{0x6008});
+    const Orvane::COrvException warmUp(Orvane::StringId{Orvane::kMsgCameraNotFound});
     for (auto _ : state) {
-        Orvane::COrvException exception(Orvane::StringId{0x6008});
+        Orvane::COrvException exception(Orvane::StringId{Orvane::kMsgCameraNotFound});
         exception.SetSource(ORV_LOCATION("DetectCameraEx"));
         benchmark::DoNotOptimize(exception);
     }
@@ -23,9 +24,9 @@ void BuildFromCachedStringId(benchmark::State& state) {
 BENCHMARK(BuildFromCachedStringId)->Setup(ConfigureEnglish);
 
 void BuildVersionErrorWithArguments(benchmark::State& state) {
-    const Orvane::COrvException warmUp(Orvane::StringId{0x6001});
+    const Orvane::COrvException warmUp(Orvane::StringId{Orvane::kMsgDriverVersionMismatch});
     for (auto _ : state) {
-        Orvane::COrvException exception(Orvane::StringId{0x6001});
+        Orvane::COrvException exception(Orvane::StringId{Orvane::kMsgDriverVersionMismatch});
         exception.SetSource(ORV_LOCATION("PylonLib::PylonLib"));
         exception.SetArguments(L"3.2.2.3032", L"3.2.1.0", L"%3", L"%4", L"%5", L"%6", L"%7", L"%8", L"%9");
         benchmark::DoNotOptimize(exception);

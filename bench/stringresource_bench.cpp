@@ -5,6 +5,7 @@
 #include <string>
 
 #include "benchsettingsstore.h"
+#include "orvpylonwrapper3xstringids.h"
 #include "tools/common/text/stringresource.h"
 
 namespace {
@@ -13,7 +14,8 @@ void ConfigureGerman(const benchmark::State&) { OrvBench::StoreLanguage(0x0407);
 
 void LookUpCameraNotFound(benchmark::State& state) {
     for (auto _ : state) {
-        std::wstring text = Orvane::Text::LoadStringResource(0x6008, Orvane::Text::LoadStringMode::AllModules);
+        std::wstring text =
+            Orvane::Text::LoadStringResource(Orvane::kMsgCameraNotFound, Orvane::Text::LoadStringMode::AllModules);
         benchmark::DoNotOptimize(text);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "com/orvpylonwrapperbase/instantcamera1394.h"
 #include "com/orvpylonwrapperbase/instantcameragige.h"
+#include "orvpylonwrapper3xstringids.h"
 #include "tools/common/diagnostics/orvlocation.h"
 #include "tools/common/text/casefolding.h"
 
@@ -99,7 +100,7 @@ bool DetectCameraOrvVideoBCAM(const std::string& cameraName, const std::string& 
     if (devices.size() == 1) {
         const Pylon::CDeviceInfo& device = devices.front();
         if (Orvane::Text::EqualsIgnoringCase(UserDefinedName(device), auxiliaryCameraName))
-            ThrowDetectionError(0x6009, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
+            ThrowDetectionError(Orvane::kMsgAuxiliaryCameraAsMain, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
         if (mainRequest) BuildGigECamera(device, slot);
         return true;
     }
@@ -108,6 +109,6 @@ bool DetectCameraOrvVideoBCAM(const std::string& cameraName, const std::string& 
         BuildGigECamera(device, slot);
         return true;
     }
-    if (mainRequest) ThrowDetectionError(0x6008, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
+    if (mainRequest) ThrowDetectionError(Orvane::kMsgCameraNotFound, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
     return false;
 }

@@ -18,7 +18,8 @@ bool DetectCamera1394(CameraSlot& slot);
 
 // The main/auxiliary camera rules; names compared whole and without regard to letter case
 // (Orvane::Text::EqualsIgnoringCase).
-// Raises 0x6009 when the only device is the auxiliary camera and 0x6008 when a main request
-// finds no camera of its name among two or more. SDK errors pass on.
+// Raises kMsgAuxiliaryCameraAsMain when the only device is the auxiliary camera and
+// kMsgCameraNotFound when a main request finds no camera of its name among two or more. SDK
+// errors pass on.
 bool DetectCameraOrvVideoBCAM(const std::string& cameraName, const std::string& mainCameraName,
                               const std::string& auxiliaryCameraName, CameraSlot& slot);

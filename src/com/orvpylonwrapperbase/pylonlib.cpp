@@ -5,6 +5,7 @@
 
 #include <pylon/PylonIncludes.h>
 
+#include "orvpylonwrapper3xstringids.h"
 #include "tools/common/diagnostics/orvlocation.h"
 #include "tools/common/text/orvtext.h"
 
@@ -26,7 +27,7 @@ constexpr bool IsAcceptedVersion(std::uint64_t version) {
 
 [[noreturn]] void ThrowModuleNotFound() {
     const std::wstring requiredVersion = FormatVersion(kRequiredVersion);
-    Orvane::COrvException exception(Orvane::StringId{0x6000});
+    Orvane::COrvException exception(Orvane::StringId{Orvane::kMsgDriverNotFound});
     exception.SetSource(ORV_LOCATION("(anonymous namespace)::ThrowModuleNotFound"));
     exception.SetArguments(requiredVersion);
     exception.Throw();
@@ -67,7 +68,7 @@ void CheckPylonVersion() {
     if (IsAcceptedVersion(installed)) return;
 
     const TerminateOnExit terminate;
-    Orvane::COrvException exception(Orvane::StringId{0x6001});
+    Orvane::COrvException exception(Orvane::StringId{Orvane::kMsgDriverVersionMismatch});
     exception.SetArguments(FormatVersion(installed), FormatVersion(kRequiredVersion), L"%3", L"%4", L"%5", L"%6",
                            L"%7", L"%8", L"%9");
     exception.Throw();

@@ -21,8 +21,8 @@ public:
     PylonLib& operator=(const PylonLib&) = delete;
 };
 
-// Throws the module exception 0x6001 (after terminating the SDK again) unless the installed
-// SDK version is 3.2.2.3032 or a later 3.2 version.
+// Throws the module exception kMsgDriverVersionMismatch (after terminating the SDK again)
+// unless the installed SDK version is 3.2.2.3032 or a later 3.2 version.
 void CheckPylonVersion();
 
 // "major.minor.subminor.build" of a version packed as four 16-bit fields, most significant first.

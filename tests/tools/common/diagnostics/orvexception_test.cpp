@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orvpylonwrapper3xstringids.h"
 #include "platform/lasterror.h"
 #include "support/hresult.h"
 #include "support/raisedexception.h"
@@ -130,7 +131,7 @@ TEST(OrvExceptionTest, BuiltFromABoostSystemError) {
 }
 
 TEST(OrvExceptionTest, StringIdGivesItsCodeAndText) {
-    const COrvException exception(StringId{0x6008});
+    const COrvException exception(StringId{kMsgCameraNotFound});
     EXPECT_EQ(exception.GetCode(), Hresult(0x80436008));
     EXPECT_EQ(exception.GetDescription(),
               L"Unable to detect a digital camera.\n\nPlease verify that the FireWire, Ethernet, or USB 3.0 cable is "
@@ -163,7 +164,7 @@ TEST(OrvExceptionTest, SetSourceKeepsTheFirstSource) {
 }
 
 TEST(OrvExceptionTest, NineArgumentsListOnlyTheRealOnes) {
-    COrvException versions(StringId{0x6001});
+    COrvException versions(StringId{kMsgDriverVersionMismatch});
     versions.SetArguments(L"3.2.2.3032", L"3.2.1.0", L"%3", L"%4", L"%5", L"%6", L"%7", L"%8", L"%9");
     EXPECT_EQ(versions.GetArguments(), L"\nArg1: '3.2.2.3032'\nArg2: '3.2.1.0'");
     EXPECT_EQ(versions.GetMessage(),

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "orvpylonwrapper3x/orvexception.h"
+#include "orvpylonwrapper3xstringids.h"
 #include "platform/locale.h"
 #include "support/environment.h"
 #include "support/freshprocess.h"
@@ -142,7 +143,7 @@ TEST_F(ConfiguredLanguage, WithoutAUsableHomeTheUserLanguageApplies) {
         ORV_EXPECT_IN_FRESH_PROCESS([] {
             Mismatches mismatches;
             mismatches.Equal(ResolveLanguage(0), 0x0407, "user language");
-            const COrvException message(StringId{0x6008});
+            const COrvException message(StringId{kMsgCameraNotFound});
             mismatches.Equal(static_cast<std::uint32_t>(message.GetCode()), 0x80436008U, "code");
             mismatches.Check(message.GetDescription().rfind(L"Kann keine Digitalkamera erkennen.", 0) == 0,
                              "German text: " + Text::NarrowUtf8(message.GetDescription()));

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "orvpylonwrapper3xstringids.h"
+
 namespace Orvane::Text {
 namespace {
 
@@ -113,7 +115,7 @@ TEST(OrvTextTest, FormatMessageStyleInsertsAndEscapes) {
 }
 
 TEST(OrvTextTest, TemplateFromTheStringTable) {
-    EXPECT_EQ(FormatMessageString(StringId{0x6001}, L"3.0.1", L"3.2.2"),
+    EXPECT_EQ(FormatMessageString(StringId{kMsgDriverVersionMismatch}, L"3.0.1", L"3.2.2"),
               L"The version of the current Basler Pylon driver is 3.0.1.\nThe required version is 3.2.2.\n\n"
               L"Please install the correct driver as described in the release notes.");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvpylonwrapper3x/orvexception.h"
+#include "orvpylonwrapper3xstringids.h"
 #include "platform/locale.h"
 #include "support/environment.h"
 #include "support/freshprocess.h"
@@ -78,9 +79,9 @@ protected:
 
 TEST_F(StringTableReader, ReadsAnEntryInExactlyTheLanguage) {
     const ModuleHandle own = GetOwnModule();
-    EXPECT_EQ(LoadStringFromModule(own, 0x6008, 0x0409), kCameraNotFoundEnglish);
-    EXPECT_EQ(LoadStringFromModule(own, 0x6008, 0x0407), kCameraNotFoundGerman);
-    EXPECT_EQ(LoadStringFromModule(own, 0x6008, 0x040C), std::nullopt);
+    EXPECT_EQ(LoadStringFromModule(own, kMsgCameraNotFound, 0x0409), kCameraNotFoundEnglish);
+    EXPECT_EQ(LoadStringFromModule(own, kMsgCameraNotFound, 0x0407), kCameraNotFoundGerman);
+    EXPECT_EQ(LoadStringFromModule(own, kMsgCameraNotFound, 0x040C), std::nullopt);
     EXPECT_EQ(LoadStringFromModule(own, 0x600A, 0x0409), std::nullopt) << "an empty entry is no entry";
     EXPECT_EQ(LoadStringFromModule(own, 0x6010, 0x0409), std::nullopt);
     EXPECT_EQ(LoadStringFromModule(m_strings.GetHandle(), 25000, 0x0407), L"Die Bibliothek %1 konnte nicht geladen werden.");
@@ -252,8 +253,9 @@ TEST_F(StringResourceTest, LanguageComesFromTheSettingElseFromTheUser) {
         const ScopedEnvironmentVariable lang("LANG", entry.lang);
         ORV_EXPECT_IN_FRESH_PROCESS([&entry] {
             Mismatches mismatches;
-            mismatches.Equal(LoadStringResource(0x6008, LoadStringMode::AllModules), entry.cameraNotFound, "0x6008");
-            for (std::uint32_t id = 0x6000; id <= 0x6009; ++id)
+            mismatches.Equal(LoadStringResource(kMsgCameraNotFound, LoadStringMode::AllModules), entry.cameraNotFound,
+                             "kMsgCameraNotFound");
+            for (std::uint32_t id = kMsgDriverNotFound; id <= kMsgAuxiliaryCameraAsMain; ++id)
                 mismatches.Equal(LoadStringResource(id, LoadStringMode::AllModules),
                                  *LoadStringFromModule(GetOwnModule(), id, entry.tableLanguage), Mismatches::Hex(id));
             return mismatches.GetText();
@@ -315,7 +317,7 @@ TEST_F(StringResourceTest, ColdLookupsOnManyThreadsAllFindTheirText) {
         std::vector<std::thread> threads;
         for (int thread = 0; thread < 8; ++thread) {
             threads.emplace_back([&] {
-                for (std::uint32_t id = 0x6000; id <= 0x6009; ++id) {
+                for (std::uint32_t id = kMsgDriverNotFound; id <= kMsgAuxiliaryCameraAsMain; ++id) {
                     const std::wstring text = LoadStringResource(id, LoadStringMode::AllModules);
                     const std::lock_guard<std::mutex> guard(lock);
                     mismatches.Equal(text, *LoadStringFromModule(GetOwnModule(), id, 0x0407), Mismatches::Hex(id));
