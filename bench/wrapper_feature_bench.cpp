@@ -49,7 +49,7 @@ BENCHMARK(BM_WidthReadOnTheSdkMember);
 
 void BM_WidthReadThroughIntegerWrapper(benchmark::State& state) {
     EmulatedGigECamera emulated;
-    IntegerWrapperImplementation width(&emulated.Camera().Width);
+    Orvane::Parameters::IntegerWrapperImplementation width(&emulated.Camera().Width);
     IntegerWrapper& wrapper = width;
     for (auto _ : state) benchmark::DoNotOptimize(wrapper.GetValue());
 }

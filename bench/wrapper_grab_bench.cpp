@@ -20,6 +20,9 @@
 
 namespace {
 
+using Orvane::Cameras::InstantCameraGigE;
+using Orvane::SdkRuntime::PylonLib;
+
 // One camera of the bench description per image size.
 struct ImageFormat {
     const char* name;

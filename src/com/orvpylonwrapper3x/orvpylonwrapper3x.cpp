@@ -7,11 +7,15 @@
 #include "com/orvpylonwrapperbase/pylonlib.h"
 #include "com/orvpylonwrapperbase/sdkguard.h"
 
+namespace Detection = Orvane::Detection;
+using Orvane::Detection::CameraSlot;
+using Orvane::SdkRuntime::PylonLib;
+
 std::unique_ptr<InstantCameraWrapperBase> DetectCamera(const std::string& cameraName) {
     return Orvane::Diagnostics::GuardSdkCall(ORV_SITE("DetectCamera"), [&]() -> CameraSlot {
         const std::shared_ptr<PylonLib> runtime = PylonLib::Acquire();
         CameraSlot slot;
-        if (DetectCameraGigE(cameraName, slot) || DetectCamera1394(slot)) return slot;
+        if (Detection::DetectCameraGigE(cameraName, slot) || Detection::DetectCamera1394(slot)) return slot;
         return nullptr;
     });
 }
@@ -22,7 +26,7 @@ std::unique_ptr<InstantCameraWrapperBase> DetectCameraEx(const std::string& came
     return Orvane::Diagnostics::GuardSdkCall(ORV_SITE("DetectCameraEx"), [&]() -> CameraSlot {
         const std::shared_ptr<PylonLib> runtime = PylonLib::Acquire();
         CameraSlot slot;
-        if (DetectCameraOrvVideoBCAM(cameraName, mainCameraName, auxiliaryCameraName, slot)) return slot;
+        if (Detection::DetectCameraOrvVideoBCAM(cameraName, mainCameraName, auxiliaryCameraName, slot)) return slot;
         return nullptr;
     });
 }

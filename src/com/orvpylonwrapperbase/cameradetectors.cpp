@@ -9,6 +9,7 @@
 #include "tools/common/diagnostics/orvlocation.h"
 #include "tools/common/text/casefolding.h"
 
+namespace Orvane::Detection {
 namespace {
 
 constexpr const char* kGigEDeviceClass = "BaslerGigE";
@@ -25,11 +26,11 @@ void BuildCamera(const Pylon::CDeviceInfo& info, CameraSlot& slot) {
 }
 
 void BuildGigECamera(const Pylon::CDeviceInfo& info, CameraSlot& slot) {
-    BuildCamera<Pylon::CBaslerGigEInstantCamera, InstantCameraGigE>(info, slot);
+    BuildCamera<Pylon::CBaslerGigEInstantCamera, Cameras::InstantCameraGigE>(info, slot);
 }
 
 void Build1394Camera(const Pylon::CDeviceInfo& info, CameraSlot& slot) {
-    BuildCamera<Pylon::CBasler1394InstantCamera, InstantCamera1394>(info, slot);
+    BuildCamera<Pylon::CBasler1394InstantCamera, Cameras::InstantCamera1394>(info, slot);
 }
 
 Pylon::CDeviceInfo DeviceOfClass(const char* deviceClass) {
@@ -52,7 +53,7 @@ bool BeginsWith(const std::string& text, const std::string& prefix) {
 }
 
 [[noreturn]] void ThrowDetectionError(std::uint32_t id, const std::wstring& location) {
-    Orvane::COrvException exception(Orvane::StringId{id});
+    COrvException exception(StringId{id});
     exception.SetSource(location);
     exception.Throw();
 }
@@ -99,16 +100,18 @@ bool DetectCameraOrvVideoBCAM(const std::string& cameraName, const std::string& 
     }
     if (devices.size() == 1) {
         const Pylon::CDeviceInfo& device = devices.front();
-        if (Orvane::Text::EqualsIgnoringCase(UserDefinedName(device), auxiliaryCameraName))
-            ThrowDetectionError(Orvane::kMsgAuxiliaryCameraAsMain, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
+        if (Text::EqualsIgnoringCase(UserDefinedName(device), auxiliaryCameraName))
+            ThrowDetectionError(kMsgAuxiliaryCameraAsMain, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
         if (mainRequest) BuildGigECamera(device, slot);
         return true;
     }
     for (const Pylon::CDeviceInfo& device : devices) {
-        if (!Orvane::Text::EqualsIgnoringCase(UserDefinedName(device), cameraName)) continue;
+        if (!Text::EqualsIgnoringCase(UserDefinedName(device), cameraName)) continue;
         BuildGigECamera(device, slot);
         return true;
     }
-    if (mainRequest) ThrowDetectionError(Orvane::kMsgCameraNotFound, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
+    if (mainRequest) ThrowDetectionError(kMsgCameraNotFound, ORV_LOCATION("DetectCameraOrvVideoBCAM"));
     return false;
 }
+
+}  // namespace Orvane::Detection

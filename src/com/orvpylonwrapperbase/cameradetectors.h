@@ -7,6 +7,8 @@
 
 #include "orvpylonwrapper3x/instantcamerawrapperbase.h"
 
+namespace Orvane::Detection {
+
 using CameraSlot = std::unique_ptr<InstantCameraWrapperBase>;
 
 // A GigE camera whose user-defined name begins with cameraName (byte for byte), else the
@@ -17,9 +19,11 @@ bool DetectCameraGigE(const std::string& cameraName, CameraSlot& slot);
 bool DetectCamera1394(CameraSlot& slot);
 
 // The main/auxiliary camera rules; names compared whole and without regard to letter case
-// (Orvane::Text::EqualsIgnoringCase).
+// (Text::EqualsIgnoringCase).
 // Raises kMsgAuxiliaryCameraAsMain when the only device is the auxiliary camera and
 // kMsgCameraNotFound when a main request finds no camera of its name among two or more. SDK
 // errors pass on.
 bool DetectCameraOrvVideoBCAM(const std::string& cameraName, const std::string& mainCameraName,
                               const std::string& auxiliaryCameraName, CameraSlot& slot);
+
+}  // namespace Orvane::Detection

@@ -5,12 +5,13 @@
 #include "com/orvpylonwrapperbase/sdkguard.h"
 #include "com/orvpylonwrapperbase/sourcefiles.h"
 
-using Orvane::Diagnostics::GuardSdkCall;
-
+namespace Orvane::Cameras {
 namespace {
 
+using Diagnostics::GuardSdkCall;
+
 // Located with the other parameter and result objects.
-constexpr const char* kSourceFile = Orvane::SourceFiles::kPylonWrapperBaseDefinitions;
+constexpr const char* kSourceFile = SourceFiles::kPylonWrapperBaseDefinitions;
 
 // The text's zero-terminated UTF-16 form.
 std::u16string CodeUnits(const GenICam::gcstring& text) { return text.w_str().c_str(); }
@@ -34,3 +35,5 @@ std::string DeviceInfoWrapperImplementation::GetFriendlyName() {
     return LowBytes(GuardSdkCall(ORV_SITE_IN(kSourceFile, "DeviceInfoWrapperImplementation::GetFriendlyName"),
                                  [this] { return CodeUnits(m_deviceInfo->GetFriendlyName()); }));
 }
+
+}  // namespace Orvane::Cameras

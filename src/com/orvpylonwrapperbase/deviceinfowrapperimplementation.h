@@ -7,6 +7,8 @@
 
 #include "orvpylonwrapper3x/instantcamerawrapperbase.h"
 
+namespace Orvane::Cameras {
+
 class DeviceInfoWrapperImplementation final : public DeviceInfoWrapper {
 public:
     // The information belongs to the SDK camera, which the camera object keeps alive longer.
@@ -19,3 +21,5 @@ public:
 private:
     const Pylon::CDeviceInfo* m_deviceInfo;
 };
+
+}  // namespace Orvane::Cameras

@@ -54,24 +54,18 @@ struct BalanceWhiteAuto : Data<BalanceWhiteAutosWrapper, Sdk::BalanceWhiteAutoEn
 
 }  // namespace Orvane::Parameters::Ieee1394
 
+namespace Orvane::Parameters {
+
 // Each constructed from the SDK camera's member of its feature, e.g. &camera->TriggerMode.
-using TriggerModeWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::TriggerMode>;
-using TriggerActivationsWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::TriggerActivation>;
-using AcquisitionModesWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::AcquisitionMode>;
-using ExposureModesWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::ExposureMode>;
-using ExposureAutosWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::ExposureAuto>;
-using GainAutosWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::GainAuto>;
-using AutoFunctionProfilesWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::AutoFunctionProfile>;
-using AutoFunctionAOISelectorsWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::AutoFunctionAOISelector>;
-using PixelFormatsWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::PixelFormat>;
-using BalanceWhiteAutosWrapper1394 =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::Ieee1394::BalanceWhiteAuto>;
+using TriggerModeWrapper1394 = EnumerationWrapperClass<Ieee1394::TriggerMode>;
+using TriggerActivationsWrapper1394 = EnumerationWrapperClass<Ieee1394::TriggerActivation>;
+using AcquisitionModesWrapper1394 = EnumerationWrapperClass<Ieee1394::AcquisitionMode>;
+using ExposureModesWrapper1394 = EnumerationWrapperClass<Ieee1394::ExposureMode>;
+using ExposureAutosWrapper1394 = EnumerationWrapperClass<Ieee1394::ExposureAuto>;
+using GainAutosWrapper1394 = EnumerationWrapperClass<Ieee1394::GainAuto>;
+using AutoFunctionProfilesWrapper1394 = EnumerationWrapperClass<Ieee1394::AutoFunctionProfile>;
+using AutoFunctionAOISelectorsWrapper1394 = EnumerationWrapperClass<Ieee1394::AutoFunctionAOISelector>;
+using PixelFormatsWrapper1394 = EnumerationWrapperClass<Ieee1394::PixelFormat>;
+using BalanceWhiteAutosWrapper1394 = EnumerationWrapperClass<Ieee1394::BalanceWhiteAuto>;
+
+}  // namespace Orvane::Parameters

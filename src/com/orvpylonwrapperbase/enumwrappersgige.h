@@ -54,24 +54,18 @@ struct BalanceWhiteAuto : Data<BalanceWhiteAutosWrapper, Sdk::BalanceWhiteAutoEn
 
 }  // namespace Orvane::Parameters::GigE
 
+namespace Orvane::Parameters {
+
 // Each constructed from the SDK camera's member of its feature, e.g. &camera->TriggerMode.
-using TriggerModeWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::TriggerMode>;
-using TriggerActivationsWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::TriggerActivation>;
-using AcquisitionModesWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::AcquisitionMode>;
-using ExposureModesWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::ExposureMode>;
-using ExposureAutosWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::ExposureAuto>;
-using GainAutosWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::GainAuto>;
-using AutoFunctionProfilesWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::AutoFunctionProfile>;
-using AutoFunctionAOISelectorsWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::AutoFunctionAOISelector>;
-using PixelFormatsWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::PixelFormat>;
-using BalanceWhiteAutosWrapperGigE =
-    Orvane::Parameters::EnumerationWrapperClass<Orvane::Parameters::GigE::BalanceWhiteAuto>;
+using TriggerModeWrapperGigE = EnumerationWrapperClass<GigE::TriggerMode>;
+using TriggerActivationsWrapperGigE = EnumerationWrapperClass<GigE::TriggerActivation>;
+using AcquisitionModesWrapperGigE = EnumerationWrapperClass<GigE::AcquisitionMode>;
+using ExposureModesWrapperGigE = EnumerationWrapperClass<GigE::ExposureMode>;
+using ExposureAutosWrapperGigE = EnumerationWrapperClass<GigE::ExposureAuto>;
+using GainAutosWrapperGigE = EnumerationWrapperClass<GigE::GainAuto>;
+using AutoFunctionProfilesWrapperGigE = EnumerationWrapperClass<GigE::AutoFunctionProfile>;
+using AutoFunctionAOISelectorsWrapperGigE = EnumerationWrapperClass<GigE::AutoFunctionAOISelector>;
+using PixelFormatsWrapperGigE = EnumerationWrapperClass<GigE::PixelFormat>;
+using BalanceWhiteAutosWrapperGigE = EnumerationWrapperClass<GigE::BalanceWhiteAuto>;
+
+}  // namespace Orvane::Parameters

@@ -7,12 +7,13 @@
 #include "com/orvpylonwrapperbase/sourcefiles.h"
 #include "tools/common/text/textconversion.h"
 
-using Orvane::Diagnostics::GuardSdkCall;
-
+namespace Orvane::Cameras {
 namespace {
 
+using Diagnostics::GuardSdkCall;
+
 // Located with the other parameter and result objects.
-constexpr const char* kSourceFile = Orvane::SourceFiles::kPylonWrapperBaseDefinitions;
+constexpr const char* kSourceFile = SourceFiles::kPylonWrapperBaseDefinitions;
 
 }  // namespace
 
@@ -35,6 +36,8 @@ std::uint64_t GrabResultWrapperImplementation::GetImageSize() {
 std::wstring GrabResultWrapperImplementation::GetErrorDescription() {
     return GuardSdkCall(ORV_SITE_IN(kSourceFile, "GrabResultWrapperImplementation::GetErrorDescription"), [this] {
         const GenICam::gcstring::gcwchar units = (*m_grabResult)->GetErrorDescription().w_str();
-        return Orvane::Text::FromUtf16(std::u16string_view(units.c_str(), units.length()));
+        return Text::FromUtf16(std::u16string_view(units.c_str(), units.length()));
     });
 }
+
+}  // namespace Orvane::Cameras

@@ -9,6 +9,8 @@
 
 #include "orvpylonwrapper3x/instantcamerawrapperbase.h"
 
+namespace Orvane::Cameras {
+
 class GrabResultWrapperImplementation final : public GrabResultWrapper {
 public:
     // The result belongs to the SDK; nothing is copied.
@@ -23,3 +25,5 @@ public:
 private:
     const Pylon::CGrabResultPtr* m_grabResult;
 };
+
+}  // namespace Orvane::Cameras

@@ -34,7 +34,7 @@
 namespace Orvane::Cameras {
 
 template <typename Family>
-class InstantCamera final : public InstantCameraWrapperBase, public PylonEventHandler, public PylonLibContainer {
+class InstantCamera final : public InstantCameraWrapperBase, public PylonEventHandler, public SdkRuntime::PylonLibContainer {
 public:
     using SdkCamera = typename Family::SdkCamera;
 
@@ -121,7 +121,7 @@ public:
 
     void RemoveFactoryLimitGain(bool remove) override { Family::RemoveFactoryLimitGain(m_camera.get(), remove); }
 
-#define ORV_CAMERA_OBJECT_CLASS_Value(Class) Class
+#define ORV_CAMERA_OBJECT_CLASS_Value(Class) Parameters::Class
 #define ORV_CAMERA_OBJECT_CLASS_Family(Class) typename Family::Classes::Class
 #define ORV_CAMERA_OBJECT_CLASS_Constant(Class) typename Family::Classes::Class
 #define ORV_CAMERA_GETTER_Value(Getter, Interface, Feature, Class)                                \

@@ -30,6 +30,6 @@ struct Ieee1394 {
 
 extern template class InstantCamera<Ieee1394>;
 
-}  // namespace Orvane::Cameras
+using InstantCamera1394 = InstantCamera<Ieee1394>;
 
-using InstantCamera1394 = Orvane::Cameras::InstantCamera<Orvane::Cameras::Ieee1394>;
+}  // namespace Orvane::Cameras

@@ -50,8 +50,8 @@
     X(Family, GetBalanceWhiteAuto, BalanceWhiteAutosWrapper, BalanceWhiteAuto, BalanceWhiteAutosWrapper)
 
 // A family's Classes: for every Family and Constant row, the class name aliased to the
-// family's class, whose name is the row's class followed by the suffix (TriggerModeWrapper
-// and GigE give TriggerModeWrapperGigE).
+// family's parameter class, whose name is the row's class followed by the suffix
+// (TriggerModeWrapper and GigE give Orvane::Parameters::TriggerModeWrapperGigE).
 #define ORV_CAMERA_FAMILY_CLASS_Value(Class, Suffix)
-#define ORV_CAMERA_FAMILY_CLASS_Family(Class, Suffix) using Class = Class##Suffix;
-#define ORV_CAMERA_FAMILY_CLASS_Constant(Class, Suffix) using Class = Class##Suffix;
+#define ORV_CAMERA_FAMILY_CLASS_Family(Class, Suffix) using Class = ::Orvane::Parameters::Class##Suffix;
+#define ORV_CAMERA_FAMILY_CLASS_Constant(Class, Suffix) using Class = ::Orvane::Parameters::Class##Suffix;

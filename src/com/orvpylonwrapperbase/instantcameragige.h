@@ -31,6 +31,6 @@ struct GigE {
 
 extern template class InstantCamera<GigE>;
 
-}  // namespace Orvane::Cameras
+using InstantCameraGigE = InstantCamera<GigE>;
 
-using InstantCameraGigE = Orvane::Cameras::InstantCamera<Orvane::Cameras::GigE>;
+}  // namespace Orvane::Cameras

@@ -3,6 +3,8 @@
 
 #include "com/orvpylonwrapperbase/grabresultwrapperimplementation.h"
 
+namespace Orvane::Cameras {
+
 void PylonEventHandler::OnImageGrabbed(Pylon::CInstantCamera& /*camera*/, const Pylon::CGrabResultPtr& grabResult) {
     // On the stack: an image costs no allocation and no copy.
     GrabResultWrapperImplementation result(grabResult);
@@ -14,3 +16,5 @@ void PylonEventHandler::OnCameraDeviceRemoved(Pylon::CInstantCamera& /*camera*/)
     if (!m_cameraDeviceRemovedCallback) return;
     m_cameraDeviceRemovedCallback();
 }
+
+}  // namespace Orvane::Cameras

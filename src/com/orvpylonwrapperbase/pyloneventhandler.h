@@ -8,6 +8,8 @@
 
 #include "orvpylonwrapper3x/instantcamerawrapperbase.h"
 
+namespace Orvane::Cameras {
+
 class PylonEventHandler : public Pylon::CImageEventHandler, public Pylon::CConfigurationEventHandler {
 public:
     ~PylonEventHandler() override = default;
@@ -26,3 +28,5 @@ protected:
     ImageGrabbedCallback m_imageGrabbedCallback;
     CameraDeviceRemovedCallback m_cameraDeviceRemovedCallback;
 };
+
+}  // namespace Orvane::Cameras

@@ -9,6 +9,7 @@
 #include "tools/common/diagnostics/orvlocation.h"
 #include "tools/common/text/orvtext.h"
 
+namespace Orvane::SdkRuntime {
 namespace {
 
 constexpr std::uint64_t kRequiredVersion = 0x0003000200020BD8ULL;  // 3.2.2.3032
@@ -27,7 +28,7 @@ constexpr bool IsAcceptedVersion(std::uint64_t version) {
 
 [[noreturn]] void ThrowModuleNotFound() {
     const std::wstring requiredVersion = FormatVersion(kRequiredVersion);
-    Orvane::COrvException exception(Orvane::StringId{Orvane::kMsgDriverNotFound});
+    COrvException exception(StringId{kMsgDriverNotFound});
     exception.SetSource(ORV_LOCATION("(anonymous namespace)::ThrowModuleNotFound"));
     exception.SetArguments(requiredVersion);
     exception.Throw();
@@ -52,10 +53,9 @@ public:
 }  // namespace
 
 std::wstring FormatVersion(std::uint64_t packedVersion) {
-    return Orvane::Text::FormatString(L"%d.%d.%d.%d", static_cast<std::uint16_t>(packedVersion >> 48),
-                                      static_cast<std::uint16_t>(packedVersion >> 32),
-                                      static_cast<std::uint16_t>(packedVersion >> 16),
-                                      static_cast<std::uint16_t>(packedVersion));
+    return Text::FormatString(L"%d.%d.%d.%d", static_cast<std::uint16_t>(packedVersion >> 48),
+                              static_cast<std::uint16_t>(packedVersion >> 32),
+                              static_cast<std::uint16_t>(packedVersion >> 16), static_cast<std::uint16_t>(packedVersion));
 }
 
 void CheckPylonVersion() {
@@ -68,7 +68,7 @@ void CheckPylonVersion() {
     if (IsAcceptedVersion(installed)) return;
 
     const TerminateOnExit terminate;
-    Orvane::COrvException exception(Orvane::StringId{Orvane::kMsgDriverVersionMismatch});
+    COrvException exception(StringId{kMsgDriverVersionMismatch});
     exception.SetArguments(FormatVersion(installed), FormatVersion(kRequiredVersion), L"%3", L"%4", L"%5", L"%6",
                            L"%7", L"%8", L"%9");
     exception.Throw();
@@ -101,3 +101,5 @@ std::shared_ptr<PylonLib> PylonLib::Acquire() {
 PylonLibContainer::PylonLibContainer() { m_pylonLib = PylonLib::Acquire(); }
 
 PylonLibContainer::~PylonLibContainer() = default;
+
+}  // namespace Orvane::SdkRuntime

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace Orvane::SdkRuntime {
+
 class PylonLib {
     struct AcquireKey {};
 
@@ -39,3 +41,5 @@ public:
 private:
     std::shared_ptr<PylonLib> m_pylonLib;
 };
+
+}  // namespace Orvane::SdkRuntime

@@ -101,10 +101,10 @@ public:
     std::int64_t operator()() override { return Family::kMaxTestImage; }
 };
 
-}  // namespace Orvane::Parameters
-
 // Constructed from the SDK camera's member &camera->TestImageSelector.
-using TestImageWrapperGigE = Orvane::Parameters::TestImageWrapper<Orvane::Parameters::TestImagesGigE>;
-using TestImageWrapper1394 = Orvane::Parameters::TestImageWrapper<Orvane::Parameters::TestImages1394>;
-using MaxTestImageWrapperGigE = Orvane::Parameters::MaxTestImageWrapper<Orvane::Parameters::TestImagesGigE>;
-using MaxTestImageWrapper1394 = Orvane::Parameters::MaxTestImageWrapper<Orvane::Parameters::TestImages1394>;
+using TestImageWrapperGigE = TestImageWrapper<TestImagesGigE>;
+using TestImageWrapper1394 = TestImageWrapper<TestImages1394>;
+using MaxTestImageWrapperGigE = MaxTestImageWrapper<TestImagesGigE>;
+using MaxTestImageWrapper1394 = MaxTestImageWrapper<TestImages1394>;
+
+}  // namespace Orvane::Parameters

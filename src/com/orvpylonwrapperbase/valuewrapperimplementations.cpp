@@ -1,24 +1,21 @@
 // The integer, float and boolean parameter objects: each operation one SDK call in the guard.
 #include "com/orvpylonwrapperbase/valuewrapperimplementations.h"
 
-using Orvane::Diagnostics::GuardSdkCall;
-
+namespace Orvane::Parameters {
 namespace {
 
+using Diagnostics::GuardSdkCall;
+
 // The three classes report their operations in their common file.
-constexpr const char* kSourceFile = Orvane::SourceFiles::kPylonWrapperBaseDefinitions;
+constexpr const char* kSourceFile = SourceFiles::kPylonWrapperBaseDefinitions;
 
 }  // namespace
-
-namespace Orvane::Parameters {
 
 void ThrowParameterError(const std::wstring& text, const Diagnostics::SourceSite& site) {
     COrvException error{text};
     error.SetSource(Diagnostics::FormatLocation(site));
     error.Throw();
 }
-
-}  // namespace Orvane::Parameters
 
 std::int64_t IntegerWrapperImplementation::GetValue() {
     return GuardSdkCall(ORV_SITE_IN(kSourceFile, "IntegerWrapperImplementation::GetValue"),
@@ -102,3 +99,5 @@ bool BooleanWrapperImplementation::operator()() {
     return GuardSdkCall(ORV_SITE_IN(kSourceFile, "BooleanWrapperImplementation::operator ()"),
                         [this] { return (*m_node)(); });
 }
+
+}  // namespace Orvane::Parameters

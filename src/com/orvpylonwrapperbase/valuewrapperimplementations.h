@@ -88,11 +88,7 @@ struct BooleanWrapperNames {
     static constexpr const char* kSourceFile = SourceFiles::kPylonWrapperBaseDefinitions;
 };
 
-}  // namespace Orvane::Parameters
-
-class IntegerWrapperImplementation
-    : public Orvane::Parameters::NodeParameter<IntegerWrapper, GenApi::IInteger,
-                                               Orvane::Parameters::IntegerWrapperNames> {
+class IntegerWrapperImplementation : public NodeParameter<IntegerWrapper, GenApi::IInteger, IntegerWrapperNames> {
 public:
     explicit IntegerWrapperImplementation(GenApi::IInteger* node) : NodeParameter(node) {}
 
@@ -104,8 +100,7 @@ public:
     std::int64_t operator()() override;
 };
 
-class FloatWrapperImplementation
-    : public Orvane::Parameters::NodeParameter<FloatWrapper, GenApi::IFloat, Orvane::Parameters::FloatWrapperNames> {
+class FloatWrapperImplementation : public NodeParameter<FloatWrapper, GenApi::IFloat, FloatWrapperNames> {
 public:
     explicit FloatWrapperImplementation(GenApi::IFloat* node) : NodeParameter(node) {}
 
@@ -119,9 +114,7 @@ public:
     double operator()() override;
 };
 
-class BooleanWrapperImplementation
-    : public Orvane::Parameters::NodeParameter<BooleanWrapper, GenApi::IBoolean,
-                                               Orvane::Parameters::BooleanWrapperNames> {
+class BooleanWrapperImplementation : public NodeParameter<BooleanWrapper, GenApi::IBoolean, BooleanWrapperNames> {
 public:
     explicit BooleanWrapperImplementation(GenApi::IBoolean* node) : NodeParameter(node) {}
 
@@ -129,3 +122,5 @@ public:
     void PutValue(bool value) override;
     bool operator()() override;
 };
+
+}  // namespace Orvane::Parameters

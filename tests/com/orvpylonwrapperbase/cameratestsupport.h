@@ -24,7 +24,7 @@ namespace WrapperBaseTesting {
 class EmulatedCameras : public OrvTest::CameraEmulation {
 public:
     explicit EmulatedCameras(const std::string& fixture)
-        : CameraEmulation(OrvTest::FixturePath(fixture)), m_runtime(PylonLib::Acquire()) {}
+        : CameraEmulation(OrvTest::FixturePath(fixture)), m_runtime(Orvane::SdkRuntime::PylonLib::Acquire()) {}
 
     // The device of that serial number, an SDK camera on it and the camera object owning
     // that; sdkCamera, if given, receives the SDK camera (still owned by the camera object).
@@ -40,7 +40,7 @@ public:
     void ReleaseRuntime() { m_runtime.reset(); }
 
 private:
-    std::shared_ptr<PylonLib> m_runtime;
+    std::shared_ptr<Orvane::SdkRuntime::PylonLib> m_runtime;
 };
 
 // An SDK handler of the test's own, registered after the camera object's bridge: the SDK

@@ -14,6 +14,7 @@
 #include "parametertestsupport.h"
 #include "support/raisedexception.h"
 
+namespace Orvane::Parameters {
 namespace {
 
 using Orvane::COrvException;
@@ -246,3 +247,4 @@ TEST_F(EnumWrappersTest, AccessTestsFollowTheAccessModeOfTheFeature) {
 }
 
 }  // namespace
+}  // namespace Orvane::Parameters

@@ -15,6 +15,7 @@
 #include "support/raisedexception.h"
 #include "tools/common/text/textconversion.h"
 
+namespace Orvane::Cameras {
 namespace {
 
 using Orvane::COrvException;
@@ -48,8 +49,9 @@ struct GetterCase {
             [](InstantCameraWrapperBase& camera) { camera.Getter().GetValue(); }, typeid(GigEClass), \
             typeid(Class1394)                                                                    \
     }
-#define VALUE_GETTER(Getter, Feature, Class) GETTER(Getter, #Feature, Class, Class)
-#define FAMILY_GETTER(Getter, Feature, Class) GETTER(Getter, #Feature, Class##GigE, Class##1394)
+#define VALUE_GETTER(Getter, Feature, Class) GETTER(Getter, #Feature, Parameters::Class, Parameters::Class)
+#define FAMILY_GETTER(Getter, Feature, Class) \
+    GETTER(Getter, #Feature, Parameters::Class##GigE, Parameters::Class##1394)
 
 const std::vector<GetterCase>& GetterCases() {
     static const std::vector<GetterCase> cases = {
@@ -80,7 +82,7 @@ const std::vector<GetterCase>& GetterCases() {
         VALUE_GETTER(GetAutoExposureTimeAbsLowerLimit, AutoExposureTimeAbsLowerLimit, FloatWrapperImplementation),
         VALUE_GETTER(GetAutoExposureTimeAbsUpperLimit, AutoExposureTimeAbsUpperLimit, FloatWrapperImplementation),
         FAMILY_GETTER(GetTestImage, TestImageSelector, TestImageWrapper),
-        GETTER(GetMaxTestImage, nullptr, MaxTestImageWrapperGigE, MaxTestImageWrapper1394),
+        GETTER(GetMaxTestImage, nullptr, Parameters::MaxTestImageWrapperGigE, Parameters::MaxTestImageWrapper1394),
         FAMILY_GETTER(GetTriggerModes, TriggerMode, TriggerModeWrapper),
         FAMILY_GETTER(GetAcquisitionMode, AcquisitionMode, AcquisitionModesWrapper),
         FAMILY_GETTER(GetTriggerActivation, TriggerActivation, TriggerActivationsWrapper),
@@ -439,3 +441,4 @@ TEST(InstantCameraInterfaceSettingsTest, GigEOnlyOperationsDoNothingOn1394) {
 }
 
 }  // namespace
+}  // namespace Orvane::Cameras

@@ -13,6 +13,7 @@
 #include "cameratestsupport.h"
 #include "support/raisedexception.h"
 
+namespace Orvane::Cameras {
 namespace {
 
 using Orvane::COrvException;
@@ -211,3 +212,4 @@ TEST(DeviceRemovalTest, RemovalWithoutCallbackDoesNothing) {
 }
 
 }  // namespace
+}  // namespace Orvane::Cameras

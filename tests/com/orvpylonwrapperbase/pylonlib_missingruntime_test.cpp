@@ -10,6 +10,7 @@
 
 #include "orvpylonwrapper3x/orvexception.h"
 
+namespace Orvane::SdkRuntime {
 namespace {
 
 TEST(PylonLibMissingRuntimeTest, ReportsTheMissingDriverAndRetries) {
@@ -32,3 +33,4 @@ TEST(PylonLibMissingRuntimeTest, ReportsTheMissingDriverAndRetries) {
 }
 
 }  // namespace
+}  // namespace Orvane::SdkRuntime

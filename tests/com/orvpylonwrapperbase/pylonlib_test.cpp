@@ -10,6 +10,7 @@
 #include "support/cameraemulation.h"
 #include "support/hresult.h"
 
+namespace Orvane::SdkRuntime {
 namespace {
 
 using OrvTest::Hresult;
@@ -82,3 +83,4 @@ TEST(PylonLibTest, FormatsPackedVersions) {
 }
 
 }  // namespace
+}  // namespace Orvane::SdkRuntime

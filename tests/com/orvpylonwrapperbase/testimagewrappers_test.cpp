@@ -14,6 +14,7 @@
 #include "parametertestsupport.h"
 #include "support/raisedexception.h"
 
+namespace Orvane::Parameters {
 namespace {
 
 using Orvane::COrvException;
@@ -152,3 +153,4 @@ TEST_F(TestImageWrappersTest, TheMaximumObjectsAgreeWithTheTestImageObjectsAndIg
 }
 
 }  // namespace
+}  // namespace Orvane::Parameters

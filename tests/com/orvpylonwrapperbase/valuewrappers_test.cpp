@@ -13,6 +13,7 @@
 #include "parametertestsupport.h"
 #include "support/raisedexception.h"
 
+namespace Orvane::Parameters {
 namespace {
 
 using Orvane::COrvException;
@@ -147,3 +148,4 @@ TEST_F(ValueWrappersTest, SdkFailuresReachTheCallerWithTheOperationsNameAndTheSd
 }
 
 }  // namespace
+}  // namespace Orvane::Parameters
