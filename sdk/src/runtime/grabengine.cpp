@@ -40,7 +40,7 @@ public:
     void SetEvents(IDeviceEvents* events) {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_events = events;
-        if (IsEngineThreadLocked()) return;
+        if (IsCalledFromEngineThreadHoldingLock()) return;
         m_notificationDone.wait(lock, [this] { return m_runningNotifications == 0; });
     }
 
@@ -58,7 +58,7 @@ public:
         }
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            if (IsEngineThreadLocked()) {
+            if (IsCalledFromEngineThreadHoldingLock()) {
                 ORV_SDK_THROW(LogicalErrorException,
                               "Grabbing cannot be started from inside a notification of the same camera");
             }
@@ -111,7 +111,7 @@ public:
             m_grabbing = false;
             // Under the lock, so that the session cannot be released meanwhile.
             if (m_session) m_session->stream->Cancel();
-            if (IsEngineThreadLocked()) return;
+            if (IsCalledFromEngineThreadHoldingLock()) return;
         }
         const std::lock_guard<std::mutex> control(m_controlMutex);
         JoinThreads();
@@ -125,7 +125,7 @@ public:
         std::thread removalThread;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            if (!IsEngineThreadLocked()) return;
+            if (!IsCalledFromEngineThreadHoldingLock()) return;
             grabThread = std::move(m_grabThread);
             removalThread = std::move(m_removalThread);
         }
@@ -256,7 +256,9 @@ private:
         return threw;
     }
 
-    bool IsEngineThreadLocked() const {
+    // The caller holds m_mutex, which guards the thread ids: whether it runs on this engine's
+    // grab thread or removal thread, that is, inside one of its notifications.
+    bool IsCalledFromEngineThreadHoldingLock() const {
         const std::thread::id self = std::this_thread::get_id();
         return self == m_grabThreadId || self == m_removalThreadId;
     }
