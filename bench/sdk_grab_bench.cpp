@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "grabmeasurement.h"
 #include "runtimeinterface/runtimeinterface.h"
 

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
+#include <pylon/PylonIncludes.h>
+
 #include "com/orvpylonwrapperbase/valuewrapperimplementations.h"
-#include "pylon/PylonIncludes.h"
 
 namespace {
 

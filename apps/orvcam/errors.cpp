@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+#include <pylon/RuntimeLoadError.h>
+
 #include "orvpylonwrapper3x/orvexception.h"
-#include "pylon/RuntimeLoadError.h"
 #include "textoutput.h"
 
 namespace OrvCam {

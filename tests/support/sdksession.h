@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "pylon/PylonIncludes.h"
+#include <pylon/PylonIncludes.h>
+
 #include "support/cameraemulation.h"
 
 namespace OrvTest {

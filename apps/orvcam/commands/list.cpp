@@ -10,10 +10,11 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <pylon/PylonIncludes.h>
+
 #include "commands/commands.h"
 #include "errors.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
-#include "pylon/PylonIncludes.h"
 
 namespace OrvCam {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GenApi/Nodes.h"
-#include "GenICam/GCString.h"
+#include <GenApi/Nodes.h>
+#include <GenICam/GCString.h>
 
 namespace OrvSdk {
 class INode;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "GenICam/GCString.h"
+#include <GenICam/GCString.h>
 
 namespace GenApi {
 

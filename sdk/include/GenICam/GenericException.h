@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "GenICam/GCString.h"
+#include <GenICam/GCString.h>
 
 namespace GenICam {
 

@@ -1,9 +1,9 @@
 // The camera of the IEEE 1394 family, with one member per feature it binds.
 #pragma once
 
-#include "pylon/Basler1394Enums.h"
-#include "pylon/CameraFeatures.h"
-#include "pylon/InstantCamera.h"
+#include <pylon/Basler1394Enums.h>
+#include <pylon/CameraFeatures.h>
+#include <pylon/InstantCamera.h>
 
 namespace Pylon {
 

@@ -3,7 +3,7 @@
 // 32-bit, so casting any number to them is defined, also one that names no entry.
 #pragma once
 
-#include "pylon/CameraFeatures.h"
+#include <pylon/CameraFeatures.h>
 
 #define ORV_GIGE_ENTRIES_TriggerMode(X) X(TriggerMode, Off, 0) X(TriggerMode, On, 1)
 

@@ -1,9 +1,9 @@
 // The camera of the GigE family, with one member per feature it binds.
 #pragma once
 
-#include "pylon/BaslerGigEEnums.h"
-#include "pylon/CameraFeatures.h"
-#include "pylon/InstantCamera.h"
+#include <pylon/BaslerGigEEnums.h>
+#include <pylon/CameraFeatures.h>
+#include <pylon/InstantCamera.h>
 
 // The GigE transport features, beyond the features both families bind.
 #define ORV_GIGE_ONLY_FEATURES(X)              \

@@ -2,7 +2,7 @@
 // the macros that turn a list into feature members and enumeration types.
 #pragma once
 
-#include "GenApi/FeatureRefs.h"
+#include <GenApi/FeatureRefs.h>
 
 // Every feature both camera families bind, as X(kind, name); each becomes a member of the
 // family's camera named exactly like the feature.

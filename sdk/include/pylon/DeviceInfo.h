@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GenICam/GCString.h"
+#include <GenICam/GCString.h>
 
 namespace Pylon {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "GenICam/GCString.h"
+#include <GenICam/GCString.h>
 
 namespace OrvSdk {
 class IDevice;

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "pylon/GrabResultPtr.h"
+#include <pylon/GrabResultPtr.h>
 
 namespace Pylon {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "pylon/ConfigurationEventHandler.h"
-#include "pylon/DeviceInfo.h"
-#include "pylon/ImageEventHandler.h"
-#include "pylon/PylonDevice.h"
+#include <pylon/ConfigurationEventHandler.h>
+#include <pylon/DeviceInfo.h>
+#include <pylon/ImageEventHandler.h>
+#include <pylon/PylonDevice.h>
 
 namespace OrvSdk {
 class IDevice;

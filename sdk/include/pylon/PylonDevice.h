@@ -1,7 +1,7 @@
 // A device created by the transport-layer factory: the runtime's device and its information.
 #pragma once
 
-#include "pylon/DeviceInfo.h"
+#include <pylon/DeviceInfo.h>
 
 namespace OrvSdk {
 class IDevice;

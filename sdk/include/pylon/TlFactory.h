@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "pylon/DeviceInfo.h"
-#include "pylon/PylonBase.h"
-#include "pylon/PylonDevice.h"
+#include <pylon/DeviceInfo.h>
+#include <pylon/PylonBase.h>
+#include <pylon/PylonDevice.h>
 
 namespace Pylon {
 

@@ -1,5 +1,5 @@
 // The SDK's text type: UTF-8 to UTF-16 for the wide view. No OS calls.
-#include "GenICam/GCString.h"
+#include <GenICam/GCString.h>
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The SDK's exception types. No OS calls.
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 #include <utility>
 

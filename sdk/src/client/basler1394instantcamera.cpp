@@ -1,5 +1,5 @@
 // The IEEE 1394 family's camera.
-#include "pylon/Basler1394InstantCamera.h"
+#include <pylon/Basler1394InstantCamera.h>
 
 #include "client/featurebinding.h"
 

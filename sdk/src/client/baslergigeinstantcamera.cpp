@@ -1,5 +1,5 @@
 // The GigE family's camera.
-#include "pylon/BaslerGigEInstantCamera.h"
+#include <pylon/BaslerGigEInstantCamera.h>
 
 #include "client/featurebinding.h"
 

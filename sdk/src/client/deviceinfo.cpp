@@ -1,5 +1,5 @@
 // Device information properties.
-#include "pylon/DeviceInfo.h"
+#include <pylon/DeviceInfo.h>
 
 namespace Pylon {
 

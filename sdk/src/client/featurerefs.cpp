@@ -1,9 +1,10 @@
 // Feature references over the runtime's nodes, and the enumeration binding of a family table.
-#include "GenApi/FeatureRefs.h"
+#include <GenApi/FeatureRefs.h>
 
 #include <string>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "runtimeinterface/runtimeinterface.h"
 
 namespace OrvSdk {

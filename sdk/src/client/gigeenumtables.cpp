@@ -1,7 +1,7 @@
 // The GigE family's enumeration tables: {family number, "entry name"} per entry.
 #include <iterator>
 
-#include "pylon/BaslerGigEEnums.h"
+#include <pylon/BaslerGigEEnums.h>
 
 namespace Basler_GigECamera {
 namespace {

@@ -1,7 +1,8 @@
 // Grab results: read access to the runtime's result of one image.
-#include "pylon/GrabResultPtr.h"
+#include <pylon/GrabResultPtr.h>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "runtimeinterface/runtimeinterface.h"
 
 namespace Pylon {

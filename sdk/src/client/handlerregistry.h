@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk::Client {
 

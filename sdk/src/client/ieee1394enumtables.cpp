@@ -1,7 +1,7 @@
 // The IEEE 1394 family's enumeration tables: {family number, "entry name"} per entry.
 #include <iterator>
 
-#include "pylon/Basler1394Enums.h"
+#include <pylon/Basler1394Enums.h>
 
 namespace Basler_IIDC1394CameraParams {
 namespace {

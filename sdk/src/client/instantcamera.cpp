@@ -1,15 +1,16 @@
 // The instant camera: device attachment, open/close, grabbing, and the dispatch of the
 // runtime's notifications to the registered handlers.
-#include "pylon/InstantCamera.h"
+#include <pylon/InstantCamera.h>
 
 #include <atomic>
 #include <initializer_list>
 #include <string>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+#include <pylon/TlFactory.h>
+
 #include "client/handlerregistry.h"
 #include "client/runtimeloader.h"
-#include "pylon/TlFactory.h"
 #include "runtimeinterface/runtimeinterface.h"
 
 namespace Pylon {

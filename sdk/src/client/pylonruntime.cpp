@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <mutex>
 
+#include <pylon/PylonBase.h>
+#include <pylon/TlFactory.h>
+
 #include "client/runtimeloader.h"
-#include "pylon/PylonBase.h"
-#include "pylon/TlFactory.h"
 
 namespace Pylon {
 namespace {

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "pylon/RuntimeLoadError.h"
+#include <pylon/RuntimeLoadError.h>
 
 namespace OrvSdk::Client {
 namespace {

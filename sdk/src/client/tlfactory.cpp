@@ -1,12 +1,13 @@
 // The transport-layer factory and the devices it created.
-#include "pylon/TlFactory.h"
+#include <pylon/TlFactory.h>
 
 #include <mutex>
 #include <set>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+#include <pylon/InstantCamera.h>
+
 #include "client/runtimeloader.h"
-#include "pylon/InstantCamera.h"
 
 namespace Pylon {
 namespace {

@@ -2,7 +2,7 @@
 // any transport's device.
 #include "runtime/device.h"
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk {
 namespace {

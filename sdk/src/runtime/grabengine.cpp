@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk {
 namespace {

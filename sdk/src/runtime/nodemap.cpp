@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk {
 

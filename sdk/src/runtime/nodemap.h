@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "GenApi/Nodes.h"
+#include <GenApi/Nodes.h>
+
 #include "runtimeinterface/runtimeinterface.h"
 
 namespace OrvSdk {

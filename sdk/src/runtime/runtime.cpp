@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk {
 

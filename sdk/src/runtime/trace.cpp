@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk {
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "GenApi/Nodes.h"
+#include <GenApi/Nodes.h>
+
 #include "runtimeinterface/faultoperations.h"
 
 namespace OrvSdk {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <pylon/PylonIncludes.h>
+
 #include "errorlocation.h"
-#include "pylon/PylonIncludes.h"
 #include "support/fixtures.h"
 #include "support/sdksession.h"
 

@@ -1,4 +1,4 @@
-#include "GenICam/GCString.h"
+#include <GenICam/GCString.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 #include <gtest/gtest.h>
 

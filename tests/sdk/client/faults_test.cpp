@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pylon/PylonIncludes.h"
+#include <pylon/PylonIncludes.h>
+
 #include "runtimeinterface/faultoperations.h"
 #include "support/cameraemulation.h"
 #include "support/raisedexception.h"

@@ -1,4 +1,4 @@
-#include "GenApi/FeatureRefs.h"
+#include <GenApi/FeatureRefs.h>
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <set>
 #include <string>
 
-#include "pylon/PylonIncludes.h"
+#include <pylon/PylonIncludes.h>
+
 #include "support/fixtures.h"
 #include "support/raisedexception.h"
 #include "support/sdksession.h"

@@ -1,4 +1,4 @@
-#include "pylon/InstantCamera.h"
+#include <pylon/InstantCamera.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pylon/PylonIncludes.h"
+#include <pylon/PylonIncludes.h>
+
 #include "support/fixtures.h"
 #include "support/sdksession.h"
 #include "support/waiting.h"

@@ -1,13 +1,13 @@
 // The first SDK call loads the runtime library; this program starts without it on PATH, and
 // once loaded the runtime stays loaded for the process, so the steps run in one test.
-#include "pylon/RuntimeLoadError.h"
+#include <pylon/RuntimeLoadError.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "pylon/PylonIncludes.h"
+#include <pylon/PylonIncludes.h>
 
 namespace Pylon {
 namespace {

@@ -1,10 +1,11 @@
-#include "pylon/TlFactory.h"
+#include <pylon/TlFactory.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "pylon/PylonIncludes.h"
+#include <pylon/PylonIncludes.h>
+
 #include "support/fixtures.h"
 #include "support/raisedexception.h"
 #include "support/sdksession.h"

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <iterator>
 
-#include "pylon/BaslerGigEEnums.h"
+#include <pylon/BaslerGigEEnums.h>
+
 #include "runtimesession.h"
 #include "support/testfiles.h"
 

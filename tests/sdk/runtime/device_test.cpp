@@ -13,7 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "devicereceiver.h"
 #include "runtimeinterface/runtimeinterface.h"
 #include "support/cameraemulation.h"

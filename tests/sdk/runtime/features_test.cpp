@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include <pylon/BaslerGigEEnums.h>
+
 #include "devicereceiver.h"
-#include "pylon/BaslerGigEEnums.h"
 #include "runtimesession.h"
 
 namespace OrvSdkTest {

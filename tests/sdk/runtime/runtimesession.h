@@ -7,7 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "runtimeinterface/runtimeinterface.h"
 #include "support/cameraemulation.h"
 #include "support/fixtures.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk::Emulation {
 

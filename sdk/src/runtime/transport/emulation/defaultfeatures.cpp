@@ -17,8 +17,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "pylon/Basler1394Enums.h"
-#include "pylon/BaslerGigEEnums.h"
+#include <pylon/Basler1394Enums.h>
+#include <pylon/BaslerGigEEnums.h>
 
 namespace OrvSdk::Emulation {
 

@@ -14,7 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "runtimeinterface/faultoperations.h"
 
 namespace OrvSdk::Emulation {

@@ -2,7 +2,7 @@
 // stream settings taken from the features when grabbing starts.
 #include "runtime/transport/emulation/emulateddevice.h"
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk::Emulation {
 

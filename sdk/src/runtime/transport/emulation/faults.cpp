@@ -1,7 +1,7 @@
 // Configured failures with their countdown.
 #include "runtime/transport/emulation/faults.h"
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk::Emulation {
 

@@ -39,7 +39,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk::Emulation {
 namespace {

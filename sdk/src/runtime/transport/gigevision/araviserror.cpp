@@ -3,7 +3,7 @@
 
 #include <arv.h>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk::GigEVision {
 

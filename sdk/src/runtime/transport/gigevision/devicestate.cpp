@@ -1,7 +1,7 @@
 // The shared state of a GigE Vision device.
 #include "runtime/transport/gigevision/devicestate.h"
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk::GigEVision {
 

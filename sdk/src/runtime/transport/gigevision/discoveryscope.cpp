@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk::GigEVision {
 namespace {

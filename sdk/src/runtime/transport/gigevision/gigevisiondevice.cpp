@@ -5,7 +5,8 @@
 #include <arpa/inet.h>
 #include <arv.h>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "runtime/transport/gigevision/araviserror.h"
 #include "runtime/transport/gigevision/gigevisionstream.h"
 

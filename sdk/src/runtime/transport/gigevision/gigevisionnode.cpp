@@ -10,7 +10,8 @@
 #include <cstring>
 #include <limits>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "runtime/nodemap.h"
 #include "runtime/transport/gigevision/araviserror.h"
 

@@ -10,7 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "runtime/transport/gigevision/araviserror.h"
 
 namespace OrvSdk::GigEVision {

@@ -10,7 +10,8 @@
 #include <future>
 #include <vector>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
+
 #include "support/waiting.h"
 
 namespace OrvSdk::Emulation {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "GenICam/GenericException.h"
+#include <GenICam/GenericException.h>
 
 namespace OrvSdk::Emulation {
 namespace {
