@@ -5,6 +5,8 @@
 #include <ctime>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "errors.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
@@ -15,6 +17,45 @@ namespace OrvCam {
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+
+// The four ways a run ends, in the order they are checked: the count reached, the camera
+// removed, the time up (continuous grabbing), no image for the idle timeout.
+class EndRule {
+public:
+    EndRule(const GrabPlan& plan, Clock::time_point start)
+        : m_count(plan.count),
+          m_idle(std::chrono::duration_cast<Clock::duration>(plan.idleTimeout)),
+          m_end(start + std::chrono::duration_cast<Clock::duration>(plan.duration)) {}
+
+    std::optional<GrabEnd> Reached(std::uint64_t images, bool removed, Clock::time_point lastImage,
+                                   Clock::time_point now) const {
+        if (m_count > 0 && images >= m_count) return GrabEnd::Complete;
+        if (removed) return GrabEnd::Removed;
+        if (m_count == 0 && now >= m_end) return GrabEnd::TimeUp;
+        if (HasIdleTimeout() && now - lastImage >= m_idle) return GrabEnd::Idle;
+        return std::nullopt;
+    }
+
+    // When to look again without news: at the next deadline, and at least ten times a second
+    // for the progress bar.
+    Clock::time_point NextCheck(Clock::time_point lastImage, Clock::time_point now) const {
+        Clock::time_point wake = now + std::chrono::milliseconds(100);
+        if (m_count == 0 && m_end < wake) wake = m_end;
+        if (HasIdleTimeout() && lastImage + m_idle < wake) wake = lastImage + m_idle;
+        return wake;
+    }
+
+private:
+    bool HasIdleTimeout() const { return m_idle.count() > 0; }
+
+    std::uint64_t m_count;
+    Clock::duration m_idle;
+    Clock::time_point m_end;
+};
+
+}  // namespace
+
 struct GrabSession::State {
     std::mutex mutex;
     std::condition_variable changed;
@@ -22,6 +63,77 @@ struct GrabSession::State {
     GrabTotals totals;
     bool removed = false;
     Clock::time_point lastImage{};
+
+    // A new run with its handler, counting from nothing.
+    void Begin(ImageHandler runHandler) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        handler = std::move(runHandler);
+        totals = GrabTotals{};
+    }
+
+    // The run's start, which also counts as its last image for the idle timeout.
+    Clock::time_point StartClock() {
+        const Clock::time_point start = Clock::now();
+        const std::lock_guard<std::mutex> lock(mutex);
+        lastImage = start;
+        return start;
+    }
+
+    // On the grab thread: counts the image and hands a good one to the handler.
+    void Record(GrabResultWrapper& image) {
+        const bool succeeded = image.GrabSucceeded();
+        const std::uint64_t size = succeeded ? image.GetImageSize() : 0;
+        std::string description = succeeded ? std::string() : ToUtf8(image.GetErrorDescription());
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            const std::uint64_t number = ++totals.images;
+            lastImage = Clock::now();
+            if (succeeded) {
+                totals.bytes += size;
+                Hand(number, image);
+            } else {
+                ++totals.failed;
+                Fail(std::move(description));
+            }
+        }
+        changed.notify_all();
+    }
+
+    // On the calling thread, until the rule says the run is over; the progress bar follows
+    // every image.
+    void WaitForEnd(const EndRule& rule, ProgressBar& progress) {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            progress.Update(totals.images);
+            const Clock::time_point now = Clock::now();
+            if (const std::optional<GrabEnd> end = rule.Reached(totals.images, removed, lastImage, now)) {
+                totals.end = *end;
+                return;
+            }
+            changed.wait_until(lock, rule.NextCheck(lastImage, now));
+        }
+    }
+
+    // The totals of the run that started at start, its time up to the last image.
+    GrabTotals Result(Clock::time_point start) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        GrabTotals result = totals;
+        const Clock::time_point last = totals.images > 0 ? lastImage : Clock::now();
+        result.seconds = std::chrono::duration<double>(last - start).count();
+        return result;
+    }
+
+private:
+    // With the lock held, which keeps Run from dropping the handler meanwhile; the handler
+    // only copies.
+    void Hand(std::uint64_t number, GrabResultWrapper& image) {
+        if (!handler) return;
+        try {
+            handler(number, image);
+        } catch (const std::exception& error) {
+            Fail(error.what());
+        }
+    }
 
     void Fail(std::string text) {
         if (totals.firstFailure.empty()) totals.firstFailure = std::move(text);
@@ -64,94 +176,34 @@ private:
     GrabSession::ImageHandler& m_handler;
 };
 
+// A counted grab ends in the camera after count images; 0 grabs until stopped.
+void StartGrabbing(InstantCameraWrapperBase& camera, std::uint64_t count) {
+    if (count > 0)
+        camera.StartGrabbing(count);
+    else
+        camera.StartGrabbing();
+}
+
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 }  // namespace
 
 GrabTotals GrabSession::Run(const GrabPlan& plan, ImageHandler handler, ProgressBar& progress) {
     State& state = *m_state;
-    {
-        const std::lock_guard<std::mutex> lock(state.mutex);
-        state.handler = std::move(handler);
-        state.totals = GrabTotals{};
-    }
+    state.Begin(std::move(handler));
     m_camera.SetImageGrabbedCallback([weak = std::weak_ptr<State>(m_state)](GrabResultWrapper& image) {
-        const std::shared_ptr<State> shared = weak.lock();
-        if (!shared) return;
-        State& s = *shared;
-        const bool succeeded = image.GrabSucceeded();
-        const std::uint64_t size = succeeded ? image.GetImageSize() : 0;
-        std::string description = succeeded ? std::string() : ToUtf8(image.GetErrorDescription());
-        std::unique_lock<std::mutex> lock(s.mutex);
-        const std::uint64_t number = ++s.totals.images;
-        s.lastImage = Clock::now();
-        if (succeeded) {
-            s.totals.bytes += size;
-            if (s.handler) {
-                // The handler only copies; holding the lock keeps Run from dropping it meanwhile.
-                try {
-                    s.handler(number, image);
-                } catch (const std::exception& error) {
-                    s.Fail(error.what());
-                }
-            }
-        } else {
-            ++s.totals.failed;
-            s.Fail(std::move(description));
-        }
-        lock.unlock();
-        s.changed.notify_all();
+        if (const std::shared_ptr<State> shared = weak.lock()) shared->Record(image);
     });
 
     const double cpuStart = CpuSeconds();
-    const Clock::time_point start = Clock::now();
-    {
-        const std::lock_guard<std::mutex> lock(state.mutex);
-        state.lastImage = start;
-    }
-    GrabbingScope scope(m_camera, state.mutex, state.handler);
-    if (plan.count > 0)
-        m_camera.StartGrabbing(plan.count);
-    else
-        m_camera.StartGrabbing();
-
-    const auto idle = std::chrono::duration_cast<Clock::duration>(plan.idleTimeout);
-    const auto end = start + std::chrono::duration_cast<Clock::duration>(plan.duration);
-    std::unique_lock<std::mutex> lock(state.mutex);
-    for (;;) {
-        progress.Update(state.totals.images);
-        if (plan.count > 0 && state.totals.images >= plan.count) {
-            state.totals.end = GrabEnd::Complete;
-            break;
-        }
-        if (state.removed) {
-            state.totals.end = GrabEnd::Removed;
-            break;
-        }
-        const Clock::time_point now = Clock::now();
-        if (plan.count == 0 && now >= end) {
-            state.totals.end = GrabEnd::TimeUp;
-            break;
-        }
-        if (idle.count() > 0 && now - state.lastImage >= idle) {
-            state.totals.end = GrabEnd::Idle;
-            break;
-        }
-        // Wakes for every image, and at least ten times a second for the progress bar.
-        Clock::time_point wake = now + std::chrono::milliseconds(100);
-        if (plan.count == 0 && end < wake) wake = end;
-        if (idle.count() > 0 && state.lastImage + idle < wake) wake = state.lastImage + idle;
-        state.changed.wait_until(lock, wake);
-    }
-    lock.unlock();
+    const Clock::time_point start = state.StartClock();
+    const GrabbingScope scope(m_camera, state.mutex, state.handler);
+    StartGrabbing(m_camera, plan.count);
+    state.WaitForEnd(EndRule(plan, start), progress);
     m_camera.StopGrabbing();
     progress.Finish();
 
-    lock.lock();
-    GrabTotals totals = state.totals;
-    const Clock::time_point last = totals.images > 0 ? state.lastImage : Clock::now();
-    lock.unlock();
-    totals.seconds = std::chrono::duration<double>(last - start).count();
+    GrabTotals totals = state.Result(start);
     totals.cpuSeconds = CpuSeconds() - cpuStart;
     return totals;
 }
