@@ -1,6 +1,7 @@
 // The enumeration parameter objects: one class template for every enumeration interface and
-// camera family, driven by a data type per class (enumwrappersgige.h, enumwrappers1394.h), and
-// its extension by HasValue and IsSettable for the five interfaces that have them.
+// camera family, driven by a data type per class (the list in enumwrapperclasses.h, expanded
+// for each family by enumwrappersgige.h and enumwrappers1394.h), and its extension by
+// HasValue and IsSettable for the five interfaces that have them.
 //
 // A data type gives:
 //   Interface     the public interface, e.g. TriggerModesWrapper
