@@ -133,8 +133,9 @@ TEST_F(SettingsStoreTest, ClosedUnknownAndNullHandlesAreInvalid) {
     std::uint32_t type = 0;
     std::uint32_t size = 0;
     std::string name;
-    for (Store::KeyHandle handle : {key, static_cast<Store::KeyHandle>(nullptr),
-                                    reinterpret_cast<Store::KeyHandle>(std::uintptr_t{0x12345678})}) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): an unknown handle is a number the store never handed out
+    const auto unknown = reinterpret_cast<Store::KeyHandle>(std::uintptr_t{0x12345678});
+    for (Store::KeyHandle handle : {key, static_cast<Store::KeyHandle>(nullptr), unknown}) {
         EXPECT_EQ(kErrorInvalidHandle, Store::CloseKey(handle));
         EXPECT_EQ(kErrorInvalidHandle, Store::QueryValue(handle, "A", type, nullptr, size));
         EXPECT_EQ(kErrorInvalidHandle, Store::SetValue(handle, "A", Store::kRegNone, nullptr, 0));

@@ -1,0 +1,192 @@
+// The settings store's folder and file operations, on descriptors of open folders.
+#include "platform/posix/settingsfolders.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/posix/settingsformat.h"
+#include "platform/win32errors.h"
+
+namespace Orvane::Platform::SettingsFolders {
+namespace {
+
+namespace Format = SettingsFormat;
+
+EntryKind KindOf(int folderFd, const dirent& entry) {
+    unsigned char type = entry.d_type;
+    if (type == DT_UNKNOWN) {
+        struct stat info {};
+        if (::fstatat(folderFd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::Other;
+        type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
+    }
+    if (type == DT_DIR) return EntryKind::Folder;
+    if (type == DT_LNK && IsFolderAt(folderFd, entry.d_name, 0)) return EntryKind::LinkToFolder;
+    return EntryKind::Other;
+}
+
+std::uint32_t WriteAll(int fd, const std::string& contents) {
+    std::size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t count = ::write(fd, contents.data() + written, contents.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return LastErrnoError();
+        written += static_cast<std::size_t>(count);
+    }
+    return ::fsync(fd) == 0 ? kErrorSuccess : LastErrnoError();
+}
+
+}  // namespace
+
+std::uint32_t LastErrnoError() { return Win32ErrorFromErrno(errno); }
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsFolderAt(int folderFd, const char* name, int statFlags) {
+    struct stat info {};
+    return ::fstatat(folderFd, name, &info, statFlags) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::uint32_t ListFolder(int folderFd, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    const int listFd = ::openat(folderFd, ".", kFolderOpenFlags);
+    if (listFd < 0) return LastErrnoError();
+    DIR* folder = ::fdopendir(listFd);
+    if (folder == nullptr) {
+        const std::uint32_t error = LastErrnoError();
+        ::close(listFd);
+        return error;
+    }
+    std::uint32_t error = kErrorSuccess;
+    for (;;) {
+        errno = 0;
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): glibc's readdir is safe on distinct streams; this one is ours
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr) {
+            if (errno != 0) error = LastErrnoError();
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        entries.push_back({entry->d_name, KindOf(::dirfd(folder), *entry)});
+    }
+    ::closedir(folder);
+    return error;
+}
+
+std::uint32_t ListSubKeys(int folderFd, std::vector<SubKeyFolder>& subKeys) {
+    std::vector<FolderEntry> entries;
+    const std::uint32_t error = ListFolder(folderFd, entries);
+    if (error != kErrorSuccess) return error;
+    subKeys.clear();
+    for (FolderEntry& entry : entries) {
+        std::string keyName;
+        if (entry.kind != EntryKind::Other && Format::KeyNameFromFolderName(entry.name, keyName))
+            subKeys.push_back({std::move(keyName), std::move(entry.name)});
+    }
+    std::sort(subKeys.begin(), subKeys.end(), [](const SubKeyFolder& left, const SubKeyFolder& right) {
+        if (Format::LessIgnoringCase(left.keyName, right.keyName)) return true;
+        if (Format::LessIgnoringCase(right.keyName, left.keyName)) return false;
+        return left.folderName < right.folderName;
+    });
+    return kErrorSuccess;
+}
+
+std::uint32_t FindSubKeyFolder(int folderFd, const std::string& keyName, std::string& folderName) {
+    folderName = Format::FolderNameFromKeyName(keyName);
+    if (IsFolderAt(folderFd, folderName.c_str(), 0)) return kErrorSuccess;
+    std::vector<SubKeyFolder> subKeys;
+    const std::uint32_t error = ListSubKeys(folderFd, subKeys);
+    if (error != kErrorSuccess) return error;
+    for (SubKeyFolder& subKey : subKeys) {
+        if (Format::EqualIgnoringCase(subKey.keyName, keyName)) {
+            folderName = std::move(subKey.folderName);
+            return kErrorSuccess;
+        }
+    }
+    return kErrorFileNotFound;
+}
+
+std::uint32_t WalkKeyPath(SharedFolder folder, const std::vector<std::string>& levels, bool create,
+                          SharedFolder& result, bool& existed) {
+    existed = true;
+    for (const std::string& level : levels) {
+        std::string folderName;
+        std::uint32_t error = FindSubKeyFolder(folder->Get(), level, folderName);
+        if (error == kErrorFileNotFound && create) {
+            folderName = Format::FolderNameFromKeyName(level);
+            if (::mkdirat(folder->Get(), folderName.c_str(), 0777) != 0 && errno != EEXIST) return LastErrnoError();
+            existed = false;
+            error = kErrorSuccess;
+        }
+        if (error != kErrorSuccess) return error;
+        const int fd = ::openat(folder->Get(), folderName.c_str(), kFolderOpenFlags);
+        if (fd < 0) return LastErrnoError();
+        folder = std::make_shared<UniqueFd>(fd);
+    }
+    result = std::move(folder);
+    return kErrorSuccess;
+}
+
+std::uint32_t ReadWholeFile(int folderFd, const char* name, std::string& contents) {
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return LastErrnoError();
+    const UniqueFd file(fd);
+    contents.clear();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return LastErrnoError();
+        if (count == 0) return kErrorSuccess;
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+std::uint32_t ReplaceFile(int folderFd, const char* name, const std::string& contents) {
+    static std::atomic<unsigned> s_counter{0};
+    std::string temporaryName;
+    int fd = -1;
+    while (fd < 0) {
+        temporaryName =
+            std::string(name) + "." + std::to_string(::getpid()) + "." + std::to_string(++s_counter) + ".tmp";
+        fd = ::openat(folderFd, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return LastErrnoError();
+    }
+    std::uint32_t error = WriteAll(fd, contents);
+    if (::close(fd) != 0 && error == kErrorSuccess) error = LastErrnoError();
+    if (error == kErrorSuccess && ::renameat(folderFd, temporaryName.c_str(), folderFd, name) != 0)
+        error = LastErrnoError();
+    if (error != kErrorSuccess) ::unlinkat(folderFd, temporaryName.c_str(), 0);
+    return error;
+}
+
+std::uint32_t RemoveEntry(int folderFd, const FolderEntry& entry) {
+    if (entry.kind == EntryKind::Folder) {
+        const int fd = ::openat(folderFd, entry.name.c_str(), kFolderOpenFlags | O_NOFOLLOW);
+        if (fd < 0) return LastErrnoError();
+        const UniqueFd child(fd);
+        const std::uint32_t error = RemoveFolderContents(fd);
+        if (error != kErrorSuccess) return error;
+    }
+    const int flags = entry.kind == EntryKind::Folder ? AT_REMOVEDIR : 0;
+    return ::unlinkat(folderFd, entry.name.c_str(), flags) == 0 ? kErrorSuccess : LastErrnoError();
+}
+
+std::uint32_t RemoveFolderContents(int folderFd) {
+    std::vector<FolderEntry> entries;
+    std::uint32_t error = ListFolder(folderFd, entries);
+    for (std::size_t k = 0; error == kErrorSuccess && k < entries.size(); ++k)
+        error = RemoveEntry(folderFd, entries[k]);
+    return error;
+}
+
+}  // namespace Orvane::Platform::SettingsFolders
