@@ -20,7 +20,9 @@ constexpr const char* kDescription = ORV_GRAB_BENCH_DESCRIPTION;
 // Feeds each image to the counter.
 class CountingReceiver final : public OrvSdk::IDeviceEvents {
 public:
-    void OnImageGrabbed(const OrvSdk::GrabResultData& result) override { m_counter.Count(result.buffer, result.imageSize); }
+    void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
+        m_counter.Count(result.buffer, result.imageSize);
+    }
     void OnDeviceRemoved() override {}
     OrvBench::ImageCounter& Counter() { return m_counter; }
 

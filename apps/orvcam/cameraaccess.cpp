@@ -8,8 +8,7 @@ namespace OrvCam {
 std::unique_ptr<InstantCameraWrapperBase> DetectRequiredCamera(const std::string& name) {
     std::unique_ptr<InstantCameraWrapperBase> camera = DetectCamera(name);
     if (!camera) {
-        throw NoCameraFound(name.empty() ? "no camera found"
-                                         : "no camera found for the name '" + name + "'");
+        throw NoCameraFound(name.empty() ? "no camera found" : "no camera found for the name '" + name + "'");
     }
     return camera;
 }

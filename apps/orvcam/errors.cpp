@@ -13,9 +13,7 @@
 namespace OrvCam {
 namespace {
 
-void PrintError(const std::string& text) {
-    std::fprintf(stderr, "orvcam: %s\n", text.c_str());
-}
+void PrintError(const std::string& text) { std::fprintf(stderr, "orvcam: %s\n", text.c_str()); }
 
 // The location comes as "Function: ...   \nFile: ...   \nLine: n": one indented line each.
 void PrintSource(const std::wstring& source) {
@@ -55,7 +53,8 @@ int ReportCurrentException(bool verbose) {
         return kExitNoCamera;
     } catch (const GenICam::GenericException& error) {
         PrintError(std::string("SDK error: ") + error.what());
-        if (verbose) std::fprintf(stderr, "  %s (%s:%u)\n", error.GetKind(), error.GetSourceFileName(), error.GetSourceLine());
+        if (verbose)
+            std::fprintf(stderr, "  %s (%s:%u)\n", error.GetKind(), error.GetSourceFileName(), error.GetSourceLine());
         return kExitCameraError;
     } catch (const Pylon::RuntimeLoadError& error) {
         char code[16];

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace Orvane { class COrvException; }
+namespace Orvane {
+class COrvException;
+}
 
 namespace OrvCam {
 

@@ -40,7 +40,8 @@ constexpr VocabularyEntry kAutoFunctionProfiles[] = {{"GainMinimum", AutoFunctio
                                                      {"ExposureMinimum", AutoFunctionProfile_ExposureMinimum}};
 constexpr VocabularyEntry kExposureAutos[] = {
     {"Off", ExposureAuto_Off}, {"Once", ExposureAuto_Once}, {"Continuous", ExposureAuto_Continuous}};
-constexpr VocabularyEntry kGainAutos[] = {{"Off", GainAuto_Off}, {"Once", GainAuto_Once}, {"Continuous", GainAuto_Continuous}};
+constexpr VocabularyEntry kGainAutos[] = {
+    {"Off", GainAuto_Off}, {"Once", GainAuto_Once}, {"Continuous", GainAuto_Continuous}};
 constexpr VocabularyEntry kPixelFormats[] = {{"Mono8", PixelFormat_Mono8}, {"YUV422Packed", PixelFormat_YUV422Packed}};
 constexpr VocabularyEntry kBalanceWhiteAutos[] = {
     {"Off", BalanceWhiteAuto_Off}, {"Once", BalanceWhiteAuto_Once}, {"Continuous", BalanceWhiteAuto_Continuous}};
@@ -56,7 +57,9 @@ Reading Try(Read read) {
     }
 }
 
-bool IsTrue(const Reading& reading) { return reading.error.empty() && reading.value.is_boolean() && reading.value.get<bool>(); }
+bool IsTrue(const Reading& reading) {
+    return reading.error.empty() && reading.value.is_boolean() && reading.value.get<bool>();
+}
 
 // The parameter object of the getter Get, taken anew for each read so that a failing getter
 // shows in the field that needed it.
@@ -114,7 +117,8 @@ template <auto Get, const auto& Vocabulary>
 FeatureReport ReportEnumeration(InstantCameraWrapperBase& camera) {
     FeatureReport report = ReportAccess<Get>(camera);
     if (!IsTrue(report.implemented)) return report;
-    report.value = Try([&] { return NameOf(Vocabulary, static_cast<std::int32_t>(Parameter<Get>(camera).GetValue())); });
+    report.value =
+        Try([&] { return NameOf(Vocabulary, static_cast<std::int32_t>(Parameter<Get>(camera).GetValue())); });
     using Wrapper = std::remove_reference_t<decltype(Parameter<Get>(camera))>;
     using Value = decltype(std::declval<Wrapper&>().GetValue());
     if constexpr (std::is_base_of_v<SelectableEnumerationWrapper<Value>, Wrapper>) {
@@ -178,7 +182,11 @@ Feature Boolean(const char* name) {
 
 template <auto Get, const auto& Vocabulary>
 Feature Enumeration(const char* name) {
-    return {name, FeatureKind::Enumeration, Vocabulary, std::size(Vocabulary), &ReportEnumeration<Get, Vocabulary>,
+    return {name,
+            FeatureKind::Enumeration,
+            Vocabulary,
+            std::size(Vocabulary),
+            &ReportEnumeration<Get, Vocabulary>,
             &PutEnumeration<Get>};
 }
 
@@ -246,7 +254,8 @@ std::string SettableFeatureNames() {
 
 std::string VocabularyNames(const Feature& feature) {
     std::string names;
-    for (std::size_t i = 0; i < feature.vocabularySize; ++i) names += (i ? ", " : "") + std::string(feature.vocabulary[i].name);
+    for (std::size_t i = 0; i < feature.vocabularySize; ++i)
+        names += (i ? ", " : "") + std::string(feature.vocabulary[i].name);
     return names;
 }
 

@@ -17,7 +17,7 @@ namespace OrvCam {
 class ProgressBar;
 
 struct GrabPlan {
-    std::uint64_t count = 0;                  // images to grab; 0: grab continuously for `duration`
+    std::uint64_t count = 0;  // images to grab; 0: grab continuously for `duration`
     std::chrono::duration<double> duration{};
     std::chrono::duration<double> idleTimeout{};  // 0: wait as long as it takes
 };
@@ -27,9 +27,9 @@ enum class GrabEnd { Complete, TimeUp, Removed, Idle };
 struct GrabTotals {
     std::uint64_t images = 0;  // every result delivered, failed ones included
     std::uint64_t failed = 0;
-    std::uint64_t bytes = 0;   // of the images that succeeded
-    double seconds = 0;        // from the start to the last image
-    double cpuSeconds = 0;     // of the whole process over the run
+    std::uint64_t bytes = 0;  // of the images that succeeded
+    double seconds = 0;       // from the start to the last image
+    double cpuSeconds = 0;    // of the whole process over the run
     GrabEnd end = GrabEnd::Complete;
     std::string firstFailure;  // the first failed grab's description, or a failure of the handler
 };

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <system_error>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "errors.h"
@@ -78,7 +78,8 @@ void Finish(File file, const std::filesystem::path& path) {
     if (std::fclose(file.release()) != 0 || failed) throw CommandFailed("cannot write " + path.string());
 }
 
-void WriteNetpbm(const std::filesystem::path& path, PixelLayout pixels, const ImageLayout& layout, const std::uint8_t* bytes) {
+void WriteNetpbm(const std::filesystem::path& path, PixelLayout pixels, const ImageLayout& layout,
+                 const std::uint8_t* bytes) {
     File file = OpenForWriting(path);
     std::fprintf(file.get(), "%s\n%u %u\n%u\n", IsGrey(pixels) ? "P5" : "P6", layout.width, layout.height,
                  pixels == PixelLayout::Mono16 ? 65535u : 255u);
@@ -91,7 +92,8 @@ void WriteNetpbm(const std::filesystem::path& path, PixelLayout pixels, const Im
     Finish(std::move(file), path);
 }
 
-void WritePng(const std::filesystem::path& path, PixelLayout pixels, const ImageLayout& layout, const std::uint8_t* bytes) {
+void WritePng(const std::filesystem::path& path, PixelLayout pixels, const ImageLayout& layout,
+              const std::uint8_t* bytes) {
     File file = OpenForWriting(path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -143,8 +145,9 @@ PixelLayout ResolveLayout(const ImageLayout& layout, std::size_t size) {
     if (pixels == PixelLayout::FromImageSize && pixelCount != 0)
         pixels = size == pixelCount * 2 ? PixelLayout::Mono16 : PixelLayout::Mono8;
     if (pixelCount == 0 || size != pixelCount * BytesPerPixel(pixels)) {
-        throw CommandFailed("an image of " + std::to_string(size) + " bytes does not fit " + std::to_string(layout.width) +
-                            " x " + std::to_string(layout.height) + " pixels; use --format raw");
+        throw CommandFailed("an image of " + std::to_string(size) + " bytes does not fit " +
+                            std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+                            " pixels; use --format raw");
     }
     return pixels;
 }

@@ -51,12 +51,23 @@ std::string Unescape(const std::string& text, const std::string& where) {
         }
         if (++i == text.size()) Fail(where, "dangling backslash");
         switch (text[i]) {
-            case 'n': out.push_back('\n'); break;
-            case 't': out.push_back('\t'); break;
-            case 'r': out.push_back('\r'); break;
-            case '\\': out.push_back('\\'); break;
-            case '"': out.push_back('"'); break;
-            default: Fail(where, std::string("unknown escape \\") + text[i]);
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
+        case '\\':
+            out.push_back('\\');
+            break;
+        case '"':
+            out.push_back('"');
+            break;
+        default:
+            Fail(where, std::string("unknown escape \\") + text[i]);
         }
     }
     return out;
@@ -139,8 +150,10 @@ void WriteSource(const Table& table, const char* tablePath, std::ostream& out) {
         << "struct BlockEntry { std::uint32_t blockNumber; std::uint32_t language; std::uint32_t offset; };\n"
         << "struct Image { std::uint32_t magic; std::uint32_t blockCount; const BlockEntry* blocks;"
         << " std::uint32_t unitCount; const char16_t* units; };\n"
-        << "const BlockEntry kBlocks[] = {\n" << directory.str() << "    {0u, 0u, 0u}\n};\n"
-        << "const char16_t kUnits[] = {\n" << units.str() << "    0\n};\n"
+        << "const BlockEntry kBlocks[] = {\n"
+        << directory.str() << "    {0u, 0u, 0u}\n};\n"
+        << "const char16_t kUnits[] = {\n"
+        << units.str() << "    0\n};\n"
         << "}  // namespace\n\n"
         << "extern \"C\" __attribute__((visibility(\"default\"), used)) const Image orv_string_table_v1 = {\n"
         << "    0x5356524Fu, " << table.blocks.size() << "u, kBlocks, " << unitCount << "u, kUnits};\n";

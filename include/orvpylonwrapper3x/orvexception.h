@@ -11,7 +11,11 @@
 
 #include "orvexport.h"
 
-namespace boost { namespace system { class system_error; } }
+namespace boost {
+namespace system {
+class system_error;
+}
+}  // namespace boost
 
 namespace Orvane {
 

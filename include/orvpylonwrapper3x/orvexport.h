@@ -2,11 +2,11 @@
 #pragma once
 
 #if defined(_WIN32)
-#  if defined(ORV_BUILDING_LIBRARY)
-#    define ORV_API __declspec(dllexport)
-#  else
-#    define ORV_API __declspec(dllimport)
-#  endif
+#if defined(ORV_BUILDING_LIBRARY)
+#define ORV_API __declspec(dllexport)
 #else
-#  define ORV_API __attribute__((visibility("default")))
+#define ORV_API __declspec(dllimport)
+#endif
+#else
+#define ORV_API __attribute__((visibility("default")))
 #endif

@@ -23,8 +23,8 @@
 // Exported under their plain names. Call them from one thread at a time. C linkage is for
 // the names only: they are C++ functions with C++ results, which clang would warn about.
 #if defined(__clang__)
-#  pragma clang diagnostic push
-#  pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
 #endif
 extern "C" {
 
@@ -36,9 +36,9 @@ ORV_API std::unique_ptr<InstantCameraWrapperBase> DetectCamera(const std::string
 // mainCameraName; names are compared without regard to case. Empty when there is no suitable
 // camera; 0x80436008 or 0x80436009 for the two configuration errors.
 ORV_API std::unique_ptr<InstantCameraWrapperBase> DetectCameraEx(const std::string& cameraName,
-                                                                  const std::string& mainCameraName,
-                                                                  const std::string& auxiliaryCameraName);
+                                                                 const std::string& mainCameraName,
+                                                                 const std::string& auxiliaryCameraName);
 }
 #if defined(__clang__)
-#  pragma clang diagnostic pop
+#pragma clang diagnostic pop
 #endif

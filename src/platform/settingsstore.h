@@ -66,8 +66,7 @@ inline constexpr std::uint32_t kRegQword = 11;
 // Opens name below parent; kErrorFileNotFound when some level of it does not exist.
 std::uint32_t OpenKey(KeyHandle parent, const std::string& name, std::uint32_t rights, KeyHandle& key);
 // Opens or creates name below parent with all missing levels; existed tells which.
-std::uint32_t CreateKey(KeyHandle parent, const std::string& name, std::uint32_t rights, KeyHandle& key,
-                        bool& existed);
+std::uint32_t CreateKey(KeyHandle parent, const std::string& name, std::uint32_t rights, KeyHandle& key, bool& existed);
 // Deletes name below parent with all its values and subkeys; an empty name removes the values
 // and subkeys of parent itself and keeps the key.
 std::uint32_t DeleteKeyTree(KeyHandle parent, const std::string& name);
@@ -75,8 +74,7 @@ std::uint32_t CloseKey(KeyHandle key);
 
 // type and size are set whenever the value exists. A null data asks for the size only; a
 // buffer smaller than the value gives kErrorMoreData and leaves the buffer as it was.
-std::uint32_t QueryValue(KeyHandle key, const std::string& name, std::uint32_t& type, void* data,
-                         std::uint32_t& size);
+std::uint32_t QueryValue(KeyHandle key, const std::string& name, std::uint32_t& type, void* data, std::uint32_t& size);
 std::uint32_t SetValue(KeyHandle key, const std::string& name, std::uint32_t type, const void* data,
                        std::uint32_t size);
 std::uint32_t DeleteValue(KeyHandle key, const std::string& name);

@@ -91,7 +91,12 @@ public:
     // lossPerThousand: GVSP packets the camera drops, so that resends must mend its frames.
     // Returns once the camera answers and carries its user-defined name.
     ::testing::AssertionResult Start(int lossPerThousand = 0) {
-        std::vector<std::string> arguments = {kFakeCameraProgram, "-i", "127.0.0.1", "-s", m_serial, "-g",
+        std::vector<std::string> arguments = {kFakeCameraProgram,
+                                              "-i",
+                                              "127.0.0.1",
+                                              "-s",
+                                              m_serial,
+                                              "-g",
                                               std::string(ORV_GIGE_FIXTURES) + "/fakecamera.xml"};
         if (lossPerThousand > 0) {
             arguments.push_back("-r");
@@ -129,16 +134,16 @@ private:
 
 // Skips (or under CI=true fails) a test whose peer cannot run here; fails one that runs
 // outside its namespace, where discovery must never be enabled.
-#define ORV_REQUIRE_GIGE_PEER()                                                                          \
-    do {                                                                                                 \
-        std::string why;                                                                                 \
-        if (!::GigETest::InsideLoopbackOnlyNamespace(why)) FAIL() << "refused: " << why;                 \
-        for (const char* program : {::GigETest::kFakeCameraProgram, ::GigETest::kToolProgram}) {         \
-            if (::GigETest::OnPath(program)) continue;                                                   \
-            const char* ci = std::getenv("CI");                                                          \
-            if (ci != nullptr && std::string(ci) == "true") FAIL() << program << " is not installed";    \
-            GTEST_SKIP() << program << " is not installed (Debian: aravis-tools, aravis-tools-cli)";     \
-        }                                                                                                \
+#define ORV_REQUIRE_GIGE_PEER()                                                                       \
+    do {                                                                                              \
+        std::string why;                                                                              \
+        if (!::GigETest::InsideLoopbackOnlyNamespace(why)) FAIL() << "refused: " << why;              \
+        for (const char* program : {::GigETest::kFakeCameraProgram, ::GigETest::kToolProgram}) {      \
+            if (::GigETest::OnPath(program)) continue;                                                \
+            const char* ci = std::getenv("CI");                                                       \
+            if (ci != nullptr && std::string(ci) == "true") FAIL() << program << " is not installed"; \
+            GTEST_SKIP() << program << " is not installed (Debian: aravis-tools, aravis-tools-cli)";  \
+        }                                                                                             \
     } while (false)
 
 }  // namespace GigETest

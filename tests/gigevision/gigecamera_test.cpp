@@ -104,7 +104,8 @@ protected:
     void InstallCallbacks(InstantCameraWrapperBase& camera, Images& images) {
         const auto width = static_cast<std::uint32_t>(camera.GetWidth().GetValue());
         const auto height = static_cast<std::uint32_t>(camera.GetHeight().GetValue());
-        camera.SetImageGrabbedCallback([&images, width, height](GrabResultWrapper& image) { images.Take(image, width, height); });
+        camera.SetImageGrabbedCallback(
+            [&images, width, height](GrabResultWrapper& image) { images.Take(image, width, height); });
         camera.SetCameraDeviceRemovedCallback([&images] { images.Removed(); });
     }
 
@@ -151,12 +152,14 @@ TEST_F(GigECameraTest, FeaturesKeepTheCamerasLimitsAndAccessModes) {
         std::function<void()> write;
         const char* text;
     } const refusals[] = {
+        // clang-format off
         {"off the increment", [&] { camera->GetWidth().PutValue(641); }, "must be a multiple of the increment 16"},
         {"above the maximum", [&] { camera->GetWidth().PutValue(4096); }, "must be smaller than or equal to Max = 2048"},
         {"below the minimum", [&] { camera->GetExposureTimeAbs().PutValue(1.0); }, "must be greater than or equal to Min = 20"},
         {"read-only", [&] { camera->GetSensorWidth().PutValue(1024); }, "Node is not writable : SensorWidth"},
         {"entry never available", [&] { camera->GetExposureAuto().PutValue(ExposureAuto_Continuous); }, "Continuous"},
         {"packet size below the minimum", [&] { camera->ApplyCameraInterfaceSettings({0, 100, 0}); }, "GevSCPSPacketSize"},
+        // clang-format on
     };
     for (const Refusal& refusal : refusals) {
         try {

@@ -1,8 +1,8 @@
 // orvcam as its users run it: the built program in a child process with an environment of the
 // test's own (settings store, emulated cameras, SDK call trace), checked by its output, its
 // files and its exit code.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -158,15 +158,44 @@ TEST_F(OrvcamTest, InfoShowsEveryFeatureAndWhyOneCannotBeRead) {
     const nlohmann::json info = nlohmann::json::parse(result.out);
     EXPECT_EQ(info["device"]["friendlyName"], "Faulty Reads (31000005)");
 
-    const std::set<std::string> expected = {
-        "SensorWidth", "SensorHeight", "WidthMax", "HeightMax", "OffsetX", "OffsetY", "Width", "Height",
-        "AutoFunctionAOIWidth", "AutoFunctionAOIHeight", "AutoFunctionAOIOffsetX", "AutoFunctionAOIOffsetY",
-        "BinningHorizontal", "BinningVertical", "ExposureTimeRaw", "GainRaw", "BlackLevelRaw",
-        "AutoGainRawLowerLimit", "AutoGainRawUpperLimit", "ResultingFrameRateAbs", "AcquisitionFrameRateAbs",
-        "AcquisitionFrameRateEnable", "ExposureTimeAbs", "ExposureTimeBaseAbs", "AutoExposureTimeAbsLowerLimit",
-        "AutoExposureTimeAbsUpperLimit", "TestImage", "MaxTestImage", "TriggerMode", "AcquisitionMode",
-        "TriggerActivation", "AutoFunctionAOISelector", "ExposureMode", "AutoFunctionProfile", "ExposureAuto",
-        "GainAuto", "PixelFormat", "BalanceWhiteAuto"};
+    const std::set<std::string> expected = {"SensorWidth",
+                                            "SensorHeight",
+                                            "WidthMax",
+                                            "HeightMax",
+                                            "OffsetX",
+                                            "OffsetY",
+                                            "Width",
+                                            "Height",
+                                            "AutoFunctionAOIWidth",
+                                            "AutoFunctionAOIHeight",
+                                            "AutoFunctionAOIOffsetX",
+                                            "AutoFunctionAOIOffsetY",
+                                            "BinningHorizontal",
+                                            "BinningVertical",
+                                            "ExposureTimeRaw",
+                                            "GainRaw",
+                                            "BlackLevelRaw",
+                                            "AutoGainRawLowerLimit",
+                                            "AutoGainRawUpperLimit",
+                                            "ResultingFrameRateAbs",
+                                            "AcquisitionFrameRateAbs",
+                                            "AcquisitionFrameRateEnable",
+                                            "ExposureTimeAbs",
+                                            "ExposureTimeBaseAbs",
+                                            "AutoExposureTimeAbsLowerLimit",
+                                            "AutoExposureTimeAbsUpperLimit",
+                                            "TestImage",
+                                            "MaxTestImage",
+                                            "TriggerMode",
+                                            "AcquisitionMode",
+                                            "TriggerActivation",
+                                            "AutoFunctionAOISelector",
+                                            "ExposureMode",
+                                            "AutoFunctionProfile",
+                                            "ExposureAuto",
+                                            "GainAuto",
+                                            "PixelFormat",
+                                            "BalanceWhiteAuto"};
     std::map<std::string, nlohmann::json> features;
     for (const auto& feature : info["features"]) features[feature["name"]] = feature;
     std::set<std::string> names;
@@ -204,7 +233,8 @@ TEST_F(OrvcamTest, GrabWritesPngFilesWithTheSettingsApplied) {
     EXPECT_EQ(header.height, 48u);
     EXPECT_EQ(header.bitDepth, 8);
     EXPECT_EQ(header.colourType, PNG_COLOR_TYPE_GRAY);
-    EXPECT_NE(ReadFileText(Trace()).find("SetValue\t31000001\tWidth\t32\n"), std::string::npos) << ReadFileText(Trace());
+    EXPECT_NE(ReadFileText(Trace()).find("SetValue\t31000001\tWidth\t32\n"), std::string::npos)
+        << ReadFileText(Trace());
 
     // The summary is the only output when standard output is no terminal: no progress bar.
     EXPECT_TRUE(std::regex_match(result.out, std::regex("Grabbed 5 images, 0 failed, [0-9]+\\.[0-9] frames/s, "
@@ -215,7 +245,8 @@ TEST_F(OrvcamTest, GrabWritesPngFilesWithTheSettingsApplied) {
 
 TEST_F(OrvcamTest, GrabWritesPgmFilesInTheirBitDepth) {
     const fs::path mono8 = Folder("mono8");
-    const Result result = Run({"grab", "Small", "-n", "5", "-o", mono8.string(), "--format", "pgm", "--emulate=" + kCameras});
+    const Result result =
+        Run({"grab", "Small", "-n", "5", "-o", mono8.string(), "--format", "pgm", "--emulate=" + kCameras});
     ASSERT_EQ(result.exitCode, 0) << Describe(result);
     ASSERT_EQ(FilesIn(mono8).size(), 5u);
     const std::string grey8 = ReadFileText(mono8 / "image-0001.pgm");
@@ -234,7 +265,8 @@ TEST_F(OrvcamTest, GrabWritesPgmFilesInTheirBitDepth) {
     // Row 1: the camera stamps the frame number into the first bytes of row 0.
     const auto sample = [&](std::size_t x) {
         const std::size_t at = header16.size() + 2 * (64 + x);
-        return static_cast<unsigned>(static_cast<unsigned char>(grey16[at]) << 8 | static_cast<unsigned char>(grey16[at + 1]));
+        return static_cast<unsigned>(static_cast<unsigned char>(grey16[at]) << 8 |
+                                     static_cast<unsigned char>(grey16[at + 1]));
     };
     EXPECT_EQ(sample(0), 0u);
     EXPECT_EQ(sample(1), 65535u / 63);
@@ -275,7 +307,8 @@ TEST_F(OrvcamTest, GrabConvertsYuv422PackedToRgb) {
 }
 
 TEST_F(OrvcamTest, GrabEndsWithACameraErrorWhenGrabsFailOrTheCameraGoes) {
-    const Result failing = Run({"grab", "Failing", "--count", "4", "--out", Folder("failing").string(), "--emulate=" + kCameras});
+    const Result failing =
+        Run({"grab", "Failing", "--count", "4", "--out", Folder("failing").string(), "--emulate=" + kCameras});
     EXPECT_EQ(failing.exitCode, 1) << Describe(failing);
     EXPECT_TRUE(std::regex_search(failing.out, std::regex("^Grabbed 4 images, 2 failed, "))) << failing.out;
     EXPECT_NE(failing.err.find("2 of 4 grabs failed: Frame incomplete"), std::string::npos) << failing.err;
@@ -287,16 +320,19 @@ TEST_F(OrvcamTest, GrabEndsWithACameraErrorWhenGrabsFailOrTheCameraGoes) {
 }
 
 TEST_F(OrvcamTest, RefusedValueIsACameraErrorWithTheLibraryText) {
-    const Result result = Run({"grab", "Small", "--count", "1", "--set", "AcquisitionMode=MultiFrame", "--emulate=" + kCameras});
+    const Result result =
+        Run({"grab", "Small", "--count", "1", "--set", "AcquisitionMode=MultiFrame", "--emulate=" + kCameras});
     EXPECT_EQ(result.exitCode, 1) << Describe(result);
-    EXPECT_NE(result.err.find("0x80430000: AcquisitionMode_MultiFrame is not supported by Basler GigE"), std::string::npos)
+    EXPECT_NE(result.err.find("0x80430000: AcquisitionMode_MultiFrame is not supported by Basler GigE"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(result.err.find("Function:"), std::string::npos) << result.err;
 
-    const Result verbose = Run({"grab", "Small", "--count", "1", "--set", "AcquisitionMode=MultiFrame", "--verbose",
-                                "--emulate=" + kCameras});
+    const Result verbose = Run(
+        {"grab", "Small", "--count", "1", "--set", "AcquisitionMode=MultiFrame", "--verbose", "--emulate=" + kCameras});
     EXPECT_EQ(verbose.exitCode, 1) << Describe(verbose);
-    EXPECT_NE(verbose.err.find("Function: 'AcquisitionModesWrapperGigE::PutValue()'"), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find("Function: 'AcquisitionModesWrapperGigE::PutValue()'"), std::string::npos)
+        << verbose.err;
     EXPECT_NE(verbose.err.find("Line: "), std::string::npos) << verbose.err;
 }
 
@@ -343,8 +379,9 @@ TEST_F(OrvcamTest, NoCameraIsExitCodeThree) {
 TEST_F(OrvcamTest, BenchReportsFramesAndCpuTimePerFrame) {
     const Result result = Run({"bench", "Small", "--seconds", "0.3", "--emulate=" + kCameras});
     ASSERT_EQ(result.exitCode, 0) << Describe(result);
-    EXPECT_TRUE(std::regex_match(result.out, std::regex("Grabbed [1-9][0-9]* images, 0 failed, [0-9.]+ frames/s, [0-9.]+ MB/s\n"
-                                                        "CPU time per frame: [0-9]+\\.[0-9]{3} ms\n")))
+    EXPECT_TRUE(
+        std::regex_match(result.out, std::regex("Grabbed [1-9][0-9]* images, 0 failed, [0-9.]+ frames/s, [0-9.]+ MB/s\n"
+                                                "CPU time per frame: [0-9]+\\.[0-9]{3} ms\n")))
         << result.out;
 }
 
@@ -356,7 +393,8 @@ TEST_F(OrvcamTest, LanguageRoundTripAndItsEffectOnMessages) {
     EXPECT_EQ(result.out, "Stored LCID: auto\nLanguage in effect: English (en)\n");
 
     ASSERT_EQ(Run({"language", "de"}).exitCode, 0);
-    EXPECT_NE(ReadFileText(LocaleValues()).find("\"LCID\"=dword:00000407"), std::string::npos) << ReadFileText(LocaleValues());
+    EXPECT_NE(ReadFileText(LocaleValues()).find("\"LCID\"=dword:00000407"), std::string::npos)
+        << ReadFileText(LocaleValues());
     result = Run({"language"});
     EXPECT_EQ(result.out, "Stored LCID: 1031\nLanguage in effect: German (de)\n");
 
@@ -371,7 +409,8 @@ TEST_F(OrvcamTest, LanguageRoundTripAndItsEffectOnMessages) {
     result = Run({"language"});
     EXPECT_EQ(result.out, "Stored LCID: 1033\nLanguage in effect: English (en)\n");
     const Result english = Run({"info", "--emulate=" + kUnsupportedSdk});
-    EXPECT_NE(english.err.find("0x80436001: The version of the current Basler Pylon driver is 3.3.0.0."), std::string::npos)
+    EXPECT_NE(english.err.find("0x80436001: The version of the current Basler Pylon driver is 3.3.0.0."),
+              std::string::npos)
         << english.err;
 
     ASSERT_EQ(Run({"language", "auto"}).exitCode, 0);

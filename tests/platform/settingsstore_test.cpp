@@ -67,8 +67,7 @@ protected:
     }
 
     void Set(Store::KeyHandle key, const std::string& name, std::uint32_t type, const Bytes& data) {
-        ASSERT_EQ(kErrorSuccess,
-                  Store::SetValue(key, name, type, data.data(), static_cast<std::uint32_t>(data.size())))
+        ASSERT_EQ(kErrorSuccess, Store::SetValue(key, name, type, data.data(), static_cast<std::uint32_t>(data.size())))
             << name;
     }
 
@@ -320,9 +319,11 @@ TEST_F(SettingsStoreTest, OddKeyNamesGetFoldersThatNeverStartWithADot) {
         std::string folderName;
     };
     const std::vector<NameCase> cases = {
+        // clang-format off
         {".NETFramework", "%2ENETFramework"}, {".values", "%2Evalues"},  {"50% off", "50%25 off"},
         {"a.b.", "a.b."},                     {"tab\there", "tab%09here"}, {"*?<>|:\" ", "*?<>|:\" "},
         {"Grüße", "Grüße"},                   {"...", "%2E.."},
+        // clang-format on
     };
     const Key parent(Create(CurrentUser(), "Parent"));
     Set(parent.Get(), "Value", Store::kRegBinary, {1});
@@ -355,7 +356,8 @@ TEST_F(SettingsStoreTest, NamesThatCouldLeaveTheKeyAreRefused) {
         EXPECT_EQ(kErrorInvalidName, Open(key.Get(), name, Store::kKeyRead, opened)) << name;
         EXPECT_EQ(kErrorInvalidName, Store::DeleteKeyTree(key.Get(), name)) << name;
     }
-    EXPECT_EQ((std::vector<fs::path>{m_store.CurrentUser()}), std::vector<fs::path>(fs::directory_iterator(m_store.Path()), {}));
+    EXPECT_EQ((std::vector<fs::path>{m_store.CurrentUser()}),
+              std::vector<fs::path>(fs::directory_iterator(m_store.Path()), {}));
     EXPECT_TRUE(fs::is_empty(m_store.CurrentUser() / "Key"));
 
     const Bytes data{1};
@@ -505,8 +507,8 @@ TEST_F(SettingsStoreTest, ThreadsOpenWriteAndCloseKeysTogether) {
                 const Key key(Create(CurrentUser(), "Shared\\Thread" + std::to_string(t)));
                 const Bytes data{static_cast<std::uint8_t>(round), 0, 0, 0};
                 Store::SetValue(key.Get(), "Round" + std::to_string(t), Store::kRegDword, data.data(), 4);
-                Store::SetValue(Store::PredefinedKey(Store::Root::CurrentUser), "Common", Store::kRegDword,
-                                data.data(), 4);
+                Store::SetValue(Store::PredefinedKey(Store::Root::CurrentUser), "Common", Store::kRegDword, data.data(),
+                                4);
             }
         });
     }

@@ -82,12 +82,14 @@ TEST(DetectionTest, DetectCameraChoosesByNamePrefixThenFamily) {
         const char* name;
         const char* model;
     } const cases[] = {
+        // clang-format off
         {"detect-names.json", "Line", "gige-line-camera-2"},      // prefix match; "line" and "Lin" do not match
         {"detect-names.json", "", "gige-lowercase"},              // the first GigE camera
         {"detect-names.json", "Nothing like it", "gige-lowercase"},
         {"detect-names.json", "Firewire", "ieee1394-first"},      // a 1394 device matched: the GigE family refuses
         {"detect-1394-only.json", "Line", "ieee1394-first"},
         {"no-devices.json", "Line", "(none)"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const CameraEmulation cameras(FixturePath(c.fixture));
@@ -247,8 +249,9 @@ TEST(DetectionTest, SdkErrorsLeaveTheEntryPointAsTheModuleException) {
             } catch (const Orvane::COrvException& error) {
                 EXPECT_EQ(error.GetCode(), Orvane::COrvException::kGeneralError);
                 EXPECT_NE(error.GetDescription().find(c.description), std::wstring::npos) << error.GetDescription();
-                EXPECT_NE(error.GetSource().find(extended ? L"Function: 'DetectCameraEx()'" : L"Function: 'DetectCamera()'"),
-                          std::wstring::npos);
+                EXPECT_NE(
+                    error.GetSource().find(extended ? L"Function: 'DetectCameraEx()'" : L"Function: 'DetectCamera()'"),
+                    std::wstring::npos);
             }
         }
     }

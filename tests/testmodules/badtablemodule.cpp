@@ -8,9 +8,14 @@ using Orvane::Text::StringTableBlockEntry;
 
 constexpr char16_t kUnits[] = {
     // block of ids 0x100..0x10F: entry 0x100 "ok", entry 0x101 claims 500 units
-    2, u'o', u'k', 500, u'x',
+    2,
+    u'o',
+    u'k',
+    500,
+    u'x',
     // block of ids 0x110..0x11F: entry 0x110 skips 60000 units
-    60000, u'y',
+    60000,
+    u'y',
 };
 constexpr StringTableBlockEntry kBlocks[] = {
     {0x100 / 16 + 1, 0x409, 0},

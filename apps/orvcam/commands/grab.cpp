@@ -40,7 +40,7 @@ ImageLayout ReadLayout(InstantCameraWrapperBase& camera) {
     layout.height = static_cast<std::uint32_t>(camera.GetHeight().GetValue());
     try {
         layout.pixels = camera.GetPixelFormat().GetValue() == PixelFormat_YUV422Packed ? PixelLayout::YUV422Packed
-                                                                                        : PixelLayout::Mono8;
+                                                                                       : PixelLayout::Mono8;
     } catch (const Orvane::COrvException&) {
         layout.pixels = PixelLayout::FromImageSize;
     }
@@ -72,7 +72,8 @@ std::string Seconds(double seconds) {
 std::optional<std::string> FailureOf(const GrabTotals& totals, std::uint64_t count, double timeout) {
     switch (totals.end) {
     case GrabEnd::Removed:
-        return "the camera was removed after " + std::to_string(totals.images) + " of " + std::to_string(count) + " images";
+        return "the camera was removed after " + std::to_string(totals.images) + " of " + std::to_string(count) +
+               " images";
     case GrabEnd::Idle:
         return "no image arrived for " + Seconds(timeout) + " s (" + std::to_string(totals.images) + " of " +
                std::to_string(count) + " images); see --timeout";
@@ -81,7 +82,8 @@ std::optional<std::string> FailureOf(const GrabTotals& totals, std::uint64_t cou
         break;
     }
     if (totals.failed > 0)
-        return std::to_string(totals.failed) + " of " + std::to_string(totals.images) + " grabs failed: " + totals.firstFailure;
+        return std::to_string(totals.failed) + " of " + std::to_string(totals.images) +
+               " grabs failed: " + totals.firstFailure;
     if (!totals.firstFailure.empty()) return totals.firstFailure;
     return std::nullopt;
 }
@@ -128,10 +130,13 @@ Command AddGrabCommand(CLI::App& app) {
     auto options = std::make_shared<GrabOptions>();
     parser->add_option("NAME", options->name,
                        "Beginning of the camera's user-defined name (GigE cameras first); empty: the first camera");
-    parser->add_option("-n,--count", options->count, "Number of images to grab")->required()->check(CLI::Range(1, 1 << 30));
+    parser->add_option("-n,--count", options->count, "Number of images to grab")
+        ->required()
+        ->check(CLI::Range(1, 1 << 30));
     parser->add_option("-o,--out", options->out, "Folder for the images (created if missing): image-0001.png, ...");
-    parser->add_option("-f,--format", options->format,
-                       "File format: png (8/16-bit grey, RGB for YUV422Packed), pgm (PPM for colour) or raw bytes")
+    parser
+        ->add_option("-f,--format", options->format,
+                     "File format: png (8/16-bit grey, RGB for YUV422Packed), pgm (PPM for colour) or raw bytes")
         ->transform(CLI::IsMember({"png", "pgm", "raw"}, CLI::ignore_case))
         ->capture_default_str();
     parser
@@ -139,7 +144,9 @@ Command AddGrabCommand(CLI::App& app) {
                      "Set a feature before grabbing, FEATURE=VALUE (repeatable, applied in order): integers, floats, "
                      "true/false/1/0, enumerations by name")
         ->allow_extra_args(false);
-    parser->add_option("--timeout", options->timeout, "Give up when no image arrives for this many seconds; 0 waits forever")
+    parser
+        ->add_option("--timeout", options->timeout,
+                     "Give up when no image arrives for this many seconds; 0 waits forever")
         ->check(CLI::NonNegativeNumber)
         ->default_str("10");
     parser->footer(

@@ -70,7 +70,9 @@ std::string Cell(const Reading& reading) {
     return reading.value.dump();
 }
 
-bool Flag(const Reading& reading) { return reading.error.empty() && reading.value.is_boolean() && reading.value.get<bool>(); }
+bool Flag(const Reading& reading) {
+    return reading.error.empty() && reading.value.is_boolean() && reading.value.get<bool>();
+}
 
 // GenICam's access notation: RW, RO, WO, NA (present but neither), NI (not implemented).
 std::string AccessCell(const FeatureReport& report) {
@@ -92,15 +94,16 @@ void PrintTable(const nlohmann::json& device, const std::vector<std::pair<const 
     }
     std::size_t nameWidth = 7;
     for (const auto& row : rows) nameWidth = std::max(nameWidth, std::string(row.first->name).size());
-    std::printf("\n%-*s  %-6s  %-12s  %-12s  %-9s  %s\n", static_cast<int>(nameWidth), "FEATURE", "ACCESS", "MIN", "MAX",
-                "INCREMENT", "VALUE");
+    std::printf("\n%-*s  %-6s  %-12s  %-12s  %-9s  %s\n", static_cast<int>(nameWidth), "FEATURE", "ACCESS", "MIN",
+                "MAX", "INCREMENT", "VALUE");
     for (const auto& [feature, report] : rows) {
         const std::string access = AccessCell(report);
         const std::string value = access == "NI" ? "not implemented" : Cell(report.value);
         std::printf("%-*s  %-6s  %-12s  %-12s  %-9s  %s\n", static_cast<int>(nameWidth), feature->name, access.c_str(),
                     Cell(report.min).c_str(), Cell(report.max).c_str(), Cell(report.increment).c_str(), value.c_str());
         for (const Reading* reading : {&report.implemented, &report.readable, &report.writable}) {
-            if (!reading->error.empty()) std::printf("%*s  access: %s\n", static_cast<int>(nameWidth), "", reading->error.c_str());
+            if (!reading->error.empty())
+                std::printf("%*s  access: %s\n", static_cast<int>(nameWidth), "", reading->error.c_str());
         }
     }
 }

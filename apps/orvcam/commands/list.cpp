@@ -66,7 +66,8 @@ nlohmann::json ListDevices() {
                         {"userDefinedName", device.GetUserDefinedName().c_str()},
                         {"modelName", device.GetModelName().c_str()},
                         {"serialNumber", device.GetSerialNumber().c_str()}});
-        for (const auto& [property, key] : {std::pair{"IpAddress", "ipAddress"}, std::pair{"MacAddress", "macAddress"}}) {
+        for (const auto& [property, key] :
+             {std::pair{"IpAddress", "ipAddress"}, std::pair{"MacAddress", "macAddress"}}) {
             GenICam::gcstring value;
             if (device.GetPropertyValue(property, value)) list.back()[key] = value.c_str();
         }
@@ -107,7 +108,9 @@ void PrintTable(const nlohmann::json& devices) {
 }  // namespace
 
 Command AddListCommand(CLI::App& app) {
-    CLI::App* parser = app.add_subcommand("list", "List the attached cameras: device class, user-defined name, model, serial, and IP and MAC address of GigE Vision cameras");
+    CLI::App* parser = app.add_subcommand("list",
+                                          "List the attached cameras: device class, user-defined name, model, serial, "
+                                          "and IP and MAC address of GigE Vision cameras");
     auto json = std::make_shared<bool>(false);
     parser->add_flag("--json", *json, "Print a JSON array for scripts instead of a table");
     parser->footer("Examples:\n  orvcam list\n  orvcam list --json --emulate");

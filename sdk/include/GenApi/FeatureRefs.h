@@ -82,8 +82,8 @@ private:
     Entry* OfferedEntry(std::int64_t familyValue) const;
 
     const GenApi::EnumTable& m_table;
-    std::vector<Entry> m_entries;         // the camera's entries, in its order
-    std::vector<Entry*> m_offered;        // per table entry: the camera's entry, or null
+    std::vector<Entry> m_entries;   // the camera's entries, in its order
+    std::vector<Entry*> m_offered;  // per table entry: the camera's entry, or null
 };
 
 }  // namespace OrvSdk
@@ -143,7 +143,9 @@ public:
     std::int64_t GetIntValue(bool /*verify*/ = false, bool /*ignoreCache*/ = false) override {
         return m_binding.GetIntValue();
     }
-    IEnumEntry* GetEntryByName(const GenICam::gcstring& symbolic) override { return m_binding.GetEntryByName(symbolic); }
+    IEnumEntry* GetEntryByName(const GenICam::gcstring& symbolic) override {
+        return m_binding.GetEntryByName(symbolic);
+    }
     IEnumEntry* GetEntry(std::int64_t intValue) override { return m_binding.GetEntry(intValue); }
     IEnumEntry* GetCurrentEntry(bool /*verify*/ = false, bool /*ignoreCache*/ = false) override {
         return m_binding.GetCurrentEntry();

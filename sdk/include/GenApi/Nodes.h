@@ -8,11 +8,11 @@
 namespace GenApi {
 
 enum EAccessMode {
-    NI,  // not implemented
-    NA,  // implemented but not available now
-    WO,  // write only
-    RO,  // read only
-    RW,  // read and write
+    NI,                   // not implemented
+    NA,                   // implemented but not available now
+    WO,                   // write only
+    RO,                   // read only
+    RW,                   // read and write
     _UndefinedAccesMode,  // NOLINT(bugprone-reserved-identifier): the SDK's own name
 };
 

@@ -30,11 +30,11 @@ private:
     unsigned int m_sourceLine;
 };
 
-#define ORV_GENICAM_EXCEPTION_KIND(Name)                                                   \
-    class Name : public GenericException {                                                 \
-    public:                                                                                \
-        Name(std::string description, const char* sourceFile, unsigned int sourceLine)    \
-            : GenericException(#Name, std::move(description), sourceFile, sourceLine) {}   \
+#define ORV_GENICAM_EXCEPTION_KIND(Name)                                                 \
+    class Name : public GenericException {                                               \
+    public:                                                                              \
+        Name(std::string description, const char* sourceFile, unsigned int sourceLine)   \
+            : GenericException(#Name, std::move(description), sourceFile, sourceLine) {} \
     };
 
 // A feature or entry is not accessible (not present, not writable now).

@@ -5,6 +5,8 @@
 
 #include <pylon/CameraFeatures.h>
 
+// The entry lists are laid out by hand, a few entries a line.
+// clang-format off
 #define ORV_1394_ENTRIES_TriggerMode(X) X(TriggerMode, Off, 0) X(TriggerMode, On, 1)
 #define ORV_1394_ENTRIES_TriggerActivation(X) X(TriggerActivation, RisingEdge, 0) X(TriggerActivation, FallingEdge, 1)
 #define ORV_1394_ENTRIES_AcquisitionMode(X) X(AcquisitionMode, SingleFrame, 0) X(AcquisitionMode, Continuous, 1)
@@ -38,11 +40,12 @@
 #define ORV_1394_ENUMERATIONS(E)                                                                        \
     E(TriggerMode) E(TriggerActivation) E(AcquisitionMode) E(ExposureMode) E(ExposureAuto) E(GainAuto)  \
     E(BalanceWhiteAuto) E(AutoFunctionProfile) E(AutoFunctionAOISelector) E(PixelFormat) E(TestImageSelector)
+// clang-format on
 
 namespace Basler_IIDC1394CameraParams {
 
-#define ORV_1394_DECLARE_ENUMERATION(Name)                        \
-    enum Name##Enums : int { ORV_1394_ENTRIES_##Name(ORV_PYLON_ENUMERATOR) }; \
+#define ORV_1394_DECLARE_ENUMERATION(Name)                                 \
+    enum Name##Enums : int{ORV_1394_ENTRIES_##Name(ORV_PYLON_ENUMERATOR)}; \
     extern const ::GenApi::EnumTable k##Name##Table;
 ORV_1394_ENUMERATIONS(ORV_1394_DECLARE_ENUMERATION)
 #undef ORV_1394_DECLARE_ENUMERATION

@@ -5,6 +5,8 @@
 
 #include <pylon/CameraFeatures.h>
 
+// The entry lists are laid out by hand, a few entries a line.
+// clang-format off
 #define ORV_GIGE_ENTRIES_TriggerMode(X) X(TriggerMode, Off, 0) X(TriggerMode, On, 1)
 
 #define ORV_GIGE_ENTRIES_TriggerActivation(X)                                                        \
@@ -76,11 +78,12 @@
     E(TriggerMode) E(TriggerActivation) E(AcquisitionMode) E(ExposureMode) E(ExposureAuto) E(GainAuto)    \
     E(BalanceWhiteAuto) E(AutoFunctionProfile) E(AutoFunctionAOISelector) E(PixelFormat) E(TestImageSelector) \
     E(GevStreamChannelSelector) E(ParameterSelector)
+// clang-format on
 
 namespace Basler_GigECamera {
 
-#define ORV_GIGE_DECLARE_ENUMERATION(Name)                        \
-    enum Name##Enums : int { ORV_GIGE_ENTRIES_##Name(ORV_PYLON_ENUMERATOR) }; \
+#define ORV_GIGE_DECLARE_ENUMERATION(Name)                                 \
+    enum Name##Enums : int{ORV_GIGE_ENTRIES_##Name(ORV_PYLON_ENUMERATOR)}; \
     extern const ::GenApi::EnumTable k##Name##Table;
 ORV_GIGE_ENUMERATIONS(ORV_GIGE_DECLARE_ENUMERATION)
 #undef ORV_GIGE_DECLARE_ENUMERATION

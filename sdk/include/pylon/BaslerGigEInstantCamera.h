@@ -6,7 +6,7 @@
 #include <pylon/InstantCamera.h>
 
 // The GigE transport features, beyond the features both families bind.
-#define ORV_GIGE_ONLY_FEATURES(X)              \
+#define ORV_GIGE_ONLY_FEATURES(X)            \
     X(Enumeration, GevStreamChannelSelector) \
     X(Integer, GevSCPSPacketSize)            \
     X(Integer, GevSCPD)                      \

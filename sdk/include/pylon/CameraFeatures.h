@@ -6,43 +6,43 @@
 
 // Every feature both camera families bind, as X(kind, name); each becomes a member of the
 // family's camera named exactly like the feature.
-#define ORV_PYLON_CAMERA_FEATURES(X)       \
-    X(Integer, SensorWidth)                \
-    X(Integer, SensorHeight)               \
-    X(Integer, WidthMax)                   \
-    X(Integer, HeightMax)                  \
-    X(Integer, OffsetX)                    \
-    X(Integer, OffsetY)                    \
-    X(Integer, Width)                      \
-    X(Integer, Height)                     \
-    X(Integer, AutoFunctionAOIWidth)       \
-    X(Integer, AutoFunctionAOIHeight)      \
-    X(Integer, AutoFunctionAOIOffsetX)     \
-    X(Integer, AutoFunctionAOIOffsetY)     \
-    X(Integer, BinningHorizontal)          \
-    X(Integer, BinningVertical)            \
-    X(Integer, ExposureTimeRaw)            \
-    X(Integer, GainRaw)                    \
-    X(Integer, BlackLevelRaw)              \
-    X(Integer, AutoGainRawLowerLimit)      \
-    X(Integer, AutoGainRawUpperLimit)      \
-    X(Float, ResultingFrameRateAbs)        \
-    X(Float, AcquisitionFrameRateAbs)      \
-    X(Boolean, AcquisitionFrameRateEnable) \
-    X(Float, ExposureTimeAbs)              \
-    X(Float, ExposureTimeBaseAbs)          \
+#define ORV_PYLON_CAMERA_FEATURES(X)        \
+    X(Integer, SensorWidth)                 \
+    X(Integer, SensorHeight)                \
+    X(Integer, WidthMax)                    \
+    X(Integer, HeightMax)                   \
+    X(Integer, OffsetX)                     \
+    X(Integer, OffsetY)                     \
+    X(Integer, Width)                       \
+    X(Integer, Height)                      \
+    X(Integer, AutoFunctionAOIWidth)        \
+    X(Integer, AutoFunctionAOIHeight)       \
+    X(Integer, AutoFunctionAOIOffsetX)      \
+    X(Integer, AutoFunctionAOIOffsetY)      \
+    X(Integer, BinningHorizontal)           \
+    X(Integer, BinningVertical)             \
+    X(Integer, ExposureTimeRaw)             \
+    X(Integer, GainRaw)                     \
+    X(Integer, BlackLevelRaw)               \
+    X(Integer, AutoGainRawLowerLimit)       \
+    X(Integer, AutoGainRawUpperLimit)       \
+    X(Float, ResultingFrameRateAbs)         \
+    X(Float, AcquisitionFrameRateAbs)       \
+    X(Boolean, AcquisitionFrameRateEnable)  \
+    X(Float, ExposureTimeAbs)               \
+    X(Float, ExposureTimeBaseAbs)           \
     X(Float, AutoExposureTimeAbsLowerLimit) \
     X(Float, AutoExposureTimeAbsUpperLimit) \
-    X(Enumeration, TestImageSelector)      \
-    X(Enumeration, TriggerMode)            \
-    X(Enumeration, AcquisitionMode)        \
-    X(Enumeration, TriggerActivation)      \
+    X(Enumeration, TestImageSelector)       \
+    X(Enumeration, TriggerMode)             \
+    X(Enumeration, AcquisitionMode)         \
+    X(Enumeration, TriggerActivation)       \
     X(Enumeration, AutoFunctionAOISelector) \
-    X(Enumeration, ExposureMode)           \
-    X(Enumeration, AutoFunctionProfile)    \
-    X(Enumeration, ExposureAuto)           \
-    X(Enumeration, GainAuto)               \
-    X(Enumeration, PixelFormat)            \
+    X(Enumeration, ExposureMode)            \
+    X(Enumeration, AutoFunctionProfile)     \
+    X(Enumeration, ExposureAuto)            \
+    X(Enumeration, GainAuto)                \
+    X(Enumeration, PixelFormat)             \
     X(Enumeration, BalanceWhiteAuto)
 
 // The member for one feature; an enumeration <Name> uses the family namespace's

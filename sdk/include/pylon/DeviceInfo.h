@@ -10,9 +10,9 @@
 namespace Pylon {
 
 // Declares Get<Name>, Set<Name> and Is<Name>Available for the property "<Name>".
-#define ORV_PYLON_INFO_PROPERTY(Name)                                                          \
-    GenICam::gcstring Get##Name() const { return GetPropertyOrEmpty(#Name); }                  \
-    void Set##Name(const GenICam::gcstring& value) { SetPropertyValue(#Name, value); }         \
+#define ORV_PYLON_INFO_PROPERTY(Name)                                                  \
+    GenICam::gcstring Get##Name() const { return GetPropertyOrEmpty(#Name); }          \
+    void Set##Name(const GenICam::gcstring& value) { SetPropertyValue(#Name, value); } \
     bool Is##Name##Available() const { return IsPropertyAvailable(#Name); }
 
 class CInfoBase {

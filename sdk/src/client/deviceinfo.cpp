@@ -14,9 +14,7 @@ void CInfoBase::SetPropertyValue(const GenICam::gcstring& name, const GenICam::g
     m_properties[name.str()] = value.str();
 }
 
-bool CInfoBase::IsPropertyAvailable(const GenICam::gcstring& name) const {
-    return m_properties.count(name.str()) != 0;
-}
+bool CInfoBase::IsPropertyAvailable(const GenICam::gcstring& name) const { return m_properties.count(name.str()) != 0; }
 
 GenICam::gcstring CInfoBase::GetPropertyOrEmpty(const char* name) const {
     const auto found = m_properties.find(name);

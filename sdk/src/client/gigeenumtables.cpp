@@ -6,7 +6,8 @@
 namespace Basler_GigECamera {
 namespace {
 
-#define ORV_GIGE_ROWS(Name) const ::GenApi::EnumTableEntry k##Name##Rows[] = {ORV_GIGE_ENTRIES_##Name(ORV_PYLON_TABLE_ROW)};
+#define ORV_GIGE_ROWS(Name) \
+    const ::GenApi::EnumTableEntry k##Name##Rows[] = {ORV_GIGE_ENTRIES_##Name(ORV_PYLON_TABLE_ROW)};
 ORV_GIGE_ENUMERATIONS(ORV_GIGE_ROWS)
 #undef ORV_GIGE_ROWS
 

@@ -6,7 +6,8 @@
 namespace Basler_IIDC1394CameraParams {
 namespace {
 
-#define ORV_1394_ROWS(Name) const ::GenApi::EnumTableEntry k##Name##Rows[] = {ORV_1394_ENTRIES_##Name(ORV_PYLON_TABLE_ROW)};
+#define ORV_1394_ROWS(Name) \
+    const ::GenApi::EnumTableEntry k##Name##Rows[] = {ORV_1394_ENTRIES_##Name(ORV_PYLON_TABLE_ROW)};
 ORV_1394_ENUMERATIONS(ORV_1394_ROWS)
 #undef ORV_1394_ROWS
 

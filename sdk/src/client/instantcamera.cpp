@@ -43,7 +43,8 @@ void CheckChoice(int value, int last, const char* what) {
 class CInstantCamera::Impl final : public OrvSdk::IDeviceEvents {
 public:
     using ImageHandlers = OrvSdk::Client::HandlerRegistry<CImageEventHandler, ImageHandlerTraits>;
-    using ConfigurationHandlers = OrvSdk::Client::HandlerRegistry<CConfigurationEventHandler, ConfigurationHandlerTraits>;
+    using ConfigurationHandlers =
+        OrvSdk::Client::HandlerRegistry<CConfigurationEventHandler, ConfigurationHandlerTraits>;
 
     explicit Impl(CInstantCamera& camera) : m_camera(camera) {}
 
@@ -51,25 +52,22 @@ public:
     void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
         CGrabResultData data(result, *m_runtimeDevice);
         const CGrabResultPtr pointer(&data);
-        m_imageHandlers.ForEach([&](CImageEventHandler& handler) {
-            Guarded([&] { handler.OnImageGrabbed(m_camera, pointer); });
-        });
+        m_imageHandlers.ForEach(
+            [&](CImageEventHandler& handler) { Guarded([&] { handler.OnImageGrabbed(m_camera, pointer); }); });
     }
 
     // A thread of the runtime, once.
     void OnDeviceRemoved() override { NotifyConfiguration(&CConfigurationEventHandler::OnCameraDeviceRemoved); }
 
     void NotifyConfiguration(void (CConfigurationEventHandler::*notification)(CInstantCamera&)) {
-        m_configurationHandlers.ForEach([&](CConfigurationEventHandler& handler) {
-            Guarded([&] { (handler.*notification)(m_camera); });
-        });
+        m_configurationHandlers.ForEach(
+            [&](CConfigurationEventHandler& handler) { Guarded([&] { (handler.*notification)(m_camera); }); });
     }
 
     // Registration and deregistration of either kind of handler, with their notifications.
     template <typename Registry, typename Handler>
-    void Register(Registry& registry, Handler* handler, ERegistrationMode mode, ECleanup cleanup,
-                  FaultOperation call, void (Handler::*registered)(CInstantCamera&),
-                  void (Handler::*deregistered)(CInstantCamera&)) {
+    void Register(Registry& registry, Handler* handler, ERegistrationMode mode, ECleanup cleanup, FaultOperation call,
+                  void (Handler::*registered)(CInstantCamera&), void (Handler::*deregistered)(CInstantCamera&)) {
         CheckChoice(mode, RegistrationMode_Append, "registration mode");
         CheckChoice(cleanup, Cleanup_Delete, "cleanup");
         if (!handler) ORV_SDK_THROW(InvalidArgumentException, "The handler pointer is NULL");
@@ -94,9 +92,8 @@ public:
     template <typename Registry, typename Handler>
     void Release(Registry& registry, typename Registry::Removed removed,
                  void (Handler::*deregistered)(CInstantCamera&)) {
-        registry.Release(std::move(removed), [&](Handler& handler) {
-            Guarded([&] { (handler.*deregistered)(m_camera); });
-        });
+        registry.Release(std::move(removed),
+                         [&](Handler& handler) { Guarded([&] { (handler.*deregistered)(m_camera); }); });
     }
 
     void ReleaseAllHandlers() {
@@ -148,14 +145,14 @@ private:
             // The count keeps the failure when even the trace fails.
         }
     }
-
 };
 
 CInstantCamera::CInstantCamera() : m_impl(std::make_unique<Impl>(*this)) {}
 
 CInstantCamera::CInstantCamera(IPylonDevice* device, ECleanup cleanup) : CInstantCamera() { Attach(device, cleanup); }
 
-CInstantCamera::CInstantCamera(const char* deviceClass) : m_deviceClass(deviceClass), m_impl(std::make_unique<Impl>(*this)) {}
+CInstantCamera::CInstantCamera(const char* deviceClass)
+    : m_deviceClass(deviceClass), m_impl(std::make_unique<Impl>(*this)) {}
 
 CInstantCamera::~CInstantCamera() {
     ReleaseDevice();
@@ -173,8 +170,8 @@ void CInstantCamera::CheckAttachable(IPylonDevice* device, ECleanup cleanup) con
         const std::string deviceClass = device->m_info.GetDeviceClass().str();
         if (m_deviceClass && deviceClass != m_deviceClass)
             ORV_SDK_THROW(LogicalErrorException, "The device " + device->m_info.GetSerialNumber().str() +
-                                                     " has the device class " + deviceClass +
-                                                     "; this camera serves " + m_deviceClass + " devices");
+                                                     " has the device class " + deviceClass + "; this camera serves " +
+                                                     m_deviceClass + " devices");
     } catch (...) {
         if (cleanup == Cleanup_Delete) CTlFactory::GetInstance().DestroyDevice(device);
         throw;
@@ -291,7 +288,9 @@ const CDeviceInfo& CInstantCamera::GetDeviceInfo() const {
     return m_impl->m_device->GetDeviceInfo();
 }
 
-void CInstantCamera::StartGrabbing(EGrabStrategy strategy, EGrabLoop loop) { StartGrabbingWith(false, 0, strategy, loop); }
+void CInstantCamera::StartGrabbing(EGrabStrategy strategy, EGrabLoop loop) {
+    StartGrabbingWith(false, 0, strategy, loop);
+}
 
 void CInstantCamera::StartGrabbing(std::size_t maxImages, EGrabStrategy strategy, EGrabLoop loop) {
     if (maxImages == 0) ORV_SDK_THROW(InvalidArgumentException, "The maximum number of images must not be 0");

@@ -5,12 +5,12 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include <pylon/RuntimeLoadError.h>

@@ -21,8 +21,8 @@ std::set<IPylonDevice*> g_devices;
 
 OrvSdk::IDevice& IPylonDevice::RuntimeDevice() const {
     if (!m_device)
-        ORV_SDK_THROW(RuntimeException, "The device " + m_info.GetSerialNumber().str() +
-                                            " no longer exists: the SDK was terminated");
+        ORV_SDK_THROW(RuntimeException,
+                      "The device " + m_info.GetSerialNumber().str() + " no longer exists: the SDK was terminated");
     return *m_device;
 }
 

@@ -37,7 +37,7 @@ public:
 private:
     std::unique_ptr<ITransportDevice> m_transportDevice;
     Trace& m_trace;
-    const std::string m_serial;  // for the trace lines and the error texts
+    const std::string m_serial;         // for the trace lines and the error texts
     std::atomic<bool> m_isOpen{false};  // also changed from inside notifications (Close)
     GrabEngine m_grabEngine;
 };

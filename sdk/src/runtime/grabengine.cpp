@@ -46,8 +46,8 @@ public:
 
     void Start(bool counted, std::uint64_t maxImages, int strategy, int loop) {
         if (strategy != kStrategyOneByOne) {
-            ORV_SDK_THROW(InvalidArgumentException, "Grab strategy " + std::to_string(strategy) +
-                                                        " is not supported; only 0 (one by one) is");
+            ORV_SDK_THROW(InvalidArgumentException,
+                          "Grab strategy " + std::to_string(strategy) + " is not supported; only 0 (one by one) is");
         }
         if (loop != kLoopProvidedByCamera) {
             ORV_SDK_THROW(InvalidArgumentException, "Grab loop " + std::to_string(loop) +

@@ -11,9 +11,7 @@ namespace OrvSdk {
 
 namespace {
 
-std::string NamedText(const std::string& text, const std::string& name) {
-    return text + " : " + name;
-}
+std::string NamedText(const std::string& text, const std::string& name) { return text + " : " + name; }
 
 }  // namespace
 
@@ -54,20 +52,22 @@ std::string FormatEntry(const EnumerationState& enumeration, std::int64_t value)
 void CheckIntegerWrite(std::int64_t value, const IntegerState& integer, const std::string& name) {
     const std::string text = std::to_string(value);
     if (value > integer.max) {
-        ORV_SDK_THROW(OutOfRangeException,
-                      NamedText("Value " + text + " must be smaller than or equal to Max = " + std::to_string(integer.max),
-                                name));
+        ORV_SDK_THROW(
+            OutOfRangeException,
+            NamedText("Value " + text + " must be smaller than or equal to Max = " + std::to_string(integer.max),
+                      name));
     }
     if (value < integer.min) {
-        ORV_SDK_THROW(OutOfRangeException,
-                      NamedText("Value " + text + " must be greater than or equal to Min = " + std::to_string(integer.min),
-                                name));
+        ORV_SDK_THROW(
+            OutOfRangeException,
+            NamedText("Value " + text + " must be greater than or equal to Min = " + std::to_string(integer.min),
+                      name));
     }
     if (!IsOnIncrement(value, integer)) {
-        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be a multiple of the increment " +
-                                                         std::to_string(integer.inc) + " starting at " +
-                                                         std::to_string(integer.min),
-                                                     name));
+        ORV_SDK_THROW(OutOfRangeException,
+                      NamedText("Value " + text + " must be a multiple of the increment " +
+                                    std::to_string(integer.inc) + " starting at " + std::to_string(integer.min),
+                                name));
     }
 }
 
@@ -76,20 +76,20 @@ void CheckFloatWrite(double value, const FloatState& floating, const std::string
     // NaN compares false with every limit and would slip through the range checks.
     if (std::isnan(value)) ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " is not a number", name));
     if (value > floating.max) {
-        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be smaller than or equal to Max = " +
-                                                         FormatFloat(floating.max),
-                                                     name));
+        ORV_SDK_THROW(
+            OutOfRangeException,
+            NamedText("Value " + text + " must be smaller than or equal to Max = " + FormatFloat(floating.max), name));
     }
     if (value < floating.min) {
-        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be greater than or equal to Min = " +
-                                                         FormatFloat(floating.min),
-                                                     name));
+        ORV_SDK_THROW(
+            OutOfRangeException,
+            NamedText("Value " + text + " must be greater than or equal to Min = " + FormatFloat(floating.min), name));
     }
     if (!IsOnIncrement(value, floating)) {
-        ORV_SDK_THROW(OutOfRangeException, NamedText("Value " + text + " must be a multiple of the increment " +
-                                                         FormatFloat(*floating.inc) + " starting at " +
-                                                         FormatFloat(floating.min),
-                                                     name));
+        ORV_SDK_THROW(OutOfRangeException,
+                      NamedText("Value " + text + " must be a multiple of the increment " + FormatFloat(*floating.inc) +
+                                    " starting at " + FormatFloat(floating.min),
+                                name));
     }
 }
 
@@ -109,7 +109,8 @@ GenApi::EAccessMode Node::GetAccessMode() const {
 }
 
 void Node::RequireKind(NodeKind kind, const char* what) const {
-    if (m_state.kind != kind) ORV_SDK_THROW(LogicalErrorException, NamedText(std::string("Node is not ") + what, m_state.name));
+    if (m_state.kind != kind)
+        ORV_SDK_THROW(LogicalErrorException, NamedText(std::string("Node is not ") + what, m_state.name));
 }
 
 void Node::RequireIntegerOrEnumeration() const {
@@ -119,15 +120,18 @@ void Node::RequireIntegerOrEnumeration() const {
 }
 
 void Node::RequireReadable() const {
-    if (!GenApi::IsReadable(m_state.access)) ORV_SDK_THROW(AccessException, NamedText("Node is not readable", m_state.name));
+    if (!GenApi::IsReadable(m_state.access))
+        ORV_SDK_THROW(AccessException, NamedText("Node is not readable", m_state.name));
 }
 
 void Node::RequireAvailable() const {
-    if (!GenApi::IsAvailable(m_state.access)) ORV_SDK_THROW(AccessException, NamedText("Node is not available", m_state.name));
+    if (!GenApi::IsAvailable(m_state.access))
+        ORV_SDK_THROW(AccessException, NamedText("Node is not available", m_state.name));
 }
 
 void Node::RequireWritable() const {
-    if (!GenApi::IsWritable(m_state.access)) ORV_SDK_THROW(AccessException, NamedText("Node is not writable", m_state.name));
+    if (!GenApi::IsWritable(m_state.access))
+        ORV_SDK_THROW(AccessException, NamedText("Node is not writable", m_state.name));
 }
 
 void Node::NotifyRead() const {
@@ -178,8 +182,9 @@ void Node::StoreEntry(std::int64_t value) {
     for (std::size_t index = 0; index < enumeration.entries.size(); ++index) {
         if (enumeration.entries[index].value != value) continue;
         if (!GenApi::IsAvailable(enumeration.entryAccess[index])) {
-            ORV_SDK_THROW(AccessException,
-                          NamedText("EnumEntry " + enumeration.entries[index].symbolic + " not available", m_state.name));
+            ORV_SDK_THROW(
+                AccessException,
+                NamedText("EnumEntry " + enumeration.entries[index].symbolic + " not available", m_state.name));
         }
         enumeration.current = index;
         return;

@@ -136,8 +136,9 @@ void Runtime::DestroyDevice(IDevice* device) {
     std::unique_ptr<Device> doomed;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = std::find_if(m_devices.begin(), m_devices.end(),
-                                        [device](const std::unique_ptr<Device>& alive) { return alive.get() == device; });
+        const auto found =
+            std::find_if(m_devices.begin(), m_devices.end(),
+                         [device](const std::unique_ptr<Device>& alive) { return alive.get() == device; });
         if (found == m_devices.end()) return;
         doomed = std::move(*found);
         m_devices.erase(found);
@@ -150,8 +151,6 @@ void Runtime::DestroyWithTrace(std::unique_ptr<Device> device) {
     device.reset();
 }
 
-void Runtime::Trace(const std::string& line) {
-    m_trace.Write({line});
-}
+void Runtime::Trace(const std::string& line) { m_trace.Write({line}); }
 
 }  // namespace OrvSdk

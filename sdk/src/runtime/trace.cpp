@@ -17,9 +17,7 @@ constexpr const char* kStandardError = "-";
 
 }  // namespace
 
-Trace::~Trace() {
-    Close();
-}
+Trace::~Trace() { Close(); }
 
 void Trace::Configure() {
     std::lock_guard<std::mutex> lock(m_mutex);

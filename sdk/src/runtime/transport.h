@@ -31,8 +31,8 @@ enum class FrameOutcome {
 };
 
 struct FrameStatus {
-    std::uint64_t timeStamp = 0;            // nanoseconds, monotonic
-    std::string errorDescription;           // for Failed; assigning keeps its capacity
+    std::uint64_t timeStamp = 0;   // nanoseconds, monotonic
+    std::string errorDescription;  // for Failed; assigning keeps its capacity
     std::uint32_t errorCode = 0;
 };
 

@@ -77,18 +77,18 @@ struct GrabResultData {
     std::uint64_t imageSize = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::int64_t pixelFormat = 0;         // the camera's PixelFormat value
-    const char* pixelFormatName = "";     // its entry name, e.g. "Mono8"
-    std::uint64_t imageNumber = 0;        // 1 for the first image of a StartGrabbing
-    std::uint64_t timeStamp = 0;          // nanoseconds, monotonic
-    const char* errorDescription = "";    // the failure text of a failed grab
+    std::int64_t pixelFormat = 0;       // the camera's PixelFormat value
+    const char* pixelFormatName = "";   // its entry name, e.g. "Mono8"
+    std::uint64_t imageNumber = 0;      // 1 for the first image of a StartGrabbing
+    std::uint64_t timeStamp = 0;        // nanoseconds, monotonic
+    const char* errorDescription = "";  // the failure text of a failed grab
     std::uint32_t errorCode = 0;
 };
 
 struct GrabStatistics {
-    std::uint64_t delivered = 0;  // images passed to OnImageGrabbed, failed ones included
-    std::uint64_t failed = 0;     // of those, failed grabs
-    std::uint64_t skipped = 0;    // frames the camera produced that no buffer was free for
+    std::uint64_t delivered = 0;      // images passed to OnImageGrabbed, failed ones included
+    std::uint64_t failed = 0;         // of those, failed grabs
+    std::uint64_t skipped = 0;        // frames the camera produced that no buffer was free for
     std::uint64_t handlerErrors = 0;  // exceptions that left OnImageGrabbed
 };
 

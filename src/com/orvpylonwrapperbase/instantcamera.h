@@ -34,7 +34,9 @@
 namespace Orvane::Cameras {
 
 template <typename Family>
-class InstantCamera final : public InstantCameraWrapperBase, public PylonEventHandler, public SdkRuntime::PylonLibContainer {
+class InstantCamera final : public InstantCameraWrapperBase,
+                            public PylonEventHandler,
+                            public SdkRuntime::PylonLibContainer {
 public:
     using SdkCamera = typename Family::SdkCamera;
 

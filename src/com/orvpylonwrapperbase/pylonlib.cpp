@@ -55,7 +55,8 @@ public:
 std::wstring FormatVersion(std::uint64_t packedVersion) {
     return Text::FormatString(L"%d.%d.%d.%d", static_cast<std::uint16_t>(packedVersion >> 48),
                               static_cast<std::uint16_t>(packedVersion >> 32),
-                              static_cast<std::uint16_t>(packedVersion >> 16), static_cast<std::uint16_t>(packedVersion));
+                              static_cast<std::uint16_t>(packedVersion >> 16),
+                              static_cast<std::uint16_t>(packedVersion));
 }
 
 void CheckPylonVersion() {
@@ -69,8 +70,8 @@ void CheckPylonVersion() {
 
     const TerminateOnExit terminate;
     COrvException exception(StringId{kMsgDriverVersionMismatch});
-    exception.SetArguments(FormatVersion(installed), FormatVersion(kRequiredVersion), L"%3", L"%4", L"%5", L"%6",
-                           L"%7", L"%8", L"%9");
+    exception.SetArguments(FormatVersion(installed), FormatVersion(kRequiredVersion), L"%3", L"%4", L"%5", L"%6", L"%7",
+                           L"%8", L"%9");
     exception.Throw();
 }
 

@@ -44,9 +44,7 @@ std::optional<std::string> GetCommonApplicationDataFolder() {
     return overridden;
 }
 
-bool IsBootstrapTraceOn() {
-    return GetEnvironmentVariable("ORV_BOOTSTRAP_TRACE") == "1";
-}
+bool IsBootstrapTraceOn() { return GetEnvironmentVariable("ORV_BOOTSTRAP_TRACE") == "1"; }
 
 void WriteBootstrapTrace(const std::string& piece) {
     std::fwrite(piece.data(), 1, piece.size(), stderr);

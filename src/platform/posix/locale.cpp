@@ -13,7 +13,7 @@ namespace Orvane::Platform {
 namespace {
 
 struct LanguageRow {
-    const char* isoCode;  // ISO 639-1
+    const char* isoCode;          // ISO 639-1
     std::uint32_t defaultLocale;  // the Windows locale of the primary language's default sublanguage
     const char* englishName;
     const char* country;
@@ -23,6 +23,7 @@ struct LanguageRow {
 
 // One row per language; the primary language is defaultLocale & 0x3FF.
 constexpr LanguageRow kLanguages[] = {
+    // clang-format off
     {"ar", 0x0401, "Arabic", "SAU", 1256, "ar_SA.UTF-8"},
     {"bg", 0x0402, "Bulgarian", "BGR", 1251, "bg_BG.UTF-8"},
     {"ca", 0x0403, "Catalan", "ESP", 1252, "ca_ES.UTF-8"},
@@ -59,6 +60,7 @@ constexpr LanguageRow kLanguages[] = {
     {"lv", 0x0426, "Latvian", "LVA", 1257, "lv_LV.UTF-8"},
     {"lt", 0x0427, "Lithuanian", "LTU", 1257, "lt_LT.UTF-8"},
     {"vi", 0x042A, "Vietnamese", "VNM", 1258, "vi_VN.UTF-8"},
+    // clang-format on
 };
 
 constexpr std::uint32_t kSortAndSublanguageShift = 10;
@@ -88,10 +90,14 @@ thread_local std::uint32_t t_threadLocale = 0;
 
 int CategoryNumber(LocaleCategory category) {
     switch (category) {
-        case LocaleCategory::Collation: return LC_COLLATE;
-        case LocaleCategory::CharacterClassification: return LC_CTYPE;
-        case LocaleCategory::Monetary: return LC_MONETARY;
-        case LocaleCategory::Time: return LC_TIME;
+    case LocaleCategory::Collation:
+        return LC_COLLATE;
+    case LocaleCategory::CharacterClassification:
+        return LC_CTYPE;
+    case LocaleCategory::Monetary:
+        return LC_MONETARY;
+    case LocaleCategory::Time:
+        return LC_TIME;
     }
     return LC_ALL;
 }
@@ -124,7 +130,8 @@ std::uint32_t GetDefaultLocale(std::uint32_t locale) {
 
 std::optional<LocaleInfo> FindLocaleInfo(std::uint32_t locale) {
     for (const LanguageRow& row : kLanguages)
-        if (row.defaultLocale == locale) return LocaleInfo{row.englishName, row.country, row.ansiCodePage, row.posixName};
+        if (row.defaultLocale == locale)
+            return LocaleInfo{row.englishName, row.country, row.ansiCodePage, row.posixName};
     return std::nullopt;
 }
 

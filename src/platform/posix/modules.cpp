@@ -29,7 +29,8 @@ struct ModuleEntry {
 ModuleHandle ModuleBase(const dl_phdr_info& info) {
     ElfW(Addr) lowest = ~static_cast<ElfW(Addr)>(0);
     for (ElfW(Half) i = 0; i < info.dlpi_phnum; ++i)
-        if (info.dlpi_phdr[i].p_type == PT_LOAD && info.dlpi_phdr[i].p_vaddr < lowest) lowest = info.dlpi_phdr[i].p_vaddr;
+        if (info.dlpi_phdr[i].p_type == PT_LOAD && info.dlpi_phdr[i].p_vaddr < lowest)
+            lowest = info.dlpi_phdr[i].p_vaddr;
     const auto pageSize = static_cast<ElfW(Addr)>(sysconf(_SC_PAGESIZE));
     return static_cast<ModuleHandle>((info.dlpi_addr + lowest) & ~(pageSize - 1));
 }
@@ -167,7 +168,7 @@ ModuleHandle LoadModule(const std::string& path, std::uint32_t flags) {
 bool UnloadModule(ModuleHandle module) {
     void* reference = ReferenceLoadedModule(module);
     if (!reference) return false;
-    dlclose(reference);  // the reference just taken
+    dlclose(reference);             // the reference just taken
     if (dlclose(reference) != 0) {  // the one LoadModule took
         SetLastError(kErrorInvalidHandle);
         return false;

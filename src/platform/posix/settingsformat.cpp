@@ -217,8 +217,8 @@ bool IsBlank(std::string_view line) {
 }  // namespace
 
 bool EqualIgnoringCase(std::string_view left, std::string_view right) noexcept {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
+                                                     [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
 }
 
 bool LessIgnoringCase(std::string_view left, std::string_view right) noexcept {

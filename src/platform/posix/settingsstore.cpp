@@ -164,7 +164,8 @@ std::uint32_t OpenKey(KeyHandle parent, const std::string& name, std::uint32_t r
     });
 }
 
-std::uint32_t CreateKey(KeyHandle parent, const std::string& name, std::uint32_t rights, KeyHandle& key, bool& existed) {
+std::uint32_t CreateKey(KeyHandle parent, const std::string& name, std::uint32_t rights, KeyHandle& key,
+                        bool& existed) {
     return Guarded([&] { return OpenOrCreate(parent, name, rights, true, key, existed); });
 }
 
@@ -220,7 +221,8 @@ std::uint32_t QueryValue(KeyHandle key, const std::string& name, std::uint32_t& 
     });
 }
 
-std::uint32_t SetValue(KeyHandle key, const std::string& name, std::uint32_t type, const void* data, std::uint32_t size) {
+std::uint32_t SetValue(KeyHandle key, const std::string& name, std::uint32_t type, const void* data,
+                       std::uint32_t size) {
     return Guarded([&] {
         if (!Format::IsValidValueName(name) || (data == nullptr && size != 0)) return kErrorInvalidParameter;
         const auto* bytes = static_cast<const std::uint8_t*>(data);

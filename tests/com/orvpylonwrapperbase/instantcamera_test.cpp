@@ -42,16 +42,19 @@ struct GetterCase {
     const std::type_info& ieee1394Class;
 };
 
-#define GETTER(Getter, Feature, GigEClass, Class1394)                                            \
-    GetterCase {                                                                                 \
-        #Getter, Feature,                                                                        \
-            [](InstantCameraWrapperBase& camera) -> ValueWrapper& { return camera.Getter(); },   \
-            [](InstantCameraWrapperBase& camera) { camera.Getter().GetValue(); }, typeid(GigEClass), \
-            typeid(Class1394)                                                                    \
+#define GETTER(Getter, Feature, GigEClass, Class1394)                                                                  \
+    GetterCase {                                                                                                       \
+#Getter, Feature,                                                                                              \
+            [](InstantCameraWrapperBase & camera)                                                                      \
+                 -> ValueWrapper& { return camera.Getter(); },                                                         \
+                                                            [](InstantCameraWrapperBase &                              \
+                                                               camera) { camera.Getter().GetValue(); },                \
+                                                                                                     typeid(           \
+                                                                                                         GigEClass),   \
+                                                                                                     typeid(Class1394) \
     }
 #define VALUE_GETTER(Getter, Feature, Class) GETTER(Getter, #Feature, Parameters::Class, Parameters::Class)
-#define FAMILY_GETTER(Getter, Feature, Class) \
-    GETTER(Getter, #Feature, Parameters::Class##GigE, Parameters::Class##1394)
+#define FAMILY_GETTER(Getter, Feature, Class) GETTER(Getter, #Feature, Parameters::Class##GigE, Parameters::Class##1394)
 
 const std::vector<GetterCase>& GetterCases() {
     static const std::vector<GetterCase> cases = {
@@ -166,7 +169,10 @@ TEST(InstantCameraNullPointerTest, GuardedOperationsNameTheMember) {
         {L"GetPixelFormat", [](InstantCameraWrapperBase& c) { c.GetPixelFormat(); }, false},
         {L"GetMaxTestImage", [](InstantCameraWrapperBase& c) { c.GetMaxTestImage(); }, false},
         {L"ApplyCameraInterfaceSettings",
-         [](InstantCameraWrapperBase& c) { c.ApplyCameraInterfaceSettings({0, 1500, 0}); }, true},
+         [](InstantCameraWrapperBase& c) {
+             c.ApplyCameraInterfaceSettings({0, 1500, 0});
+         },
+         true},
         {L"RemoveFactoryLimitGain", [](InstantCameraWrapperBase& c) { c.RemoveFactoryLimitGain(true); }, true},
     };
     InstantCameraGigE gige(nullptr);
@@ -278,9 +284,12 @@ TEST(InstantCameraErrorLocationsTest, EachClassNamesItsOwnFile) {
     }
 }
 
-const std::vector<std::string> kRegistrationCalls = {"RegisterImageEventHandler", "RegisterConfiguration",
-                                                     "DeregisterImageEventHandler", "DeregisterConfiguration",
-                                                     "Open", "Close"};
+const std::vector<std::string> kRegistrationCalls = {"RegisterImageEventHandler",
+                                                     "RegisterConfiguration",
+                                                     "DeregisterImageEventHandler",
+                                                     "DeregisterConfiguration",
+                                                     "Open",
+                                                     "Close"};
 
 TEST(InstantCameraOpenCloseTest, OpenRegistersBothPartsThenOpensAndCloseUndoesIt) {
     const EmulatedCameras cameras("camera-lifecycle.json");

@@ -25,10 +25,12 @@ TEST(PylonLibTest, AcceptsOnlyLaterVersionsOfTheSameMinor) {
         const char* installed;
         bool accepted;
     } const cases[] = {
+        // clang-format off
         {"3.2.2.3032", true},  {"3.2.2.3033", true},  {"3.2.3.0", true},     {"3.2.65535.65535", true},
         {"3.2.2.68568", true},  // the build counts modulo 65536: 3.2.2.3032
         {"3.2.2.3031", false}, {"3.2.0.5000", false}, {"3.1.9.9999", false}, {"3.3.0.0", false},
         {"4.0.0.0", false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const auto runtime = EmulatedRuntime(c.installed);

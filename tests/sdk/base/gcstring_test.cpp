@@ -17,6 +17,7 @@ TEST(GcString, WideningDecodesUtf8AndTakesEveryOtherByteAsLatin1) {
         const char* narrow;
         std::u16string wide;
     } cases[] = {
+        // clang-format off
         {"", u""},
         {"Line Camera 2", u"Line Camera 2"},
         {"caf\xC3\xA9", u"caf\u00E9"},                                      // two-byte sequence
@@ -28,6 +29,7 @@ TEST(GcString, WideningDecodesUtf8AndTakesEveryOtherByteAsLatin1) {
         {"\xC0\xAF", u"\u00C0\u00AF"},                                       // overlong
         {"\xED\xA0\x80", u"\u00ED\u00A0\u0080"},                             // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080"},                   // above U+10FFFF
+        // clang-format on
     };
     for (const auto& c : cases) EXPECT_EQ(Wide(c.narrow), c.wide) << c.narrow;
 }

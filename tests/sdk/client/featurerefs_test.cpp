@@ -130,6 +130,7 @@ TEST(EnumTables, HoldTheFamiliesNumbers) {
         const char* name;
         std::int64_t number;
     } rows[] = {
+        // clang-format off
         {GigE::kPixelFormatTable, "Mono8", 0},        {GigE::kPixelFormatTable, "YUV422Packed", 29},
         {Ieee1394::kPixelFormatTable, "Mono8", 0},    {Ieee1394::kPixelFormatTable, "YUV422Packed", 20},
         {GigE::kTestImageSelectorTable, "Off", 0},    {GigE::kTestImageSelectorTable, "HorzontalLineMoving", 7},
@@ -138,6 +139,7 @@ TEST(EnumTables, HoldTheFamiliesNumbers) {
         {Ieee1394::kTestImageSelectorTable, "Testimage6", 6}, {Ieee1394::kAcquisitionModeTable, "Continuous", 1},
         {GigE::kAcquisitionModeTable, "Continuous", 2}, {Ieee1394::kExposureModeTable, "Timed", 0},
         {GigE::kGevStreamChannelSelectorTable, "StreamChannel0", 0}, {GigE::kParameterSelectorTable, "Gain", 0},
+        // clang-format on
     };
     for (const auto& row : rows) EXPECT_EQ(numberOf(row.table, row.name), row.number) << row.name;
     EXPECT_NE(numberOf(GigE::kPixelFormatTable, "Mono16"), -1);

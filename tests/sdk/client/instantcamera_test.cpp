@@ -206,7 +206,7 @@ TEST_F(InstantCameraTest, ReplaceAllDeregistersTheOthersAndDestroysThoseUnderCle
     camera.RegisterImageEventHandler(owned, RegistrationMode_Append, Cleanup_Delete);
     camera.RegisterImageEventHandler(&kept, RegistrationMode_Append, Cleanup_None);
     camera.RegisterImageEventHandler(&only, RegistrationMode_ReplaceAll, Cleanup_None);
-    const std::vector<std::string> expected = {"owned registered", "kept registered",  "owned deregistered",
+    const std::vector<std::string> expected = {"owned registered",  "kept registered", "owned deregistered",
                                                "kept deregistered", "owned destroyed", "only registered"};
     EXPECT_EQ(m_log.Entries(), expected);
 
@@ -337,8 +337,8 @@ TEST_F(InstantCameraTest, ConfigurationHandlersFollowTheCameraThroughItsStates) 
     camera.StopGrabbing();
     camera.Close();
     const std::vector<std::string> expected = {
-        "states registered", "states attach",       "states attached",   "states open",
-        "states opened",     "states grab start",   "states grab started", "states grab stop",
+        "states registered",   "states attach",     "states attached",     "states open",
+        "states opened",       "states grab start", "states grab started", "states grab stop",
         "states grab stopped", "states close",      "states closed",
     };
     EXPECT_EQ(m_log.Entries(), expected);

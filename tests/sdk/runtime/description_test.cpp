@@ -70,7 +70,8 @@ TEST(DescriptionTest, OverridesChangeTheFamilyDefaults) {
     using namespace Basler_GigECamera;
     const auto entries = EntriesOf(pixelFormat);
     ASSERT_EQ(entries.size(), 4U);
-    EXPECT_EQ(entries[0], std::make_pair(std::string("Mono8"), std::int64_t{PixelFormat_Mono8})) << "the family's numbers";
+    EXPECT_EQ(entries[0], std::make_pair(std::string("Mono8"), std::int64_t{PixelFormat_Mono8}))
+        << "the family's numbers";
     EXPECT_EQ(entries[1], std::make_pair(std::string("Mono16"), std::int64_t{PixelFormat_Mono16}));
     EXPECT_EQ(entries[2], std::make_pair(std::string("Mono12Packed"), std::int64_t{PixelFormat_Mono12Packed}));
 #define ORV_TEST_FAMILY_NUMBER(Feature, Entry, Value) Value,
@@ -112,6 +113,7 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
     const std::string device = "device 1 (\"Line Camera 2\")";
     // The description, and fragments its error text must contain after the file name.
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        // clang-format off
         {"{", {"invalid JSON"}},
         {R"({ "devices": [], "devices": [] })", {"invalid JSON", "the key \"devices\" appears twice"}},
         {"[]", {"must be an object"}},
@@ -126,32 +128,40 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
         {R"({ "devices": [ { "deviceClass": "BaslerUsb" } ] })", {"device 1: field \"deviceClass\"", "unknown device class \"BaslerUsb\""}},
         {OneDevice(R"("serial": "1")"), {device, "field \"serial\": unknown field"}},
         {OneDevice(R"("serialNumber": "a\tb")"), {device, "field \"serialNumber\"", "control characters"}},
+        // clang-format on
         {R"({ "devices": [ { "deviceClass": "Basler1394", "userDefinedName": "Bench", "features": { "GevSCPD": {} } } ] })",
          {"device 1 (\"Bench\"): feature \"GevSCPD\": unknown feature for Basler1394"}},
-        {OneDevice(R"("features": { "Width": { "value": "640" } })"), {device, "feature \"Width\": field \"value\": must be an integer"}},
-        {OneDevice(R"("features": { "Width": { "value": 640.5 } })"), {"feature \"Width\": field \"value\": must be an integer"}},
+        {OneDevice(R"("features": { "Width": { "value": "640" } })"),
+         {device, "feature \"Width\": field \"value\": must be an integer"}},
+        {OneDevice(R"("features": { "Width": { "value": 640.5 } })"),
+         {"feature \"Width\": field \"value\": must be an integer"}},
         {OneDevice(R"("features": { "Width": { "value": 2000, "max": 1280 } })"),
          {device + ": feature \"Width\": value 2000 is above max 1280"}},
         {OneDevice(R"("features": { "Width": { "value": 8 } })"), {"feature \"Width\": value 8 is below min 16"}},
         {OneDevice(R"("features": { "Width": { "value": 17 } })"),
          {"feature \"Width\": value 17 is off the increment 16 starting at 16"}},
-        {OneDevice(R"("features": { "Width": { "min": 64, "max": 32 } })"), {"feature \"Width\": min 64 is above max 32"}},
+        {OneDevice(R"("features": { "Width": { "min": 64, "max": 32 } })"),
+         {"feature \"Width\": min 64 is above max 32"}},
         {OneDevice(R"("features": { "Width": { "inc": 0 } })"), {"feature \"Width\": inc 0 is below 1"}},
         {OneDevice(R"("features": { "ExposureTimeAbs": { "value": 10.0 } })"),
          {"feature \"ExposureTimeAbs\": value 10 is below min 20"}},
         {OneDevice(R"("features": { "AcquisitionFrameRateEnable": { "value": 1 } })"),
          {"feature \"AcquisitionFrameRateEnable\": field \"value\": must be true or false"}},
-        {OneDevice(R"("features": { "TriggerMode": { "min": 0 } })"), {"feature \"TriggerMode\": field \"min\": unknown field"}},
+        {OneDevice(R"("features": { "TriggerMode": { "min": 0 } })"),
+         {"feature \"TriggerMode\": field \"min\": unknown field"}},
         {OneDevice(R"("features": { "PixelFormat": { "value": "Mono12", "entries": ["Mono8"] } })"),
          {"feature \"PixelFormat\": value \"Mono12\" is not among the entries"}},
-        {OneDevice(R"("features": { "PixelFormat": { "entries": [] } })"), {"feature \"PixelFormat\": field \"entries\"", "at least one"}},
+        {OneDevice(R"("features": { "PixelFormat": { "entries": [] } })"),
+         {"feature \"PixelFormat\": field \"entries\"", "at least one"}},
         {OneDevice(R"("features": { "PixelFormat": { "entries": { "Mono8": 1, "Mono16": 1 } } })"),
          {"feature \"PixelFormat\": field \"entries\"", "share the value 1"}},
+        // clang-format off
         {OneDevice(R"("features": { "PixelFormat": { "entries": ["Mono8", "Mono8"] } })"), {"the entry \"Mono8\" twice"}},
         {OneDevice(R"("features": { "PixelFormat": { "entries": ["Mono\n8"] } })"), {"field \"entries\"", "control characters"}},
         {OneDevice(R"("features": { "GainRaw": { "access": "RWX" } })"), {"feature \"GainRaw\": field \"access\": unknown access \"RWX\""}},
         {OneDevice(R"("features": { "Width": 640 })"), {"feature \"Width\": must be an object"}},
         {OneDevice(R"("features": { "WidthMax": { "value": 640 } })"), {"feature \"WidthMax\"", "computes"}},
+        // clang-format on
         {OneDevice(R"("features": { "ExposureTimeAbs": { "value": 100.0 }, "ExposureTimeRaw": { "value": 5 } })"),
          {"feature \"ExposureTimeRaw\"", "not both"}},
         {OneDevice(R"("features": { "Width": { "value": 1280 }, "OffsetX": { "value": 16 } })"),
@@ -159,11 +169,13 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
         {OneDevice(R"("faults": { "Opne": "x" })"), {device + ": field \"faults\": fault \"Opne\": unknown operation"}},
         {OneDevice(R"("features": { "Width": null }, "faults": { "GetValue:Width": "x" })"),
          {"fault \"GetValue:Width\": the device has no feature \"Width\""}},
+        // clang-format off
         {OneDevice(R"("faults": { "Open": { "message": "x", "times": 0 } })"), {"fault \"Open\": field \"times\": must be at least 1"}},
         {OneDevice(R"("faults": { "Open": { "times": 2 } })"), {"fault \"Open\": field \"message\" is missing"}},
         {OneDevice(R"("failFrames": { "every": 0 })"), {"field \"failFrames\": field \"every\": must be at least 1"}},
         {OneDevice(R"("failFrames": { "description": "x" })"), {"field \"failFrames\": field \"every\" is missing"}},
         {OneDevice(R"("removeAfterFrames": -1)"), {"field \"removeAfterFrames\": must be at least 0"}},
+        // clang-format on
         {R"({ "devices": [ { "deviceClass": "BaslerGigE", "serialNumber": "7" },
                            { "deviceClass": "Basler1394", "userDefinedName": "Second", "serialNumber": "7" } ] })",
          {"device 2 (\"Second\"): field \"serialNumber\": \"7\" is the serial number of device 1 too"}},

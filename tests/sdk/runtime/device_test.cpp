@@ -24,8 +24,6 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using GenICam::InvalidArgumentException;
 using GenICam::LogicalErrorException;
 using GenICam::RuntimeException;
@@ -34,6 +32,8 @@ using OrvSdk::IDevice;
 using OrvSdkTest::Receiver;
 using OrvTest::kTimeout;
 using OrvTest::TextRaisedBy;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 constexpr std::uint64_t kImageSize = 64 * 48;  // Mono8 in the fixtures
 
@@ -262,9 +262,9 @@ TEST_F(GrabTest, TraceHasEveryOpenCloseStartAndStop) {
     camera.StartGrabbing(false, 0, 0, 0);
     camera.StopGrabbing();
     camera.Close();
-    EXPECT_THAT(DeviceTraceLines(), ElementsAre("Open\t31000001", "StartGrabbing\t31000001\t2\t0\t0",
-                                                "StopGrabbing\t31000001", "StartGrabbing\t31000001\t-\t0\t0",
-                                                "StopGrabbing\t31000001", "Close\t31000001"));
+    EXPECT_THAT(DeviceTraceLines(),
+                ElementsAre("Open\t31000001", "StartGrabbing\t31000001\t2\t0\t0", "StopGrabbing\t31000001",
+                            "StartGrabbing\t31000001\t-\t0\t0", "StopGrabbing\t31000001", "Close\t31000001"));
 }
 
 TEST_F(GrabTest, RefusesToStartInTheWrongStateOrWithUnsupportedArguments) {

@@ -37,12 +37,14 @@ TEST_F(FeaturesTest, RefusedWritesSayWhyAndChangeNothing) {
         std::int64_t value;
         const char* text;
     } const cases[] = {
+        // clang-format off
         {"Width", 1296, "Value 1296 must be smaller than or equal to Max = 1280 : Width"},
         {"Width", 0, "Value 0 must be greater than or equal to Min = 16 : Width"},
         {"Width", 17, "Value 17 must be a multiple of the increment 16 starting at 16 : Width"},
         {"GevSCPSPacketSize", 1502, "Value 1502 must be a multiple of the increment 4 starting at 220 : GevSCPSPacketSize"},
         {"GevSCPSPacketSize", -1500, "Value -1500 must be greater than or equal to Min = 220 : GevSCPSPacketSize"},
         {"GainRaw", INT64_MAX, "Value 9223372036854775807 must be smaller than or equal to Max = 500 : GainRaw"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::int64_t before = GigE(c.feature).GetInteger();

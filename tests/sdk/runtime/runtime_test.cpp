@@ -34,10 +34,10 @@ TEST(RuntimeTest, CountsInitializationsAndTracesEveryCall) {
     EXPECT_EQ(TextRaisedBy<LogicalErrorException>([&] { runtime.EnumerateDevices(); }), kNotInitialized);
     EXPECT_EQ(TextRaisedBy<LogicalErrorException>([&] { runtime.CreateDevice({}); }), kNotInitialized);
     runtime.Trace("after termination");
-    EXPECT_EQ(emulation.TraceLines(),
-              (std::vector<std::string>{"PylonInitialize", "PylonInitialize", "PylonTerminate",
-                                        TraceLine({"RegisterImageEventHandler", "21000001", "1", "0"}),
-                                        "PylonTerminate"}));
+    EXPECT_EQ(
+        emulation.TraceLines(),
+        (std::vector<std::string>{"PylonInitialize", "PylonInitialize", "PylonTerminate",
+                                  TraceLine({"RegisterImageEventHandler", "21000001", "1", "0"}), "PylonTerminate"}));
 }
 
 TEST(RuntimeTest, BuiltInSetHasOneCameraOfEachFamily) {
@@ -81,7 +81,8 @@ TEST(RuntimeTest, VersionIsTheDescriptionsWhileInitialised) {
             const Initialized initialized;
             TheRuntime().GetVersion(version[0], version[1], version[2], version[3]);
         }
-        EXPECT_EQ(std::vector<std::uint32_t>(version, version + 4), std::vector<std::uint32_t>(c.expected, c.expected + 4))
+        EXPECT_EQ(std::vector<std::uint32_t>(version, version + 4),
+                  std::vector<std::uint32_t>(c.expected, c.expected + 4))
             << c.description;
         TheRuntime().GetVersion(version[0], version[1], version[2], version[3]);
         EXPECT_EQ(std::vector<std::uint32_t>(version, version + 4), (std::vector<std::uint32_t>{3, 2, 2, 3032}))
@@ -98,7 +99,8 @@ TEST(RuntimeTest, CreatesTheFirstMatchAndTracesCreationAndDestruction) {
     OrvSdk::IRuntime& runtime = TheRuntime();
 
     OrvSdk::IDevice* gige = runtime.CreateDevice({{"DeviceClass", "BaslerGigE"}});
-    OrvSdk::IDevice* named = runtime.CreateDevice({{"DeviceClass", "BaslerGigE"}, {"UserDefinedName", "Line Camera 3"}});
+    OrvSdk::IDevice* named =
+        runtime.CreateDevice({{"DeviceClass", "BaslerGigE"}, {"UserDefinedName", "Line Camera 3"}});
     OrvSdk::IDevice* any = runtime.CreateDevice({});
     EXPECT_EQ(gige->GetProperties().at("SerialNumber"), "200");
     EXPECT_EQ(named->GetProperties().at("SerialNumber"), "300");
@@ -128,9 +130,7 @@ TEST(RuntimeTest, FeatureValuesLiveUntilTheLastTermination) {
         OrvSdk::IDevice& device = CreateBySerial("21000001");
         NodeOf(device, "Width").SetInteger(640, true);
         runtime.DestroyDevice(&device);
-        {
-            const Initialized nested;
-        }
+        { const Initialized nested; }
         OrvSdk::IDevice& again = CreateBySerial("21000001");
         EXPECT_EQ(NodeOf(again, "Width").GetInteger(), 640) << "kept across devices and nested initialisations";
         runtime.DestroyDevice(&again);

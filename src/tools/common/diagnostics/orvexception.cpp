@@ -100,8 +100,8 @@ COrvException& COrvException::SetArguments(const std::wstring& a1) {
 }
 
 COrvException& COrvException::SetArguments(const std::wstring& a1, const std::wstring& a2, const std::wstring& a3,
-                                            const std::wstring& a4, const std::wstring& a5, const std::wstring& a6,
-                                            const std::wstring& a7, const std::wstring& a8, const std::wstring& a9) {
+                                           const std::wstring& a4, const std::wstring& a5, const std::wstring& a6,
+                                           const std::wstring& a7, const std::wstring& a8, const std::wstring& a9) {
     m_message = Text::FormatMessageString(m_description, a1, a2, a3, a4, a5, a6, a7, a8, a9);
     m_arguments.clear();
     const std::wstring* const arguments[] = {&a1, &a2, &a3, &a4, &a5, &a6, &a7, &a8, &a9};
@@ -114,16 +114,16 @@ COrvException& COrvException::SetArguments(const std::wstring& a1, const std::ws
     return *this;
 }
 
-COrvException& COrvException::SetArguments(const wchar_t* a1, const wchar_t* a2, const wchar_t* a3,
-                                            const wchar_t* a4, const wchar_t* a5) {
+COrvException& COrvException::SetArguments(const wchar_t* a1, const wchar_t* a2, const wchar_t* a3, const wchar_t* a4,
+                                           const wchar_t* a5) {
     auto text = [](const wchar_t* argument) { return argument ? std::wstring(argument) : std::wstring(); };
     return SetArguments(text(a1), text(a2), text(a3), text(a4), text(a5), L"%6", L"%7", L"%8", L"%9");
 }
 
 std::wstring COrvException::FormatLocation(const char* function, const char* file, int line) {
     const Platform::LastErrorPreserver preserveLastError;
-    return Text::FormatString(L"Function: '%s()'   \nFile: '%s'   \nLine: %d", Text::Widen(function),
-                              Text::Widen(file), line);
+    return Text::FormatString(L"Function: '%s()'   \nFile: '%s'   \nLine: %d", Text::Widen(function), Text::Widen(file),
+                              line);
 }
 
 void COrvException::Throw() const {

@@ -36,16 +36,16 @@ inline constexpr const wchar_t* kPointerNullTemplate = L"This pointer is NULL:\n
 #define ORV_LOCATION(function) ORV_LOCATION_IN(__FILE__, function)
 
 // Raises the condition assertion with the expression's own text.
-#define ORV_ASSERT(function, condition)                                                             \
-    do {                                                                                            \
-        if (!(condition))                                                                           \
-            ::Orvane::Diagnostics::ThrowAssertion(::Orvane::Diagnostics::kConditionFalseTemplate,   \
-                                                  ORV_LOCATION(function), L"" #condition);          \
+#define ORV_ASSERT(function, condition)                                                           \
+    do {                                                                                          \
+        if (!(condition))                                                                         \
+            ::Orvane::Diagnostics::ThrowAssertion(::Orvane::Diagnostics::kConditionFalseTemplate, \
+                                                  ORV_LOCATION(function), L"" #condition);        \
     } while (false)
 
-#define ORV_ASSERT_POINTER(function, pointer)                                                       \
-    do {                                                                                            \
-        if ((pointer) == nullptr)                                                                   \
-            ::Orvane::Diagnostics::ThrowAssertion(::Orvane::Diagnostics::kPointerNullTemplate,      \
-                                                  ORV_LOCATION(function), L"" #pointer);            \
+#define ORV_ASSERT_POINTER(function, pointer)                                                                          \
+    do {                                                                                                               \
+        if ((pointer) == nullptr)                                                                                      \
+            ::Orvane::Diagnostics::ThrowAssertion(::Orvane::Diagnostics::kPointerNullTemplate, ORV_LOCATION(function), \
+                                                  L"" #pointer);                                                       \
     } while (false)

@@ -24,7 +24,7 @@ wchar_t FoldAscii(wchar_t ch) { return (ch >= L'A' && ch <= L'Z') ? static_cast<
 
 bool EqualIgnoringCase(std::wstring_view left, std::wstring_view right) {
     return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
-                                                      [](wchar_t a, wchar_t b) { return FoldAscii(a) == FoldAscii(b); });
+                                                     [](wchar_t a, wchar_t b) { return FoldAscii(a) == FoldAscii(b); });
 }
 
 std::wstring_view Unquote(std::wstring_view value) {
@@ -45,13 +45,15 @@ std::optional<std::wstring> FindValue(std::istream& file, std::wstring_view sect
     std::string line;
     bool inSection = false;
     for (bool firstLine = true; std::getline(file, line); firstLine = false) {
-        if (firstLine && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) line.erase(0, kByteOrderMark.size());
+        if (firstLine && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
+            line.erase(0, kByteOrderMark.size());
         const std::wstring wide = Text::Widen(line);
         const std::wstring_view text = Trim(wide);
         if (text.empty() || text.front() == L';') continue;
         if (text.front() == L'[') {
             const std::size_t close = text.find(L']');
-            inSection = EqualIgnoringCase(Trim(text.substr(1, close == std::wstring_view::npos ? close : close - 1)), section);
+            inSection =
+                EqualIgnoringCase(Trim(text.substr(1, close == std::wstring_view::npos ? close : close - 1)), section);
             continue;
         }
         const std::size_t equals = text.find(L'=');

@@ -38,7 +38,8 @@ std::uint32_t ResolveLanguage(std::uint16_t language) {
 std::wstring GetLocaleName(std::uint32_t locale) {
     const auto info = Platform::FindLocaleInfo(Platform::GetDefaultLocale(locale));
     if (!info) return {};
-    return Widen(info->englishLanguageName + "_" + info->countryAbbreviation + "." + std::to_string(info->ansiCodePage));
+    return Widen(info->englishLanguageName + "_" + info->countryAbbreviation + "." +
+                 std::to_string(info->ansiCodePage));
 }
 
 CLanguageActivater::CLanguageActivater() {

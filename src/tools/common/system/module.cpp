@@ -47,8 +47,8 @@ std::vector<ModuleHandle> GetLoadedModules(bool refresh) {
 
 std::wstring GetModuleFilename(ModuleHandle hModule) {
     if (IsResourceOnly(hModule))
-        Diagnostics::ThrowAssertion(Diagnostics::kConditionFalseTemplate, ORV_LOCATION("Orvane::Module::GetModuleFilename"),
-                                    L"!IsResourceOnly(hModule)");
+        Diagnostics::ThrowAssertion(Diagnostics::kConditionFalseTemplate,
+                                    ORV_LOCATION("Orvane::Module::GetModuleFilename"), L"!IsResourceOnly(hModule)");
     std::string path;
     if (Platform::GetModulePath(hModule, path)) return Text::Widen(path);
     COrvException error(ErrorCode{static_cast<std::int32_t>(GetThreadLastError())});

@@ -70,7 +70,8 @@ std::wstring CompactPath(const std::wstring& path) {
 
 std::wstring MakeLower(const std::wstring& text) {
     std::wstring lower = text;
-    for (wchar_t& character : lower) character = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(character)));
+    for (wchar_t& character : lower)
+        character = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(character)));
     return lower;
 }
 

@@ -43,9 +43,8 @@ bool CreateHive(RootKey root) noexcept {
 }
 
 std::uint32_t FromAccessFlags(AccessFlags accessFlags) {
-    ORV_ASSERT("Orvane::Registry::FromAccessFlags",
-               !((accessFlags & AccessFlags::WOW64_32) == AccessFlags::WOW64_32 &&
-                 (accessFlags & AccessFlags::WOW64_64) == AccessFlags::WOW64_64));
+    ORV_ASSERT("Orvane::Registry::FromAccessFlags", !((accessFlags & AccessFlags::WOW64_32) == AccessFlags::WOW64_32 &&
+                                                      (accessFlags & AccessFlags::WOW64_64) == AccessFlags::WOW64_64));
     std::uint32_t rights = HasFlag(accessFlags, AccessFlags::ReadOnly) ? kReadRights : kReadWriteRights;
     if (HasFlag(accessFlags, AccessFlags::WOW64_32)) rights |= kView32Right;
     if (HasFlag(accessFlags, AccessFlags::WOW64_64)) rights |= kView64Right;
@@ -67,7 +66,8 @@ HKey CreateKey(HKey parent, const std::wstring& name, AccessFlags accessFlags) {
     if (HKey existing = OpenKey(parent, name, readWrite)) return existing;
     HKey key = nullptr;
     bool existed = false;
-    const std::uint32_t error = Store::CreateKey(parent, Text::NarrowUtf8(name), FromAccessFlags(readWrite), key, existed);
+    const std::uint32_t error =
+        Store::CreateKey(parent, Text::NarrowUtf8(name), FromAccessFlags(readWrite), key, existed);
     if (error != kErrorSuccess) ThrowSystemError(error, ORV_LOCATION("Orvane::Registry::CreateKey"));
     return key;
 }
@@ -96,18 +96,20 @@ std::int32_t GetProfileIntW(HKey key, const std::wstring& valueName, std::int32_
     // The type decides before the size: a text is invalid data however long it is. A number
     // value shorter than 32 bits is not one either.
     std::uint32_t failure = error;
-    if (found && (type != Store::kRegDword || (error == kErrorSuccess && size != sizeof data))) failure = kErrorInvalidData;
+    if (found && (type != Store::kRegDword || (error == kErrorSuccess && size != sizeof data)))
+        failure = kErrorInvalidData;
     if (failure != kErrorSuccess) ThrowSystemError(failure, ORV_LOCATION("Orvane::Registry::GetProfileIntW"));
-    return static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::uint32_t>(data[3]) << 24);
+    return static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 |
+                                     static_cast<std::uint32_t>(data[3]) << 24);
 }
 
 void SetProfileIntW(HKey key, const std::wstring& valueName, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
     const std::uint8_t data[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
                                   static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
-    const std::uint32_t error = key == nullptr
-                                    ? kErrorInvalidHandle
-                                    : Store::SetValue(key, Text::NarrowUtf8(valueName), Store::kRegDword, data, sizeof data);
+    const std::uint32_t error =
+        key == nullptr ? kErrorInvalidHandle
+                       : Store::SetValue(key, Text::NarrowUtf8(valueName), Store::kRegDword, data, sizeof data);
     if (error != kErrorSuccess) ThrowSystemError(error, ORV_LOCATION("Orvane::Registry::SetProfileIntW"));
 }
 

@@ -22,7 +22,9 @@ constexpr FoldingRun kFoldingRuns[] = {
 #include "tools/common/text/casefoldingtable.inc"
 };
 
-char FoldAsciiCase(char byte) noexcept { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte; }
+char FoldAsciiCase(char byte) noexcept {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
 
 }  // namespace
 

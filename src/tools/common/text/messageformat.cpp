@@ -26,11 +26,16 @@ bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 // ("%%", "%.", "%!", "% ") stands for itself.
 wchar_t EscapedCharacter(wchar_t ch) {
     switch (ch) {
-    case L'n': return L'\n';
-    case L't': return L'\t';
-    case L'r': return L'\r';
-    case L'b': return L' ';
-    default: return ch;
+    case L'n':
+        return L'\n';
+    case L't':
+        return L'\t';
+    case L'r':
+        return L'\r';
+    case L'b':
+        return L' ';
+    default:
+        return ch;
     }
 }
 

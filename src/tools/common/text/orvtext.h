@@ -25,13 +25,13 @@ public:
     template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
     FormatArgument(T value) : m_kind(Kind::Signed), m_signed(value) {}  // NOLINT(google-explicit-constructor)
     template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_signed_v<T>, int> = 0>
-    FormatArgument(T value) : m_kind(Kind::Unsigned), m_unsigned(value) {}  // NOLINT(google-explicit-constructor)
+    FormatArgument(T value) : m_kind(Kind::Unsigned), m_unsigned(value) {}       // NOLINT(google-explicit-constructor)
     FormatArgument(double value) : m_kind(Kind::Floating), m_floating(value) {}  // NOLINT(google-explicit-constructor)
     // A null text is formatted as "(null)", as the platform's printf does.
     FormatArgument(const wchar_t* text) : m_kind(Kind::Text), m_text(text ? text : L"(null)") {}  // NOLINT
-    FormatArgument(const std::wstring& text) : m_kind(Kind::Text), m_text(text) {}  // NOLINT
-    FormatArgument(std::wstring_view text) : m_kind(Kind::Text), m_text(text) {}  // NOLINT
-    FormatArgument(const void* pointer) : m_kind(Kind::Pointer), m_pointer(pointer) {}  // NOLINT
+    FormatArgument(const std::wstring& text) : m_kind(Kind::Text), m_text(text) {}                // NOLINT
+    FormatArgument(std::wstring_view text) : m_kind(Kind::Text), m_text(text) {}                  // NOLINT
+    FormatArgument(const void* pointer) : m_kind(Kind::Pointer), m_pointer(pointer) {}            // NOLINT
 
     Kind GetKind() const noexcept { return m_kind; }
     std::int64_t GetSigned() const noexcept { return m_signed; }
@@ -55,8 +55,8 @@ using FormatArgumentList = std::vector<FormatArgument>;
 // modules whose name begins with "mfc", see LoadStringResource). A null text is empty.
 class FormatTemplate {
 public:
-    FormatTemplate(const wchar_t* text) : m_text(text ? text : L"") {}  // NOLINT(google-explicit-constructor)
-    FormatTemplate(std::wstring text) : m_text(std::move(text)) {}      // NOLINT(google-explicit-constructor)
+    FormatTemplate(const wchar_t* text) : m_text(text ? text : L"") {}   // NOLINT(google-explicit-constructor)
+    FormatTemplate(std::wstring text) : m_text(std::move(text)) {}       // NOLINT(google-explicit-constructor)
     FormatTemplate(StringId id) : m_isStringId(true), m_id(id.value) {}  // NOLINT(google-explicit-constructor)
 
     bool IsStringId() const noexcept { return m_isStringId; }
@@ -73,7 +73,8 @@ enum class FormatStyle { Printf, FormatMessage };
 
 // Formats the template; raises the "Insufficient number of arguments..." assertion when the
 // arguments do not fit it.
-std::wstring FormatStringV(FormatStyle style, const FormatTemplate& formatTemplate, const FormatArgumentList& arguments);
+std::wstring FormatStringV(FormatStyle style, const FormatTemplate& formatTemplate,
+                           const FormatArgumentList& arguments);
 
 // The guarded step: false when the arguments do not fit the template. An empty template
 // gives an empty result and true; a template the formatter rejects gives an empty result.

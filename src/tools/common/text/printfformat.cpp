@@ -23,9 +23,22 @@ bool IsInteger(Kind kind) { return kind == Kind::Signed || kind == Kind::Unsigne
 // The argument kind a conversion takes.
 bool TakesKind(wchar_t type, Kind kind) {
     switch (type) {
-    case L'd': case L'i': case L'u': case L'x': case L'X': case L'o': case L'c':
+    case L'd':
+    case L'i':
+    case L'u':
+    case L'x':
+    case L'X':
+    case L'o':
+    case L'c':
         return IsInteger(kind);
-    case L'e': case L'E': case L'f': case L'F': case L'g': case L'G': case L'a': case L'A':
+    case L'e':
+    case L'E':
+    case L'f':
+    case L'F':
+    case L'g':
+    case L'G':
+    case L'a':
+    case L'A':
         return kind == Kind::Floating;
     case L's':
         return kind == Kind::Text;
@@ -36,9 +49,7 @@ bool TakesKind(wchar_t type, Kind kind) {
     }
 }
 
-bool IsIntegerConversion(wchar_t type) {
-    return TakesKind(type, Kind::Signed);
-}
+bool IsIntegerConversion(wchar_t type) { return TakesKind(type, Kind::Signed); }
 
 // "+" and " " are signs; printf ignores them where no sign is printed, {fmt} would not.
 std::wstring EffectiveFlags(const std::wstring& flags, wchar_t type) {
@@ -85,8 +96,8 @@ std::wstring FormatArgumentValue(const std::wstring& directive, const FormatArgu
     switch (argument.GetKind()) {
     case Kind::Signed: {
         const std::int64_t value = argument.GetSigned();
-        const bool fitsInt = value >= std::numeric_limits<std::int32_t>::min() &&
-                             value <= std::numeric_limits<std::int32_t>::max();
+        const bool fitsInt =
+            value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
         if (wide64 || !fitsInt) return FormatValue(directive, static_cast<long long>(value));
         return FormatValue(directive, static_cast<int>(value));
     }
@@ -161,10 +172,12 @@ bool PrintfTemplate::ParseConversion(std::wstring_view text, std::size_t& positi
         IntegerWidth width;
     };
     static constexpr LengthModifier kLengthModifiers[] = {
+        // clang-format off
         {L"I64", IntegerWidth::Wide64}, {L"I32", IntegerWidth::Default}, {L"hh", IntegerWidth::Char},
         {L"ll", IntegerWidth::Wide64},  {L"I", IntegerWidth::Wide64},     {L"h", IntegerWidth::Short},
         {L"l", IntegerWidth::Default},  {L"L", IntegerWidth::Default},    {L"j", IntegerWidth::Wide64},
         {L"z", IntegerWidth::Wide64},   {L"t", IntegerWidth::Wide64},     {L"w", IntegerWidth::Default},
+        // clang-format on
     };
     for (const LengthModifier& modifier : kLengthModifiers) {
         if (text.substr(position, modifier.text.size()) == modifier.text) {

@@ -31,8 +31,8 @@ const StringTableBlockEntry* FindBlock(const StringTableImage& table, std::uint3
 }
 
 const StringTableBlockEntry* FindNeutralBlock(const StringTableImage& table, std::uint32_t blockNumber) {
-    for (const std::uint16_t language : {kNeutralLanguage, Platform::GetThreadUILanguage(), Platform::GetUserUILanguage(),
-                                         Platform::kLanguageEnglishUs}) {
+    for (const std::uint16_t language : {kNeutralLanguage, Platform::GetThreadUILanguage(),
+                                         Platform::GetUserUILanguage(), Platform::kLanguageEnglishUs}) {
         if (const StringTableBlockEntry* block = FindBlock(table, blockNumber, language)) return block;
     }
     return FindBlock(table, blockNumber, std::nullopt);
@@ -54,7 +54,8 @@ std::optional<std::wstring> ReadEntry(const StringTableImage& table, const Strin
 
 }  // namespace
 
-std::optional<std::wstring> LoadStringFromModule(Platform::ModuleHandle module, std::uint32_t id, std::uint16_t language) {
+std::optional<std::wstring> LoadStringFromModule(Platform::ModuleHandle module, std::uint32_t id,
+                                                 std::uint16_t language) {
     const StringTableImage* table = FindStringTable(module);
     if (!table) return std::nullopt;
     const std::uint32_t blockNumber = id / kStringsPerBlock + 1;

@@ -16,7 +16,8 @@ inline constexpr std::uint16_t kNeutralLanguage = 0;
 // thread's UI language, in the user's UI language, in 0x0409, else in any language; as with
 // the system's resources, an empty entry in the chosen block is not looked for elsewhere.
 // Empty when the module has no table or no such block, or the entry is empty.
-std::optional<std::wstring> LoadStringFromModule(Platform::ModuleHandle module, std::uint32_t id, std::uint16_t language);
+std::optional<std::wstring> LoadStringFromModule(Platform::ModuleHandle module, std::uint32_t id,
+                                                 std::uint16_t language);
 
 // A module that is not loaded (any more) has none.
 bool HasStringTable(Platform::ModuleHandle module);

@@ -63,9 +63,7 @@ TEST(ExceptionConversionTest, ModuleExceptionIsCopiedWithoutLocation) {
     EXPECT_TRUE(converted.GetSource().empty());
 }
 
-TEST(ExceptionConversionTest, OtherTypesPassThrough) {
-    EXPECT_THROW(Convert(2.5), double);
-}
+TEST(ExceptionConversionTest, OtherTypesPassThrough) { EXPECT_THROW(Convert(2.5), double); }
 
 std::vector<std::wstring>* g_reported = nullptr;
 void Record(const COrvException& exception) noexcept {

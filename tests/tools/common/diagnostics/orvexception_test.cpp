@@ -93,7 +93,6 @@ TEST(OrvExceptionTest, BuiltFromOtherExceptions) {
     const COrvException fromStd{std::runtime_error("broken \xC3\xA9")};
     EXPECT_EQ(fromStd.GetCode(), COrvException::kGeneralError);
     EXPECT_EQ(fromStd.GetDescription(), L"broken \u00E9");
-
 }
 
 // A category of error values that are no errno values. Boost's category base has a
@@ -217,8 +216,7 @@ TEST(OrvExceptionTest, HookSeesEveryDestruction) {
         const COrvException thrower(std::wstring(L"thrown"));
         try {
             thrower.Throw();
-        } catch (const COrvException&) {
-        }
+        } catch (const COrvException&) {}
         EXPECT_EQ(recorder.Seen().size(), 3U);
     }
     EXPECT_EQ(recorder.Seen().size(), 4U);

@@ -28,7 +28,7 @@ TEST(GetLocaleName, NamesLanguageCountryAndCodePage) {
         std::uint32_t locale;
         const wchar_t* name;
     } cases[] = {
-        {0x0407, L"German_DEU.1252"}, {0x0007, L"German_DEU.1252"}, {0x0409, L"English_USA.1252"},
+        {0x0407, L"German_DEU.1252"}, {0x0007, L"German_DEU.1252"},  {0x0409, L"English_USA.1252"},
         {0x040C, L"French_FRA.1252"}, {0x0411, L"Japanese_JPN.932"}, {0x047F, L""},
     };
     for (const auto& entry : cases) EXPECT_EQ(GetLocaleName(entry.locale), entry.name) << std::hex << entry.locale;

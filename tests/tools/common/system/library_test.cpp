@@ -69,8 +69,9 @@ TEST_F(LoadFailure, AnEmptyPathLoadsNothingAndRaisesFromTheConstructor) {
     } catch (const COrvException& error) {
         EXPECT_EQ(error.GetCode(), kLoadFailedCode);
         EXPECT_EQ(error.GetArguments(), L"\nArg1: ''");
-        EXPECT_NE(error.GetSource().find(L"Function: 'CLibrary::CLibrary()'   \nFile: 'tools\\common\\system\\library'"),
-                  std::wstring::npos)
+        EXPECT_NE(
+            error.GetSource().find(L"Function: 'CLibrary::CLibrary()'   \nFile: 'tools\\common\\system\\library'"),
+            std::wstring::npos)
             << error.GetSource();
     }
 }
@@ -88,8 +89,9 @@ TEST(LoadFailureWithoutMessage, RaisesTheNotFoundAssertionNaming25000) {
             mismatches.Check(false, "no exception");
         } catch (const COrvException& error) {
             mismatches.Equal(static_cast<std::uint32_t>(error.GetCode()), 0x80434343U, "code");
-            mismatches.Check(error.GetMessage().rfind(L"Resource string 25000 not found for locale 'English_USA.1252'.", 0) == 0,
-                             "message " + Text::NarrowUtf8(error.GetMessage()));
+            mismatches.Check(
+                error.GetMessage().rfind(L"Resource string 25000 not found for locale 'English_USA.1252'.", 0) == 0,
+                "message " + Text::NarrowUtf8(error.GetMessage()));
         }
         return mismatches.GetText();
     });

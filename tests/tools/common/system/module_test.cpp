@@ -105,7 +105,8 @@ TEST(GetModuleNames, ShortensEachPath) {
     const std::vector<ModuleHandle> modules = GetCurrentModuleHandles();
     const std::vector<std::wstring> names = GetModuleNames(modules);
     ASSERT_EQ(names.size(), modules.size());
-    for (std::size_t i = 0; i < modules.size(); ++i) EXPECT_EQ(names[i], Path::CompactPath(GetModuleFilename(modules[i])));
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        EXPECT_EQ(names[i], Path::CompactPath(GetModuleFilename(modules[i])));
 }
 
 TEST(GetThreadLastError, KeepsTheLastErrorAfterTheSystemResetsIt) {

@@ -254,9 +254,11 @@ TEST(GetINIIntTest, ReadsByThePrivateProfileRules) {
         std::int32_t expected;
     };
     const std::vector<KeyCase> cases = {
+        // clang-format off
         {L"Locale", L"LCID", 1031}, {L"locale", L"lcid", 1031}, {L"Locale", L"Spaced", 16}, {L"Locale", L"Quoted", 77},
         {L"Locale", L"Empty", -5},  {L"Locale", L"Text", 0},    {L"Other", L"LCID", 1},     {L"Locale", L"Later", 3},
         {L"Locale", L"Missing", -5}, {L"Missing", L"LCID", -5}, {L"", L"Top", -5},
+        // clang-format on
     };
     for (const KeyCase& keyCase : cases)
         EXPECT_EQ(keyCase.expected, GetINIInt(file.wstring(), keyCase.section, keyCase.key, -5))
@@ -270,9 +272,11 @@ TEST(GetINIIntTest, NumberAtTheStartOfTheValue) {
         std::int32_t expected;
     };
     const std::vector<TextCase> cases = {
+        // clang-format off
         {L"42", 42},     {L"  -17 ", -17}, {L"+5", 5},   {L"0x1F", 31},         {L"0X1f", 31},
         {L"-0x10", -16}, {L"12abc", 12},   {L"abc", 0},  {L"0x", 0},            {L"4294967297", 1},
         {L"1 2", 1},     {L"--1", 0},      {L"0xFFFFFFFF", -1},
+        // clang-format on
     };
     for (const TextCase& textCase : cases) EXPECT_EQ(textCase.expected, IniIntFromText(textCase.text)) << textCase.text;
 }

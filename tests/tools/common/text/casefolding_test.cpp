@@ -10,6 +10,7 @@ TEST(CaseFoldingTest, FoldsEachCharacterByItsSimpleMapping) {
         char32_t character;
         char32_t folded;
     } const cases[] = {
+        // clang-format off
         {U'A', U'a'},
         {U'z', U'z'},
         {U'@', U'@'},
@@ -31,6 +32,7 @@ TEST(CaseFoldingTest, FoldsEachCharacterByItsSimpleMapping) {
         {U'\uFF21', U'\uFF41'},       // fullwidth A
         {U'\U00010400', U'\U00010428'},  // Deseret
         {U'\u4E2D', U'\u4E2D'},       // no case
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FoldCase(c.character), c.folded) << std::hex << static_cast<unsigned>(c.character);
@@ -75,6 +77,7 @@ TEST(CaseFoldingTest, InvalidUtf8FallsBackToBytes) {
         const char* right;
         bool equal;
     } const cases[] = {
+        // clang-format off
         {"CAM\xFF", "cam\xFF", true},
         {"Kamera \xC4", "kamera \xC4", true},    // a Latin-1 capital, the same byte
         {"Kamera \xC4", "Kamera \xE4", false},   // Latin-1 letters are not folded
@@ -83,6 +86,7 @@ TEST(CaseFoldingTest, InvalidUtf8FallsBackToBytes) {
         {"\xE2\x84", "\xE2\x84", true},          // a sequence cut short
         {"\u00C4\xFF", "\u00E4\xFF", true},      // valid characters around still fold
         {"A\xFF", "a\xFE", false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EqualsIgnoringCase(c.left, c.right), c.equal) << c.left << " / " << c.right;

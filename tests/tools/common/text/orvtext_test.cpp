@@ -31,14 +31,18 @@ TEST(OrvTextTest, PrintfStyleFormatsTheLibrarysTemplates) {
         {L"\nArg%d: '%s'", {2, L"value"}, L"\nArg2: 'value'"},
         // A null text is printed as the platform's printf prints it.
         {L"\nArg1: '%s'", {static_cast<const wchar_t*>(nullptr)}, L"\nArg1: '(null)'"},
-        {L"[%8s|%.3s]", {static_cast<const wchar_t*>(nullptr), static_cast<const wchar_t*>(nullptr)},
+        {L"[%8s|%.3s]",
+         {static_cast<const wchar_t*>(nullptr), static_cast<const wchar_t*>(nullptr)},
          L"[  (null)|(nu]"},
+        // clang-format off
         {L"%%%d", {7}, L"%7"},
         {L"%08X", {0x1234U}, L"00001234"},
         {L"%08X", {std::uint64_t{0x7F0000001000}}, L"7F0000001000"},
         {L"Unable to retrieve any information about error code 0x%X", {0x80131500U},
+         // clang-format on
          L"Unable to retrieve any information about error code 0x80131500"},
-        {L"Unable to retrieve any information about error code 0x%X", {std::int32_t{-2146233088}},
+        {L"Unable to retrieve any information about error code 0x%X",
+         {std::int32_t{-2146233088}},
          L"Unable to retrieve any information about error code 0x80131500"},
         {L"Größe: %s", {L"Gitter"}, L"Größe: Gitter"},
         {L"%d", {1, L"extra arguments are allowed"}, L"1"},
@@ -90,13 +94,16 @@ TEST(OrvTextTest, PrintfStyleConversionsFlagsAndCounts) {
 
 TEST(OrvTextTest, FormatMessageStyleInsertsAndEscapes) {
     const FormatCase cases[] = {
+        // clang-format off
         {L"This pointer is NULL:\n\n   '%1'", {L"m_camera1394"}, L"This pointer is NULL:\n\n   'm_camera1394'"},
         {L"%2 before %1", {L"one", L"two"}, L"two before one"},
         {L"%1 %2 %3 %4 %5 %6 %7 %8 %9", {L"a", L"b", L"%3", L"%4", L"%5", L"%6", L"%7", L"%8", L"%9"},
+         // clang-format on
          L"a b %3 %4 %5 %6 %7 %8 %9"},
         {L"%10|%11", {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"ten", L"eleven"}, L"ten|eleven"},
         // An insert number has two digits at most; the digits after them are text.
-        {L"%100|%1000|%123!s!", {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"ten", L"11", L"twelve"},
+        {L"%100|%1000|%123!s!",
+         {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"ten", L"11", L"twelve"},
          L"ten0|ten00|twelve3!s!"},
         {L"100%% sure%n%.%!%t%r%b% end", {}, L"100% sure\n.!\t\r  end"},
         {L"kept%0 cut off, even a malformed %", {}, L"kept"},
@@ -205,8 +212,8 @@ TEST(OrvTextTest, ArgumentsThatDoNotFitRaiseTheAssertion) {
             EXPECT_EQ(exception.GetMessage(),
                       L"Insufficient number of arguments or incorrect\nargument types for the " + styleName +
                           L" string:\n\n   '" + c.formatTemplate + L"'");
-            EXPECT_EQ(exception.GetArguments(), L"\nArg1: '" + styleName + L"'\nArg2: '" + c.formatTemplate +
-                                                    L"'\nArg3: ''\nArg4: ''\nArg5: ''");
+            EXPECT_EQ(exception.GetArguments(),
+                      L"\nArg1: '" + styleName + L"'\nArg2: '" + c.formatTemplate + L"'\nArg3: ''\nArg4: ''\nArg5: ''");
             EXPECT_TRUE(exception.HasSource());
             const std::wstring& source = exception.GetSource();
             const std::size_t line = source.rfind(L"Line: ");

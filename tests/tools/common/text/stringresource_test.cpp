@@ -84,7 +84,8 @@ TEST_F(StringTableReader, ReadsAnEntryInExactlyTheLanguage) {
     EXPECT_EQ(LoadStringFromModule(own, kMsgCameraNotFound, 0x040C), std::nullopt);
     EXPECT_EQ(LoadStringFromModule(own, 0x600A, 0x0409), std::nullopt) << "an empty entry is no entry";
     EXPECT_EQ(LoadStringFromModule(own, 0x6010, 0x0409), std::nullopt);
-    EXPECT_EQ(LoadStringFromModule(m_strings.GetHandle(), 25000, 0x0407), L"Die Bibliothek %1 konnte nicht geladen werden.");
+    EXPECT_EQ(LoadStringFromModule(m_strings.GetHandle(), 25000, 0x0407),
+              L"Die Bibliothek %1 konnte nicht geladen werden.");
 }
 
 TEST_F(StringTableReader, TakesOnlyAModulesOwnTable) {
@@ -104,12 +105,14 @@ TEST_F(StringTableReader, NeutralLookupFollowsTheSystemOrder) {
         std::uint16_t threadLanguage;
         const wchar_t* expected;
     } cases[] = {
+        // clang-format off
         {0x120, "de_DE.UTF-8", 0, L"Neutral text"},
         {0x130, "de_DE.UTF-8", 0, L"Deutscher Text"},
         {0x130, "fr_FR.UTF-8", 0, L"Texte français"},
         {0x130, "de_DE.UTF-8", 0x040C, L"Texte français"},
         {0x130, "ja_JP.UTF-8", 0, L"Deutscher Text"},  // none of them: the first block of any language
         {0x100, "de_DE.UTF-8", 0, L"Text of id 0x100"},  // English
+        // clang-format on
     };
     for (const auto& entry : cases) {
         const ScopedEnvironmentVariable lang("LANG", entry.lang);
@@ -167,10 +170,10 @@ TEST_F(StringResourceTest, IdsThatNoModuleHasEndInTheNotFoundAssertion) {
         ASSERT_TRUE(error) << entry.id;
         EXPECT_EQ(error->GetCode(), COrvException::kAssertionError);
         EXPECT_EQ(error->GetDescription(), kNotFoundTemplate);
-        EXPECT_EQ(error->GetMessage().rfind(std::wstring(L"Resource string ") + entry.idText +
-                                                L" not found for locale 'English_USA.1252'.",
-                                            0),
-                  0U)
+        EXPECT_EQ(
+            error->GetMessage().rfind(
+                std::wstring(L"Resource string ") + entry.idText + L" not found for locale 'English_USA.1252'.", 0),
+            0U)
             << error->GetMessage();
         if (entry.mode == LoadStringMode::OwnModule) {
             EXPECT_EQ(error->GetMessage().find(L"; "), std::wstring::npos) << "only the own module was searched";
@@ -204,9 +207,11 @@ TEST_F(StringResourceTest, NotFoundNamesTheSearchedModulesOwnFirst) {
     EXPECT_LE(shortened.size(), 109U);
     EXPECT_NE(shortened.find(L"..."), std::wstring::npos);
     EXPECT_NE(std::find(names.begin(), names.end(), shortened), names.end()) << list;
-    for (const std::wstring& name : names) EXPECT_EQ(name.find(L"libc.so"), std::wstring::npos) << "a module without table";
+    for (const std::wstring& name : names)
+        EXPECT_EQ(name.find(L"libc.so"), std::wstring::npos) << "a module without table";
 
-    EXPECT_EQ(error->GetArguments(), L"\nArg1: '30583'\nArg2: 'English_USA.1252'\nArg3: '" + list + L"'\nArg4: ''\nArg5: ''");
+    EXPECT_EQ(error->GetArguments(),
+              L"\nArg1: '30583'\nArg2: 'English_USA.1252'\nArg3: '" + list + L"'\nArg4: ''\nArg5: ''");
     EXPECT_NE(error->GetSource().find(L"Function: 'Orvane::Text::LoadStringResource()'   \nFile: "
                                       L"'tools\\common\\text\\orvtext'"),
               std::wstring::npos)
@@ -295,8 +300,8 @@ TEST_F(StringResourceTest, TheMfcSatelliteFollowsTheLanguage) {
 TEST_F(StringResourceTest, ASeventeenthLanguageStillLoadsItsSatellite) {
     ORV_EXPECT_IN_FRESH_PROCESS([] {
         Mismatches mismatches;
-        for (const std::uint16_t primary : {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E,
-                                            0x0F, 0x10, 0x11})
+        for (const std::uint16_t primary :
+             {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11})
             LoadStringFromLoadedModules(0x7001, L"", primary, LoadStringMode::MfcModules);
         mismatches.Equal(LoadStringFromLoadedModules(0x7001, L"", 0x07, LoadStringMode::MfcModules), L"",
                          "before the MFC module");

@@ -45,10 +45,14 @@ std::int64_t ClampToInteger(double value, const IntegerState& integer) {
 
 std::string ValueText(const NodeState& node) {
     switch (node.kind) {
-        case NodeKind::Integer: return std::to_string(node.integer.value);
-        case NodeKind::Float: return FormatFloat(node.floating.value);
-        case NodeKind::Boolean: return node.boolean ? "true" : "false";
-        case NodeKind::Enumeration: return node.enumeration.entries.at(node.enumeration.current).symbolic;
+    case NodeKind::Integer:
+        return std::to_string(node.integer.value);
+    case NodeKind::Float:
+        return FormatFloat(node.floating.value);
+    case NodeKind::Boolean:
+        return node.boolean ? "true" : "false";
+    case NodeKind::Enumeration:
+        return node.enumeration.entries.at(node.enumeration.current).symbolic;
     }
     return {};
 }
@@ -71,16 +75,15 @@ CameraModel::CameraModel(NodeMap& nodes) : m_nodes(nodes) {
     }
 }
 
-Node* CameraModel::Find(const char* name) const {
-    return m_nodes.Find(name);
-}
+Node* CameraModel::Find(const char* name) const { return m_nodes.Find(name); }
 
 void CameraModel::Settle(const std::set<std::string>& describedValues, const std::string& errorContext) {
     const auto fail = [&errorContext](const std::string& feature, const std::string& problem) {
         ORV_SDK_THROW(RuntimeException, errorContext + ": feature \"" + feature + "\": " + problem);
     };
     for (const char* computed : kComputedFeatures) {
-        if (describedValues.count(computed) != 0) fail(computed, "the camera computes its value; describe what it follows");
+        if (describedValues.count(computed) != 0)
+            fail(computed, "the camera computes its value; describe what it follows");
     }
     const bool absoluteExposure = describedValues.count("ExposureTimeAbs") != 0;
     if (absoluteExposure && describedValues.count("ExposureTimeRaw") != 0) {
@@ -92,7 +95,8 @@ void CameraModel::Settle(const std::set<std::string>& describedValues, const std
     for (const std::string& name : describedValues) {
         if (const Node* node = m_nodes.Find(name)) described[name] = ValueText(node->State());
     }
-    if (const Node* removeLimits = Find("RemoveLimits")) m_limitsRemoved[SelectedParameter()] = removeLimits->State().boolean;
+    if (const Node* removeLimits = Find("RemoveLimits"))
+        m_limitsRemoved[SelectedParameter()] = removeLimits->State().boolean;
     if (absoluteExposure) {
         ExposureFromAbsolute();
     } else {
@@ -112,7 +116,8 @@ void CameraModel::OnWritten(const Node& node) {
     } else if (name == "ExposureTimeRaw" || name == "ExposureTimeBaseAbs") {
         ExposureFromRaw();
     } else if (name == "ParameterSelector") {
-        if (Node* removeLimits = Find("RemoveLimits")) removeLimits->State().boolean = m_limitsRemoved[SelectedParameter()];
+        if (Node* removeLimits = Find("RemoveLimits"))
+            removeLimits->State().boolean = m_limitsRemoved[SelectedParameter()];
     } else if (name == "RemoveLimits") {
         m_limitsRemoved[SelectedParameter()] = node.State().boolean;
     }
@@ -121,9 +126,13 @@ void CameraModel::OnWritten(const Node& node) {
 
 void CameraModel::Refresh() {
     static const Axis kAxes[] = {
-        {"SensorWidth", "BinningHorizontal", "WidthMax",
+        {"SensorWidth",
+         "BinningHorizontal",
+         "WidthMax",
          {{"Width", "OffsetX"}, {"AutoFunctionAOIWidth", "AutoFunctionAOIOffsetX"}}},
-        {"SensorHeight", "BinningVertical", "HeightMax",
+        {"SensorHeight",
+         "BinningVertical",
+         "HeightMax",
          {{"Height", "OffsetY"}, {"AutoFunctionAOIHeight", "AutoFunctionAOIOffsetY"}}},
     };
     for (const Axis& axis : kAxes) ApplyAxis(axis);
@@ -177,7 +186,8 @@ void CameraModel::ExposureFromAbsolute() {
     const Node* absolute = Find("ExposureTimeAbs");
     if (raw == nullptr || base == nullptr || absolute == nullptr || !(base->State().floating.value > 0.0)) return;
     IntegerState& integer = raw->State().integer;
-    integer.value = ClampToInteger(std::round(absolute->State().floating.value / base->State().floating.value), integer);
+    integer.value =
+        ClampToInteger(std::round(absolute->State().floating.value / base->State().floating.value), integer);
 }
 
 void CameraModel::ExposureFromRaw() {
@@ -201,7 +211,8 @@ void CameraModel::ApplyFrameRate() {
     }
     const Node* enable = Find("AcquisitionFrameRateEnable");
     const Node* limit = Find("AcquisitionFrameRateAbs");
-    if (enable != nullptr && enable->State().boolean && limit != nullptr) rate = std::min(rate, limit->State().floating.value);
+    if (enable != nullptr && enable->State().boolean && limit != nullptr)
+        rate = std::min(rate, limit->State().floating.value);
     floating.value = std::clamp(rate, floating.min, floating.max);
 }
 

@@ -161,9 +161,7 @@ std::vector<NodeState> Defaults(Family family) {
 
 }  // namespace
 
-const char* DeviceClassOf(Family family) {
-    return family == Family::GigE ? "BaslerGigE" : "Basler1394";
-}
+const char* DeviceClassOf(Family family) { return family == Family::GigE ? "BaslerGigE" : "Basler1394"; }
 
 std::optional<Family> FamilyOfDeviceClass(const std::string& deviceClass) {
     for (const Family family : {Family::GigE, Family::Ieee1394}) {
@@ -176,13 +174,9 @@ const char* DefaultModelName(Family family) {
     return family == Family::GigE ? "Emulated GigE Camera" : "Emulated 1394 Camera";
 }
 
-unsigned long FirstSerialNumber(Family family) {
-    return family == Family::GigE ? 21000001UL : 11000001UL;
-}
+unsigned long FirstSerialNumber(Family family) { return family == Family::GigE ? 21000001UL : 11000001UL; }
 
-std::vector<NodeState> FamilyDefaults(Family family) {
-    return Defaults(family);
-}
+std::vector<NodeState> FamilyDefaults(Family family) { return Defaults(family); }
 
 std::optional<std::int64_t> FamilyEntryValue(Family family, const std::string& feature, const std::string& entry) {
     std::optional<std::int64_t> value;

@@ -31,9 +31,9 @@ constexpr GenApi::EAccessMode kAccessModes[] = {GenApi::NI, GenApi::NA, GenApi::
 constexpr const char* kDefaultFailDescription = "Frame incomplete";
 
 bool IsOperationOf(FaultScope scope, const std::string& name) {
-    return std::any_of(std::begin(kFaultOperations), std::end(kFaultOperations), [scope, &name](const FaultOperationInfo& known) {
-        return known.scope == scope && name == known.name;
-    });
+    return std::any_of(
+        std::begin(kFaultOperations), std::end(kFaultOperations),
+        [scope, &name](const FaultOperationInfo& known) { return known.scope == scope && name == known.name; });
 }
 
 // "PylonInitialize, EnumerateDevices" for the error texts.
@@ -82,7 +82,8 @@ Json ParseJson(const std::string& text, const Where& where) {
     // The library keeps the last of repeated keys; a repeated key is a mistake to report.
     std::vector<std::vector<std::string>> keys;
     std::string repeated;
-    const Json::parser_callback_t noteKeys = [&keys, &repeated](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    const Json::parser_callback_t noteKeys = [&keys, &repeated](int /*depth*/, Json::parse_event_t event,
+                                                                Json& parsed) {
         if (event == Json::parse_event_t::object_start) {
             keys.emplace_back();
         } else if (event == Json::parse_event_t::object_end) {
@@ -133,7 +134,8 @@ bool Boolean(const Json& value, const Where& where) {
 
 std::int64_t Integer(const Json& value, const Where& where) {
     if (!value.is_number_integer()) where.Fail("must be an integer, not " + Quote(value));
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         where.Fail("must fit a signed 64-bit integer, not " + Quote(value));
     }
     return value.get<std::int64_t>();
@@ -235,7 +237,8 @@ bool ApplyFloat(FloatState& floating, const Json& fields, const Where& where) {
     if (fields.contains("max")) floating.max = Number(fields["max"], where.Field("max"));
     if (fields.contains("inc")) floating.inc = Number(fields["inc"], where.Field("inc"));
     if (floating.inc && !(*floating.inc > 0.0)) where.Fail("inc " + FormatFloat(*floating.inc) + " is not above 0");
-    if (floating.min > floating.max) where.Fail("min " + FormatFloat(floating.min) + " is above max " + FormatFloat(floating.max));
+    if (floating.min > floating.max)
+        where.Fail("min " + FormatFloat(floating.min) + " is above max " + FormatFloat(floating.max));
     if (!fields.contains("value")) {
         floating.value = std::clamp(floating.value, floating.min, floating.max);
         if (floating.inc) {
@@ -249,7 +252,8 @@ bool ApplyFloat(FloatState& floating, const Json& fields, const Where& where) {
     if (value > floating.max) where.Fail(text + " is above max " + FormatFloat(floating.max));
     if (value < floating.min) where.Fail(text + " is below min " + FormatFloat(floating.min));
     if (!IsOnIncrement(value, floating)) {
-        where.Fail(text + " is off the increment " + FormatFloat(*floating.inc) + " starting at " + FormatFloat(floating.min));
+        where.Fail(text + " is off the increment " + FormatFloat(*floating.inc) + " starting at " +
+                   FormatFloat(floating.min));
     }
     floating.value = value;
     return true;
@@ -257,7 +261,8 @@ bool ApplyFloat(FloatState& floating, const Json& fields, const Where& where) {
 
 void CheckNoControlCharacters(const std::string& text, const Where& where) {
     // The trace separates its fields with tabs and its lines with newlines.
-    const bool clean = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    const bool clean =
+        std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     if (text.empty() || !clean) where.Fail("must be a non-empty text without control characters");
 }
 
@@ -289,7 +294,8 @@ EnumerationState Entries(const Json& fields, Family family, const std::string& f
             }
             for (const EnumEntryInfo& other : enumeration.entries) {
                 if (other.value == value) {
-                    where.Fail("entries \"" + other.symbolic + "\" and \"" + item.key() + "\" share the value " + std::to_string(value));
+                    where.Fail("entries \"" + other.symbolic + "\" and \"" + item.key() + "\" share the value " +
+                               std::to_string(value));
                 }
             }
             enumeration.entries.push_back({item.key(), value});
@@ -336,19 +342,28 @@ bool ApplyEnumeration(NodeState& node, Family family, const Json& fields, const 
 bool ApplyFeature(NodeState& node, Family family, const Json& fields, const Where& where) {
     RequireObject(fields, where);
     switch (node.kind) {
-        case NodeKind::Integer:
-        case NodeKind::Float: RequireKnownKeys(fields, {"value", "min", "max", "inc", "access"}, where); break;
-        case NodeKind::Boolean: RequireKnownKeys(fields, {"value", "access"}, where); break;
-        case NodeKind::Enumeration: RequireKnownKeys(fields, {"value", "entries", "access"}, where); break;
+    case NodeKind::Integer:
+    case NodeKind::Float:
+        RequireKnownKeys(fields, {"value", "min", "max", "inc", "access"}, where);
+        break;
+    case NodeKind::Boolean:
+        RequireKnownKeys(fields, {"value", "access"}, where);
+        break;
+    case NodeKind::Enumeration:
+        RequireKnownKeys(fields, {"value", "entries", "access"}, where);
+        break;
     }
     if (fields.contains("access")) node.access = Access(fields["access"], where.Field("access"));
     switch (node.kind) {
-        case NodeKind::Integer: return ApplyInteger(node.integer, fields, where);
-        case NodeKind::Float: return ApplyFloat(node.floating, fields, where);
-        case NodeKind::Boolean:
-            if (fields.contains("value")) node.boolean = Boolean(fields["value"], where.Field("value"));
-            return fields.contains("value");
-        case NodeKind::Enumeration: return ApplyEnumeration(node, family, fields, where);
+    case NodeKind::Integer:
+        return ApplyInteger(node.integer, fields, where);
+    case NodeKind::Float:
+        return ApplyFloat(node.floating, fields, where);
+    case NodeKind::Boolean:
+        if (fields.contains("value")) node.boolean = Boolean(fields["value"], where.Field("value"));
+        return fields.contains("value");
+    case NodeKind::Enumeration:
+        return ApplyEnumeration(node, family, fields, where);
     }
     return false;
 }
@@ -397,21 +412,24 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
     }
     const Where where = top.Device(number, userDefinedName);
     RequireKnownKeys(fields,
-                     {"deviceClass", "userDefinedName", "modelName", "friendlyName", "serialNumber", "features", "faults",
-                      "failFrames", "removeAfterFrames"},
+                     {"deviceClass", "userDefinedName", "modelName", "friendlyName", "serialNumber", "features",
+                      "faults", "failFrames", "removeAfterFrames"},
                      where);
 
     if (!fields.contains("deviceClass")) where.Fail("field \"deviceClass\" is missing");
     const std::string deviceClass = String(fields["deviceClass"], where.Field("deviceClass"));
     const std::optional<Family> family = FamilyOfDeviceClass(deviceClass);
-    if (!family) where.Field("deviceClass").Fail("unknown device class \"" + deviceClass + "\" (known: BaslerGigE, Basler1394)");
+    if (!family)
+        where.Field("deviceClass").Fail("unknown device class \"" + deviceClass + "\" (known: BaslerGigE, Basler1394)");
     device.family = *family;
 
     device.properties["DeviceClass"] = deviceClass;
     device.properties["UserDefinedName"] = userDefinedName;
-    device.properties["ModelName"] =
-        fields.contains("modelName") ? String(fields["modelName"], where.Field("modelName")) : DefaultModelName(device.family);
-    if (fields.contains("friendlyName")) device.properties["FriendlyName"] = String(fields["friendlyName"], where.Field("friendlyName"));
+    device.properties["ModelName"] = fields.contains("modelName")
+                                         ? String(fields["modelName"], where.Field("modelName"))
+                                         : DefaultModelName(device.family);
+    if (fields.contains("friendlyName"))
+        device.properties["FriendlyName"] = String(fields["friendlyName"], where.Field("friendlyName"));
     if (fields.contains("serialNumber")) {
         device.serialNumber = String(fields["serialNumber"], where.Field("serialNumber"));
         CheckNoControlCharacters(device.serialNumber, where.Field("serialNumber"));
@@ -420,9 +438,10 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
     device.features = FamilyDefaults(device.family);
     if (fields.contains("features")) ApplyFeatures(device, fields["features"], where);
     if (fields.contains("faults")) {
-        device.faults = Faults(fields["faults"], where.Field("faults"), [&device](const std::string& operation, const Where& fault) {
-            CheckDeviceOperation(device, operation, fault);
-        });
+        device.faults = Faults(fields["faults"], where.Field("faults"),
+                               [&device](const std::string& operation, const Where& fault) {
+                                   CheckDeviceOperation(device, operation, fault);
+                               });
     }
     if (fields.contains("failFrames")) {
         const Where failFrames = where.Field("failFrames");
@@ -430,8 +449,9 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
         RequireKnownKeys(fail, {"every", "description"}, failFrames);
         if (!fail.contains("every")) failFrames.Fail("field \"every\" is missing");
         device.failEvery = Count(fail["every"], failFrames.Field("every"), 1);
-        device.failDescription =
-            fail.contains("description") ? String(fail["description"], failFrames.Field("description")) : kDefaultFailDescription;
+        device.failDescription = fail.contains("description")
+                                     ? String(fail["description"], failFrames.Field("description"))
+                                     : kDefaultFailDescription;
     }
     if (fields.contains("removeAfterFrames")) {
         device.removeAfterFrames = Count(fields["removeAfterFrames"], where.Field("removeAfterFrames"), 0);
@@ -463,7 +483,8 @@ void CompleteIdentities(std::vector<DeviceDescription>& devices) {
         DeviceProperties& properties = device.properties;
         properties["SerialNumber"] = device.serialNumber;
         if (properties.count("FriendlyName") == 0) {
-            const std::string& name = properties["UserDefinedName"].empty() ? properties["ModelName"] : properties["UserDefinedName"];
+            const std::string& name =
+                properties["UserDefinedName"].empty() ? properties["ModelName"] : properties["UserDefinedName"];
             properties["FriendlyName"] = name + " (" + device.serialNumber + ")";
         }
         properties["FullName"] = properties["DeviceClass"] + "#Emulation#" + device.serialNumber;
@@ -479,17 +500,21 @@ Description ParseDescription(const std::string& text, const std::string& source)
     RequireKnownKeys(document, {"sdkVersion", "faults", "devices"}, top);
 
     Description description;
-    if (document.contains("sdkVersion")) description.sdkVersion = Version(document["sdkVersion"], top.Field("sdkVersion"));
+    if (document.contains("sdkVersion"))
+        description.sdkVersion = Version(document["sdkVersion"], top.Field("sdkVersion"));
     if (document.contains("faults")) {
-        description.faults = Faults(document["faults"], top.Field("faults"), [](const std::string& operation, const Where& fault) {
-            if (!IsOperationOf(FaultScope::Runtime, operation)) {
-                fault.Fail("unknown runtime operation (known: " + OperationNamesOf(FaultScope::Runtime) + ")");
-            }
-        });
+        description.faults =
+            Faults(document["faults"], top.Field("faults"), [](const std::string& operation, const Where& fault) {
+                if (!IsOperationOf(FaultScope::Runtime, operation)) {
+                    fault.Fail("unknown runtime operation (known: " + OperationNamesOf(FaultScope::Runtime) + ")");
+                }
+            });
         const char* const initializeName = NameOf(FaultOperation::PylonInitialize);
         const auto initialize = description.faults.find(initializeName);
         if (initialize != description.faults.end() && initialize->second.times != 0) {
-            top.Field("faults").Fault(initializeName).Fail("\"times\" cannot apply: the description is read anew at every initialisation");
+            top.Field("faults")
+                .Fault(initializeName)
+                .Fail("\"times\" cannot apply: the description is read anew at every initialisation");
         }
     }
     if (document.contains("devices")) {

@@ -19,15 +19,16 @@ constexpr PixelFormatSize kPixelFormatSizes[] = {{"Mono8", 1}, {"Mono16", 2}, {"
 const NodeState& RequireNode(const NodeMap& nodes, const char* name, const std::string& serialNumber) {
     const Node* node = nodes.Find(name);
     if (node == nullptr) {
-        ORV_SDK_THROW(RuntimeException, "The emulated camera " + serialNumber + " cannot grab without the feature " + name);
+        ORV_SDK_THROW(RuntimeException,
+                      "The emulated camera " + serialNumber + " cannot grab without the feature " + name);
     }
     return node->State();
 }
 
 std::uint32_t ImageDimension(const NodeState& node, const std::string& serialNumber) {
     if (node.integer.value < 1 || node.integer.value > 65535) {
-        ORV_SDK_THROW(RuntimeException, "The emulated camera " + serialNumber + " cannot grab images with " + node.name +
-                                            " " + std::to_string(node.integer.value));
+        ORV_SDK_THROW(RuntimeException, "The emulated camera " + serialNumber + " cannot grab images with " +
+                                            node.name + " " + std::to_string(node.integer.value));
     }
     return static_cast<std::uint32_t>(node.integer.value);
 }
@@ -64,9 +65,7 @@ void EmulatedCamera::OnWrite(const Node& node, const std::string& valueText) {
     m_faults.Check(FaultOperation::SetValue, node.GetName());
 }
 
-void EmulatedCamera::OnWritten(Node& node) {
-    m_model.OnWritten(node);
-}
+void EmulatedCamera::OnWritten(Node& node) { m_model.OnWritten(node); }
 
 EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     EmulatedStreamSettings settings;
@@ -78,8 +77,8 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
         if (format.symbolic == size.name) bytesPerPixel = size.bytesPerPixel;
     }
     if (bytesPerPixel == 0) {
-        ORV_SDK_THROW(RuntimeException, "The emulated camera " + m_serialNumber + " cannot grab images in the pixel format " +
-                                            format.symbolic);
+        ORV_SDK_THROW(RuntimeException, "The emulated camera " + m_serialNumber +
+                                            " cannot grab images in the pixel format " + format.symbolic);
     }
     FrameLayout& layout = settings.layout;
     layout.width = ImageDimension(RequireNode(m_nodes, "Width", m_serialNumber), m_serialNumber);
@@ -92,7 +91,8 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
         const EnumerationState& enumeration = testImage->State().enumeration;
         settings.testImage = enumeration.entries.at(enumeration.current).symbolic;
     }
-    if (const Node* rate = m_nodes.Find("ResultingFrameRateAbs"); rate != nullptr && rate->State().floating.value > 0.0) {
+    if (const Node* rate = m_nodes.Find("ResultingFrameRateAbs");
+        rate != nullptr && rate->State().floating.value > 0.0) {
         settings.framePeriodSeconds = 1.0 / rate->State().floating.value;
     }
     settings.failEvery = m_failEvery;
@@ -104,26 +104,18 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
 
 EmulatedDevice::EmulatedDevice(std::shared_ptr<EmulatedCamera> camera) : m_camera(std::move(camera)) {}
 
-const DeviceProperties& EmulatedDevice::GetProperties() const {
-    return m_camera->GetProperties();
-}
+const DeviceProperties& EmulatedDevice::GetProperties() const { return m_camera->GetProperties(); }
 
-INode* EmulatedDevice::FindNode(const std::string& name) {
-    return m_camera->Nodes().Find(name);
-}
+INode* EmulatedDevice::FindNode(const std::string& name) { return m_camera->Nodes().Find(name); }
 
 void EmulatedDevice::Open() {
     m_camera->RequirePresent();
     m_camera->Faults().Check(FaultOperation::Open);
 }
 
-void EmulatedDevice::Close() {
-    m_camera->Faults().Check(FaultOperation::Close);
-}
+void EmulatedDevice::Close() { m_camera->Faults().Check(FaultOperation::Close); }
 
-bool EmulatedDevice::IsRemoved() const {
-    return m_camera->IsRemoved();
-}
+bool EmulatedDevice::IsRemoved() const { return m_camera->IsRemoved(); }
 
 std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
     m_camera->RequirePresent();
@@ -134,8 +126,6 @@ std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
     return MakeEmulatedStream(std::move(settings));
 }
 
-void EmulatedDevice::CheckFault(FaultOperation operation) {
-    m_camera->Faults().Check(operation);
-}
+void EmulatedDevice::CheckFault(FaultOperation operation) { m_camera->Faults().Check(operation); }
 
 }  // namespace OrvSdk::Emulation

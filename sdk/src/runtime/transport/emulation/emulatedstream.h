@@ -14,9 +14,9 @@ namespace OrvSdk::Emulation {
 
 struct EmulatedStreamSettings {
     FrameLayout layout;
-    std::string testImage = "Off";       // the TestImageSelector entry name
-    double framePeriodSeconds = 0.0;     // 1 / ResultingFrameRateAbs; 0 = as fast as possible
-    std::uint64_t failEvery = 0;         // every n-th frame of the device fails; 0 = none
+    std::string testImage = "Off";    // the TestImageSelector entry name
+    double framePeriodSeconds = 0.0;  // 1 / ResultingFrameRateAbs; 0 = as fast as possible
+    std::uint64_t failEvery = 0;      // every n-th frame of the device fails; 0 = none
     std::string failDescription;
     std::uint64_t removeAfterFrames = 0;  // the device is removed after that many frames; 0 = never
     // Frames the device has produced so far, across streams (patterns keep moving, removal

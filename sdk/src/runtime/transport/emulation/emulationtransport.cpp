@@ -81,8 +81,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ITransport> MakeEmulationTransport() {
-    return std::make_unique<EmulationTransport>();
-}
+std::unique_ptr<ITransport> MakeEmulationTransport() { return std::make_unique<EmulationTransport>(); }
 
 }  // namespace OrvSdk::Emulation

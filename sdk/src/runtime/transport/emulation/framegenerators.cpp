@@ -54,9 +54,7 @@ struct Colour {
 };
 
 constexpr Colour Grey(std::uint32_t luma) { return Colour{luma, 128, 128}; }
-constexpr Colour Rgb8(std::uint8_t luma, std::uint8_t u, std::uint8_t v) {
-    return Colour{luma * 257u, u, v};
-}
+constexpr Colour Rgb8(std::uint8_t luma, std::uint8_t u, std::uint8_t v) { return Colour{luma * 257u, u, v}; }
 constexpr Colour kBlack = Grey(0);
 constexpr Colour kWhite = Grey(kMax16);
 
@@ -168,39 +166,36 @@ constexpr Pattern kHorizontalRamp{
 constexpr Pattern kVerticalRamp{
     RowStructure::UniformRows, 0,
     [](const PatternContext& c, std::uint32_t, std::uint32_t y) { return Grey(Ramp(y, c.height)); }};
-constexpr Pattern kHorizontalRampMoving{
-    RowStructure::RepeatedRows, 0, [](const PatternContext& c, std::uint32_t x, std::uint32_t) {
-        return Grey(Ramp((x + c.frame) % c.width, c.width));
-    }};
-constexpr Pattern kVerticalRampMoving{
-    RowStructure::UniformRows, 0, [](const PatternContext& c, std::uint32_t, std::uint32_t y) {
-        return Grey(Ramp((y + c.frame) % c.height, c.height));
-    }};
+constexpr Pattern kHorizontalRampMoving{RowStructure::RepeatedRows, 0,
+                                        [](const PatternContext& c, std::uint32_t x, std::uint32_t) {
+                                            return Grey(Ramp((x + c.frame) % c.width, c.width));
+                                        }};
+constexpr Pattern kVerticalRampMoving{RowStructure::UniformRows, 0,
+                                      [](const PatternContext& c, std::uint32_t, std::uint32_t y) {
+                                          return Grey(Ramp((y + c.frame) % c.height, c.height));
+                                      }};
 constexpr Pattern kHorizontalLineMoving{
-    RowStructure::UniformRows, 0, [](const PatternContext& c, std::uint32_t, std::uint32_t y) {
-        return y == c.frame % c.height ? kWhite : kBlack;
-    }};
+    RowStructure::UniformRows, 0,
+    [](const PatternContext& c, std::uint32_t, std::uint32_t y) { return y == c.frame % c.height ? kWhite : kBlack; }};
 constexpr Pattern kVerticalLineMoving{
-    RowStructure::RepeatedRows, 0, [](const PatternContext& c, std::uint32_t x, std::uint32_t) {
-        return x == c.frame % c.width ? kWhite : kBlack;
-    }};
-constexpr Pattern kColourBar{
-    RowStructure::RepeatedRows, 0, [](const PatternContext& c, std::uint32_t x, std::uint32_t) {
-        return kColourBars[std::uint64_t{x} * std::size(kColourBars) / c.width];
-    }};
+    RowStructure::RepeatedRows, 0,
+    [](const PatternContext& c, std::uint32_t x, std::uint32_t) { return x == c.frame % c.width ? kWhite : kBlack; }};
+constexpr Pattern kColourBar{RowStructure::RepeatedRows, 0,
+                             [](const PatternContext& c, std::uint32_t x, std::uint32_t) {
+                                 return kColourBars[std::uint64_t{x} * std::size(kColourBars) / c.width];
+                             }};
 constexpr Pattern kFrameCounter{
     RowStructure::RepeatedRows, 0, [](const PatternContext& c, std::uint32_t x, std::uint32_t) {
         const auto bit = kCounterBars - 1 - static_cast<std::uint32_t>(std::uint64_t{x} * kCounterBars / c.width);
         return (c.frame >> bit) & 1 ? kWhite : kBlack;
     }};
-constexpr Pattern kCheckerboard{
-    RowStructure::RepeatedRows, kCheckerSquare, [](const PatternContext&, std::uint32_t x, std::uint32_t y) {
-        return (x / kCheckerSquare + y / kCheckerSquare) % 2 == 0 ? kWhite : kBlack;
-    }};
+constexpr Pattern kCheckerboard{RowStructure::RepeatedRows, kCheckerSquare,
+                                [](const PatternContext&, std::uint32_t x, std::uint32_t y) {
+                                    return (x / kCheckerSquare + y / kCheckerSquare) % 2 == 0 ? kWhite : kBlack;
+                                }};
 constexpr Pattern kFixedDiagonal8{
-    RowStructure::Diagonal, 0, [](const PatternContext&, std::uint32_t x, std::uint32_t y) {
-        return Grey(Grey8(std::uint64_t{x} + y));
-    }};
+    RowStructure::Diagonal, 0,
+    [](const PatternContext&, std::uint32_t x, std::uint32_t y) { return Grey(Grey8(std::uint64_t{x} + y)); }};
 constexpr Pattern kMovingDiagonal8{
     RowStructure::Diagonal, 0,
     [](const PatternContext& c, std::uint32_t x, std::uint32_t y) { return Grey(Grey8(DiagonalSum(c, x, y))); }};
@@ -249,8 +244,8 @@ constexpr NamedPattern kPatterns[] = {
 // ---- rows ----
 
 // Encodes pixels [xBegin, xEnd) of row y through the pattern; xBegin starts a pixel group.
-void EncodeRun(std::uint8_t* row, const PixelEncoding& encoding, const Pattern& pattern,
-               const PatternContext& context, std::uint32_t y, std::uint32_t xBegin, std::uint32_t xEnd) {
+void EncodeRun(std::uint8_t* row, const PixelEncoding& encoding, const Pattern& pattern, const PatternContext& context,
+               std::uint32_t y, std::uint32_t xBegin, std::uint32_t xEnd) {
     Colour group[kMaxPixelsPerGroup];
     for (std::uint32_t x = xBegin; x < xEnd; x += encoding.pixelsPerGroup) {
         const std::uint32_t count = std::min(encoding.pixelsPerGroup, xEnd - x);

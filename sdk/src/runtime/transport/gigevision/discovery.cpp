@@ -84,8 +84,8 @@ sockaddr_in SocketAddress(std::uint32_t address, std::uint16_t port) {
 
 bool Send(const Socket& socket, std::uint32_t address, const std::vector<std::uint8_t>& command) {
     const sockaddr_in target = SocketAddress(address, kGvcpPort);
-    return ::sendto(socket.Fd(), command.data(), command.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&target),
-                    sizeof target) == static_cast<ssize_t>(command.size());
+    return ::sendto(socket.Fd(), command.data(), command.size(), MSG_NOSIGNAL,
+                    reinterpret_cast<const sockaddr*>(&target), sizeof target) == static_cast<ssize_t>(command.size());
 }
 
 // A broadcast from the interface's own address: Linux sends a limited broadcast out of the

@@ -14,7 +14,7 @@ inline constexpr const char* kDiscoveryVariable = "ORV_GIGE_DISCOVERY";
 
 struct DiscoveryScope {
     bool all = false;
-    std::vector<std::string> interfaces;  // in the order given, each once
+    std::vector<std::string> interfaces;   // in the order given, each once
     std::vector<std::uint32_t> addresses;  // IPv4 in host byte order, in the order given, each once
 
     bool IsOff() const { return !all && interfaces.empty() && addresses.empty(); }

@@ -13,9 +13,7 @@
 namespace OrvSdk::GigEVision {
 namespace {
 
-void OnControlLost(ArvGvDevice* /*device*/, gpointer state) {
-    static_cast<DeviceState*>(state)->removed = true;
-}
+void OnControlLost(ArvGvDevice* /*device*/, gpointer state) { static_cast<DeviceState*>(state)->removed = true; }
 
 GInetAddress* InetAddress(std::uint32_t address) {
     const std::uint32_t networkOrder = htonl(address);
@@ -43,7 +41,8 @@ GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperti
     if (m_device == nullptr && !error.IsSet()) {
         ORV_SDK_THROW(RuntimeException, "The device " + m_state->serialNumber + " cannot be reached");
     }
-    error.Check("The device " + m_state->serialNumber + " at " + FormatAddress(found.deviceAddress) + " cannot be reached");
+    error.Check("The device " + m_state->serialNumber + " at " + FormatAddress(found.deviceAddress) +
+                " cannot be reached");
     m_controlLostHandler = g_signal_connect(m_device, "control-lost", G_CALLBACK(OnControlLost), m_state.get());
     // Aravis takes control as it connects; a camera that is only created stays free for others.
     ArvGvDevice* gvDevice = ARV_GV_DEVICE(m_device);
@@ -104,7 +103,8 @@ bool GigEVisionDevice::IsRemoved() const { return m_state->removed.load(); }
 INode& GigEVisionDevice::RequireNode(const char* name) {
     INode* node = FindNode(name);
     if (node == nullptr) {
-        ORV_SDK_THROW(RuntimeException, "The device " + m_state->serialNumber + " cannot grab without the feature " + name);
+        ORV_SDK_THROW(RuntimeException,
+                      "The device " + m_state->serialNumber + " cannot grab without the feature " + name);
     }
     return *node;
 }

@@ -26,12 +26,14 @@ struct ElementKind {
 
 // The description elements behind each kind of feature.
 constexpr ElementKind kElementKinds[] = {
+    // clang-format off
     {"Integer", NodeKind::Integer, true},        {"IntReg", NodeKind::Integer, true},
     {"MaskedIntReg", NodeKind::Integer, true},   {"IntConverter", NodeKind::Integer, true},
     {"IntSwissKnife", NodeKind::Integer, false}, {"Float", NodeKind::Float, true},
     {"FloatReg", NodeKind::Float, true},         {"Converter", NodeKind::Float, true},
     {"SwissKnife", NodeKind::Float, false},      {"Boolean", NodeKind::Boolean, true},
     {"Enumeration", NodeKind::Enumeration, true},
+    // clang-format on
 };
 
 const ElementKind* KindOf(ArvGcNode* node) {
@@ -58,14 +60,14 @@ GenApi::EAccessMode AccessOf(ArvGcNode* node) {
     AravisError lockedError;
     const bool locked = arv_gc_feature_node_is_locked(feature, lockedError.Slot());
     switch (arv_gc_feature_node_get_actual_access_mode(feature)) {
-        case ARV_GC_ACCESS_MODE_RO:
-            return GenApi::RO;
-        case ARV_GC_ACCESS_MODE_WO:
-            return locked || lockedError.IsSet() ? GenApi::NA : GenApi::WO;
-        case ARV_GC_ACCESS_MODE_RW:
-            return locked || lockedError.IsSet() ? GenApi::RO : GenApi::RW;
-        case ARV_GC_ACCESS_MODE_UNDEFINED:
-            break;
+    case ARV_GC_ACCESS_MODE_RO:
+        return GenApi::RO;
+    case ARV_GC_ACCESS_MODE_WO:
+        return locked || lockedError.IsSet() ? GenApi::NA : GenApi::WO;
+    case ARV_GC_ACCESS_MODE_RW:
+        return locked || lockedError.IsSet() ? GenApi::RO : GenApi::RW;
+    case ARV_GC_ACCESS_MODE_UNDEFINED:
+        break;
     }
     return GenApi::NA;
 }
@@ -147,7 +149,8 @@ void GigEVisionNode::RequireReadable() const {
 
 void GigEVisionNode::RequireAvailable() const {
     m_state->RequirePresent();
-    if (!GenApi::IsAvailable(AccessLocked())) ORV_SDK_THROW(AccessException, NamedText("Node is not available", m_name));
+    if (!GenApi::IsAvailable(AccessLocked()))
+        ORV_SDK_THROW(AccessException, NamedText("Node is not available", m_name));
 }
 
 void GigEVisionNode::RequireWritable() const {
@@ -181,9 +184,11 @@ void GigEVisionNode::SetInteger(std::int64_t value, bool /*verify*/) {
         RequireWritable();
         std::size_t index = 0;
         while (index < m_entries.size() && m_entries[index].value != value) ++index;
-        if (index == m_entries.size()) ORV_SDK_THROW(AccessException, "EnumEntry " + std::to_string(value) + " not present");
+        if (index == m_entries.size())
+            ORV_SDK_THROW(AccessException, "EnumEntry " + std::to_string(value) + " not present");
         if (!GenApi::IsAvailable(EntryAccessOf(m_entryNodes[index]))) {
-            ORV_SDK_THROW(AccessException, NamedText("EnumEntry " + m_entries[index].symbolic + " not available", m_name));
+            ORV_SDK_THROW(AccessException,
+                          NamedText("EnumEntry " + m_entries[index].symbolic + " not available", m_name));
         }
         AravisError error;
         arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(m_node), value, error.Slot());
@@ -348,7 +353,8 @@ GenApi::EAccessMode GigEVisionNode::GetEntryAccessMode(std::size_t index) const 
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Enumeration, "an enumeration");
     if (index >= m_entryNodes.size()) {
-        ORV_SDK_THROW(LogicalErrorException, NamedText("Entry index " + std::to_string(index) + " is out of range", m_name));
+        ORV_SDK_THROW(LogicalErrorException,
+                      NamedText("Entry index " + std::to_string(index) + " is out of range", m_name));
     }
     return m_state->removed.load() ? GenApi::NA : EntryAccessOf(m_entryNodes[index]);
 }

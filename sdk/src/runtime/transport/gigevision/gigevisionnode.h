@@ -60,7 +60,7 @@ private:
     bool m_hasLimits;  // false for formulas, whose range is that of their type
     std::string m_name;
     std::shared_ptr<DeviceState> m_state;
-    std::vector<EnumEntryInfo> m_entries;   // enumerations: fixed for the device's life
+    std::vector<EnumEntryInfo> m_entries;  // enumerations: fixed for the device's life
     std::vector<ArvGcNode*> m_entryNodes;  // one per entry
 };
 

@@ -44,9 +44,9 @@ const char* DescriptionOf(ArvBufferStatus status) {
 }
 
 std::uint64_t NowNanoseconds() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 // Best effort: a camera that is gone or refuses leaves nothing to undo.
@@ -154,7 +154,8 @@ private:
         status.errorDescription = frameStatus == ARV_BUFFER_STATUS_SUCCESS
                                       ? "The frame is smaller than the image: size mismatch"
                                       : DescriptionOf(frameStatus);
-        const ArvBufferStatus reported = frameStatus == ARV_BUFFER_STATUS_SUCCESS ? ARV_BUFFER_STATUS_SIZE_MISMATCH : frameStatus;
+        const ArvBufferStatus reported =
+            frameStatus == ARV_BUFFER_STATUS_SUCCESS ? ARV_BUFFER_STATUS_SIZE_MISMATCH : frameStatus;
         status.errorCode = static_cast<std::uint32_t>(reported);
         return FrameOutcome::Failed;
     }
@@ -169,7 +170,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IStream> OpenGigEVisionStream(ArvDevice* device, std::shared_ptr<DeviceState> state, FrameLayout layout) {
+std::unique_ptr<IStream> OpenGigEVisionStream(ArvDevice* device, std::shared_ptr<DeviceState> state,
+                                              FrameLayout layout) {
     return std::make_unique<GigEVisionStream>(device, std::move(state), std::move(layout));
 }
 

@@ -14,6 +14,7 @@ namespace OrvSdk::GigEVision {
 
 // Holds a reference to the device, so the stream may outlive the transport device; call with
 // the state's lock not held.
-std::unique_ptr<IStream> OpenGigEVisionStream(ArvDevice* device, std::shared_ptr<DeviceState> state, FrameLayout layout);
+std::unique_ptr<IStream> OpenGigEVisionStream(ArvDevice* device, std::shared_ptr<DeviceState> state,
+                                              FrameLayout layout);
 
 }  // namespace OrvSdk::GigEVision

@@ -54,7 +54,8 @@ public:
 
     std::vector<DeviceProperties> Enumerate() override {
         std::vector<DeviceProperties> devices;
-        for (const DiscoveredDevice& device : Discover(m_scope, kDiscoveryWindow)) devices.push_back(PropertiesOf(device));
+        for (const DiscoveredDevice& device : Discover(m_scope, kDiscoveryWindow))
+            devices.push_back(PropertiesOf(device));
         return devices;
     }
 
@@ -75,8 +76,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ITransport> MakeGigEVisionTransport() {
-    return std::make_unique<GigEVisionTransport>();
-}
+std::unique_ptr<ITransport> MakeGigEVisionTransport() { return std::make_unique<GigEVisionTransport>(); }
 
 }  // namespace OrvSdk::GigEVision

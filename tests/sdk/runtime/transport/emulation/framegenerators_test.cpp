@@ -19,12 +19,31 @@ namespace {
 using ::testing::HasSubstr;
 
 const char* const kAllTestImages[] = {
-    "Off", "Testimage1", "Testimage2", "Testimage3", "Testimage4", "Testimage5", "Testimage6", "Testimage7",
-    "Black", "White", "GreyHorizontalRamp", "GreyVerticalRamp", "GreyHorizontalRampMoving",
-    "GreyVerticalRampMoving", "HorzontalLineMoving", "VerticalLineMoving", "ColorBar", "FrameCounter",
-    "DeviceSpecific", "FixedDiagonalGrayGradient_8Bit", "MovingDiagonalGrayGradient_8Bit",
-    "MovingDiagonalGrayGradient_12Bit", "MovingDiagonalGrayGradientFeatureTest_8Bit",
-    "MovingDiagonalGrayGradientFeatureTest_12Bit", "MovingDiagonalColorGradient",
+    "Off",
+    "Testimage1",
+    "Testimage2",
+    "Testimage3",
+    "Testimage4",
+    "Testimage5",
+    "Testimage6",
+    "Testimage7",
+    "Black",
+    "White",
+    "GreyHorizontalRamp",
+    "GreyVerticalRamp",
+    "GreyHorizontalRampMoving",
+    "GreyVerticalRampMoving",
+    "HorzontalLineMoving",
+    "VerticalLineMoving",
+    "ColorBar",
+    "FrameCounter",
+    "DeviceSpecific",
+    "FixedDiagonalGrayGradient_8Bit",
+    "MovingDiagonalGrayGradient_8Bit",
+    "MovingDiagonalGrayGradient_12Bit",
+    "MovingDiagonalGrayGradientFeatureTest_8Bit",
+    "MovingDiagonalGrayGradientFeatureTest_12Bit",
+    "MovingDiagonalColorGradient",
 };
 const char* const kPixelFormats[] = {"Mono8", "Mono16", "YUV422Packed"};
 
@@ -101,8 +120,8 @@ TEST(FrameGenerators, MovingPatternsMoveAndFixedOnesStay) {
                                "GreyVerticalRampMoving", "HorzontalLineMoving", "MovingDiagonalColorGradient"}) {
         EXPECT_NE(pixels(moving, 9), pixels(moving, 10)) << moving;
     }
-    for (const char* fixed : {"Testimage1", "Testimage2", "Testimage5", "Testimage7", "Black", "White",
-                              "FixedDiagonalGrayGradient_8Bit"}) {
+    for (const char* fixed :
+         {"Testimage1", "Testimage2", "Testimage5", "Testimage7", "Black", "White", "FixedDiagonalGrayGradient_8Bit"}) {
         EXPECT_EQ(pixels(fixed, 9), pixels(fixed, 10)) << fixed;
     }
 }
@@ -163,8 +182,8 @@ TEST(FrameGenerators, GreyPatternsHaveNoChromaAndColourBarsHave) {
         for (std::size_t at = kFrameCounterBytes; at < frame.size(); at += 2) chroma.push_back(frame[at]);
         return chroma;
     };
-    for (const char* grey : {"Off", "Testimage1", "Testimage2", "Testimage3", "Testimage4", "Testimage5",
-                             "Testimage6", "White", "HorzontalLineMoving"}) {
+    for (const char* grey : {"Off", "Testimage1", "Testimage2", "Testimage3", "Testimage4", "Testimage5", "Testimage6",
+                             "White", "HorzontalLineMoving"}) {
         for (std::uint8_t chroma : chromaBytes(Frame(grey, layout, 3))) ASSERT_EQ(chroma, 128) << grey;
     }
     const auto bars = chromaBytes(Frame("ColorBar", layout, 3));

@@ -23,6 +23,7 @@ TEST(DiscoveryScope, ValuesAndWhatTheyAskFor) {
         std::vector<std::string> interfaces;
         std::vector<std::uint32_t> addresses;
     } const cases[] = {
+        // clang-format off
         {nullptr, false, {}, {}},
         {"", false, {}, {}},
         {"  ", false, {}, {}},
@@ -33,6 +34,7 @@ TEST(DiscoveryScope, ValuesAndWhatTheyAskFor) {
         {"lo", false, {"lo"}, {}},
         {"127.0.0.1", false, {}, {Address(127, 0, 0, 1)}},
         {"eth1, 192.168.10.20,enp3s0f1 ,10.0.0.7", false, {"eth1", "enp3s0f1"},
+         // clang-format on
          {Address(192, 168, 10, 20), Address(10, 0, 0, 7)}},
         {"eth0,eth0,10.0.0.7,10.0.0.7", false, {"eth0"}, {Address(10, 0, 0, 7)}},  // each once
         {"255.255.255.254", false, {}, {Address(255, 255, 255, 254)}},
