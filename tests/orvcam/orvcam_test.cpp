@@ -252,7 +252,7 @@ TEST_F(OrvcamTest, GrabWritesPgmFilesInTheirBitDepth) {
     const std::string grey8 = ReadFileText(mono8 / "image-0001.pgm");
     const std::string header8 = "P5\n64 48\n255\n";
     EXPECT_EQ(grey8.substr(0, header8.size()), header8);
-    EXPECT_EQ(grey8.size(), header8.size() + 64 * 48);
+    EXPECT_EQ(grey8.size(), header8.size() + std::size_t{64} * 48);
 
     // A horizontal ramp in Mono16: black at the left, white at the right, big-endian samples.
     const fs::path mono16 = Folder("mono16");
@@ -260,7 +260,7 @@ TEST_F(OrvcamTest, GrabWritesPgmFilesInTheirBitDepth) {
     ASSERT_EQ(ramp.exitCode, 0) << Describe(ramp);
     const std::string grey16 = ReadFileText(mono16 / "image-0001.pgm");
     const std::string header16 = "P5\n64 16\n65535\n";
-    ASSERT_EQ(grey16.size(), header16.size() + 64 * 16 * 2);
+    ASSERT_EQ(grey16.size(), header16.size() + std::size_t{64} * 16 * 2);
     EXPECT_EQ(grey16.substr(0, header16.size()), header16);
     // Row 1: the camera stamps the frame number into the first bytes of row 0.
     const auto sample = [&](std::size_t x) {
@@ -301,7 +301,8 @@ TEST_F(OrvcamTest, GrabConvertsYuv422PackedToRgb) {
     const std::map<int, std::array<int, 3>> bars = {
         {0, {255, 255, 255}}, {1, {255, 255, 0}}, {5, {255, 0, 0}}, {6, {0, 0, 255}}, {7, {0, 0, 0}}};
     for (const auto& [bar, rgb] : bars) {
-        const std::size_t at = (std::size_t{5} * 64 + bar * 8 + 4) * 3;  // row 5, the bar's middle
+        const std::size_t at =
+            (std::size_t{5} * 64 + static_cast<std::size_t>(bar) * 8 + 4) * 3;  // row 5, the bar's middle
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixels[at + c], rgb[c], 3) << "bar " << bar << " channel " << c;
     }
 }

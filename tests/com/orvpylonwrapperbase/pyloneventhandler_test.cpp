@@ -26,7 +26,7 @@ using ::testing::HasSubstr;
 using WrapperBaseTesting::EmulatedCameras;
 using WrapperBaseTesting::LocatedAt;
 
-constexpr std::uint64_t kImageSize = 64 * 48;
+constexpr std::uint64_t kImageSize = std::uint64_t{64} * 48;
 
 // What one callback saw of its image.
 struct Image {

@@ -35,7 +35,7 @@ using OrvTest::TextRaisedBy;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr std::uint64_t kImageSize = 64 * 48;  // Mono8 in the fixtures
+constexpr std::uint64_t kImageSize = std::uint64_t{64} * 48;  // Mono8 in the fixtures
 
 std::vector<std::uint64_t> Numbers(const std::vector<Receiver::Image>& images) {
     std::vector<std::uint64_t> numbers;

@@ -186,6 +186,7 @@ std::vector<DiscoveredDevice> Discover(const DiscoveryScope& scope, std::chrono:
     }
 
     std::vector<pollfd> polled;
+    polled.reserve(sockets.size());
     for (const Socket& socket : sockets) polled.push_back(pollfd{socket.Fd(), POLLIN, 0});
     const auto answeredAll = [&] {
         return std::all_of(scope.addresses.begin(), scope.addresses.end(), [&](std::uint32_t address) {

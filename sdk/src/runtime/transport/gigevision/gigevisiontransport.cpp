@@ -41,7 +41,8 @@ public:
     const char* GetName() const override { return "GigEVision"; }
 
     void Start(Trace& trace) override {
-        m_scope = ParseDiscoveryScope(std::getenv(kDiscoveryVariable));
+        // The SDK writes no environment variable; it reads this one under its own lock.
+        m_scope = ParseDiscoveryScope(std::getenv(kDiscoveryVariable));  // NOLINT(concurrency-mt-unsafe)
         m_trace = &trace;
     }
 

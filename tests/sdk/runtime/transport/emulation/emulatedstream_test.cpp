@@ -22,7 +22,7 @@ using ::testing::HasSubstr;
 
 EmulatedStreamSettings Settings() {
     EmulatedStreamSettings settings;
-    settings.layout = FrameLayout{32, 8, 0, "Mono8", 32 * 8};
+    settings.layout = FrameLayout{32, 8, 0, "Mono8", std::uint64_t{32} * 8};
     settings.deviceFrameCount = std::make_shared<std::atomic<std::uint64_t>>(0);
     return settings;
 }

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace OrvSdk::GigEVision {
 namespace {
+
+// A text field of the answer, without its terminating zero: the buffer is zeroed already, and
+// a field that the text fills has none.
+void PutText(std::uint8_t* field, std::string_view text) { std::copy(text.begin(), text.end(), field); }
 
 std::vector<std::uint8_t> Ack() {
     std::vector<std::uint8_t> ack(8 + 0xF8, 0);
@@ -19,11 +25,11 @@ std::vector<std::uint8_t> Ack() {
     std::memcpy(payload + 0x0A, mac, sizeof mac);
     const std::uint8_t ip[] = {192, 168, 3, 40};
     std::memcpy(payload + 0x24, ip, sizeof ip);
-    std::memcpy(payload + 0x48, "Maker", 5);
-    std::memcpy(payload + 0x68, "Model 7", 7);
-    std::memcpy(payload + 0x88, "1.2", 3);
-    std::memcpy(payload + 0xD8, "21990001", 8);
-    std::memcpy(payload + 0xE8, "0123456789abcdef", 16);  // fills its field, no zero
+    PutText(payload + 0x48, "Maker");
+    PutText(payload + 0x68, "Model 7");
+    PutText(payload + 0x88, "1.2");
+    PutText(payload + 0xD8, "21990001");
+    PutText(payload + 0xE8, "0123456789abcdef");  // fills its field, no zero
     return ack;
 }
 
