@@ -20,23 +20,21 @@ namespace {
 using Orvane::COrvException;
 using OrvTest::RaisedBy;
 using ::testing::IsEmpty;
+using WrapperBaseTesting::CreateCamera;
 using WrapperBaseTesting::LocatedAt;
 using WrapperBaseTesting::Writes;
 
 class EnumWrappersTest : public ::testing::Test {
 protected:
-    template <typename Camera>
-    static std::unique_ptr<Camera> Create(const char* serialNumber) {
-        return WrapperBaseTesting::CreateCamera<Camera>(serialNumber);
-    }
-
     OrvTest::SdkSession m_session{OrvTest::FixturePath("params-enumerations.json")};
     // Offers only some entries, or some features not now or not at all.
-    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_restricted = Create<Pylon::CBaslerGigEInstantCamera>("32000001");
+    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_restricted =
+        CreateCamera<Pylon::CBaslerGigEInstantCamera>("32000001");
     // Set by other software to entries the library does not know.
-    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_elsewhere = Create<Pylon::CBaslerGigEInstantCamera>("32000002");
-    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_gige = Create<Pylon::CBaslerGigEInstantCamera>("32000003");
-    std::unique_ptr<Pylon::CBasler1394InstantCamera> m_1394 = Create<Pylon::CBasler1394InstantCamera>("32000004");
+    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_elsewhere =
+        CreateCamera<Pylon::CBaslerGigEInstantCamera>("32000002");
+    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_gige = CreateCamera<Pylon::CBaslerGigEInstantCamera>("32000003");
+    std::unique_ptr<Pylon::CBasler1394InstantCamera> m_1394 = CreateCamera<Pylon::CBasler1394InstantCamera>("32000004");
 };
 
 struct RoundTrip {

@@ -20,22 +20,20 @@ namespace {
 using Orvane::COrvException;
 using OrvTest::RaisedBy;
 using ::testing::IsEmpty;
+using WrapperBaseTesting::CreateCamera;
 using WrapperBaseTesting::LocatedAt;
 using WrapperBaseTesting::Writes;
 
 class TestImageWrappersTest : public ::testing::Test {
 protected:
-    template <typename Camera>
-    static std::unique_ptr<Camera> Create(const char* serialNumber) {
-        return WrapperBaseTesting::CreateCamera<Camera>(serialNumber);
-    }
-
     OrvTest::SdkSession m_session{OrvTest::FixturePath("params-testimages.json")};
-    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_gige = Create<Pylon::CBaslerGigEInstantCamera>("33000001");
-    std::unique_ptr<Pylon::CBasler1394InstantCamera> m_1394 = Create<Pylon::CBasler1394InstantCamera>("33000002");
+    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_gige = CreateCamera<Pylon::CBaslerGigEInstantCamera>("33000001");
+    std::unique_ptr<Pylon::CBasler1394InstantCamera> m_1394 = CreateCamera<Pylon::CBasler1394InstantCamera>("33000002");
     // Shows the pattern entry "ColorBar", set by other software.
-    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_pattern = Create<Pylon::CBaslerGigEInstantCamera>("33000003");
-    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_missing = Create<Pylon::CBaslerGigEInstantCamera>("33000004");
+    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_pattern =
+        CreateCamera<Pylon::CBaslerGigEInstantCamera>("33000003");
+    std::unique_ptr<Pylon::CBaslerGigEInstantCamera> m_missing =
+        CreateCamera<Pylon::CBaslerGigEInstantCamera>("33000004");
     TestImageWrapperGigE m_testImageGigE{&m_gige->TestImageSelector};
     TestImageWrapper1394 m_testImage1394{&m_1394->TestImageSelector};
 };
@@ -102,7 +100,7 @@ TEST_F(TestImageWrappersTest, NumbersThatNameNoTestImageFailAndWriteNothing) {
 // An application saves the setting and restores it later, also when other software chose a
 // test image beyond the library's maximum.
 TEST_F(TestImageWrappersTest, WhatGetValueReturnsPutValueAccepts) {
-    const auto beyond = Create<Pylon::CBaslerGigEInstantCamera>("33000005");
+    const auto beyond = CreateCamera<Pylon::CBaslerGigEInstantCamera>("33000005");
     TestImageWrapperGigE testImage(&beyond->TestImageSelector);
     const std::int64_t saved = testImage.GetValue();
     EXPECT_EQ(saved, 7);
