@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/win32errors.h"
+#include "support/childprocess.h"
 #include "support/environment.h"
 #include "support/scopedsettingsstore.h"
 #include "support/testfiles.h"
@@ -501,6 +505,7 @@ TEST_F(SettingsStoreTest, ThreadsOpenWriteAndCloseKeysTogether) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 25;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([this, t] {
             for (int round = 0; round < kRounds; ++round) {
@@ -517,6 +522,37 @@ TEST_F(SettingsStoreTest, ThreadsOpenWriteAndCloseKeysTogether) {
     ASSERT_EQ(kErrorSuccess, Open(CurrentUser(), "Shared", Store::kKeyRead, shared));
     EXPECT_EQ(static_cast<std::size_t>(kThreads), SubKeys(shared.Get()).size());
     EXPECT_EQ(std::vector<std::string>{"Common"}, ValueNames(CurrentUser()));
+}
+
+// Each process reads the key's values, adds one and writes them back, fifty times over.
+TEST_F(SettingsStoreTest, ProcessesWritingOneKeyKeepEveryValue) {
+    constexpr int kProcesses = 8;
+    constexpr int kValuesEach = 50;
+    Store::CloseKey(Create(CurrentUser(), "Shared"));
+    std::vector<pid_t> children;
+    std::set<std::string> expectedLines;
+    for (int process = 0; process < kProcesses; ++process) {
+        for (int k = 0; k < kValuesEach; ++k) {
+            char line[64];
+            std::snprintf(line, sizeof line, "\"P%dV%d\"=dword:0000%02x%02x", process, k, k, process);
+            expectedLines.insert(line);
+        }
+        children.push_back(OrvTest::StartChildProcess([this, process] {
+            const Key key(Create(CurrentUser(), "Shared"));
+            for (int k = 0; k < kValuesEach; ++k) {
+                const std::string name = "P" + std::to_string(process) + "V" + std::to_string(k);
+                Set(key.Get(), name, Store::kRegDword,
+                    {static_cast<std::uint8_t>(process), static_cast<std::uint8_t>(k), 0, 0});
+            }
+        }));
+    }
+    for (const pid_t child : children) EXPECT_EQ(0, OrvTest::WaitForChildProcess(child));
+
+    std::istringstream file(ReadFileText(m_store.CurrentUser() / "Shared" / ".values"));
+    std::set<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.insert(line);
+    EXPECT_EQ(expectedLines.size(), lines.size());
+    EXPECT_EQ(expectedLines, lines);
 }
 
 }  // namespace

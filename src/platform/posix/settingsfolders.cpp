@@ -2,6 +2,7 @@
 #include "platform/posix/settingsfolders.h"
 
 #include <dirent.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,18 @@ std::uint32_t WalkKeyPath(SharedFolder folder, const std::vector<std::string>& l
     }
     result = std::move(folder);
     return kErrorSuccess;
+}
+
+std::uint32_t LockFolder(int folderFd, int& lockFd) {
+    lockFd = ::openat(folderFd, ".", kFolderOpenFlags);
+    if (lockFd < 0) return LastErrnoError();
+    int result = 0;
+    while ((result = ::flock(lockFd, LOCK_EX)) != 0 && errno == EINTR) {}
+    if (result == 0) return kErrorSuccess;
+    const std::uint32_t error = LastErrnoError();
+    ::close(lockFd);
+    lockFd = -1;
+    return error;
 }
 
 std::uint32_t ReadWholeFile(int folderFd, const char* name, std::string& contents) {

@@ -52,6 +52,11 @@ std::uint32_t FindSubKeyFolder(int folderFd, const std::string& keyName, std::st
 std::uint32_t WalkKeyPath(SharedFolder folder, const std::vector<std::string>& levels, bool create,
                           SharedFolder& result, bool& existed);
 
+// An exclusive advisory lock (flock) of the folder, waited for, on a descriptor of its own:
+// so it also excludes the other handles of this process and descriptors a child inherited.
+// Closing lockFd releases it, as does the end of the process.
+std::uint32_t LockFolder(int folderFd, int& lockFd);
+
 std::uint32_t ReadWholeFile(int folderFd, const char* name, std::string& contents);
 // Writes a temporary file beside the target, flushes it and renames it over the target, so a
 // crash never leaves a torn file.

@@ -23,14 +23,15 @@
 // "text" is UTF-8 with \\ and \" escaped; every other text (hex(2), hex(7), and text values
 // that cannot be written as "text") is UTF-16LE bytes, as .reg files keep them. The file is
 // replaced as a whole: written to a temporary file beside it, flushed, and renamed over it, so a
-// crash never leaves a torn file. A file that cannot be parsed is never rewritten.
+// crash never leaves a torn file and readers need no lock. Writers of one key take turns, in
+// this process and across processes, through an advisory lock of the key's folder held from the
+// read to the rename, so no write is lost. A file that cannot be parsed is never rewritten.
 #include "platform/settingsstore.h"
 
 #include <fcntl.h>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -52,12 +53,6 @@ namespace Handles = SettingsHandles;
 using Handles::KeyAccess;
 
 constexpr std::uint32_t kKeyAllAccess = 0xF003F;
-
-// Read-modify-write of a ".values" file; writers of other processes are not coordinated.
-std::mutex& ValuesWriteMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 // The folder and rights behind a handle; a root key's folder is found (or, when createRoot is
 // set, made) now.
@@ -119,7 +114,10 @@ std::uint32_t EditValues(KeyHandle key, bool createRoot, Edit&& edit) {
     std::uint32_t error = ResolveKey(key, createRoot, access);
     if (error != kErrorSuccess) return error;
     if (!HasRights(access, kKeySetValue)) return kErrorAccessDenied;
-    const std::lock_guard<std::mutex> lock(ValuesWriteMutex());
+    int lockFd = -1;
+    error = Folders::LockFolder(access.folder->Get(), lockFd);
+    if (error != kErrorSuccess) return error;
+    const UniqueFd lock(lockFd);
     Format::StoredValues values;
     error = ReadValues(access.folder->Get(), values);
     if (error == kErrorSuccess) error = edit(values);
