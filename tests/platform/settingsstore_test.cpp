@@ -399,6 +399,51 @@ TEST_F(SettingsStoreTest, DeleteKeyTreeRemovesEverythingBelowAndNothingOutside) 
     EXPECT_EQ(kErrorFileNotFound, Store::QueryValue(deep.Get(), "B", type, nullptr, size));
 }
 
+// A link inside the store is no key: reads do not find it, writes through it or of it are
+// refused, and nothing outside the store is read, written or removed.
+TEST_F(SettingsStoreTest, LinksInsideTheStoreAreNeverFollowed) {
+    const fs::path outside = m_store.Path() / "outside";
+    WriteFileText(outside / "keep" / ".values", "\"Outside\"=dword:00000001\n");
+    WriteFileText(outside / "keep" / "file.txt", "keep");
+    const Key key(Create(CurrentUser(), "Key"));
+    fs::create_directory_symlink(outside, m_store.CurrentUser() / "Link");
+    fs::create_symlink(outside / "keep" / ".values", m_store.CurrentUser() / "Key" / ".values");
+    const auto outsideFiles = [&] {
+        std::vector<fs::path> files(fs::recursive_directory_iterator(outside), {});
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<fs::path> before = outsideFiles();
+
+    for (const char* name : {"Link", "link", "Link\\keep", "LINK\\Keep"}) {
+        Key opened;
+        EXPECT_EQ(kErrorFileNotFound, Open(CurrentUser(), name, Store::kKeyRead, opened)) << name;
+    }
+    for (const char* name : {"Link", "Link\\Sub", "Link\\keep", "link\\keep\\Sub"}) {
+        Key created;
+        bool existed = false;
+        EXPECT_EQ(kErrorAccessDenied, Store::CreateKey(CurrentUser(), name, kReadWrite, *created.Out(), existed))
+            << name;
+        EXPECT_EQ(nullptr, created.Get()) << name;
+    }
+    for (const char* name : {"Link", "Link\\keep", "link\\keep"})
+        EXPECT_EQ(kErrorAccessDenied, Store::DeleteKeyTree(CurrentUser(), name)) << name;
+    EXPECT_EQ(std::vector<std::string>{"Key"}, SubKeys(CurrentUser()));
+
+    // A values file that is a link is neither read nor replaced.
+    std::uint32_t type = 0;
+    Bytes data;
+    EXPECT_EQ(kErrorAccessDenied, Query(key.Get(), "Outside", type, data));
+    const Bytes value{2, 0, 0, 0};
+    EXPECT_EQ(kErrorAccessDenied, Store::SetValue(key.Get(), "Outside", Store::kRegDword, value.data(), 4));
+    EXPECT_TRUE(fs::is_symlink(m_store.CurrentUser() / "Key" / ".values"));
+
+    EXPECT_EQ(before, outsideFiles());
+    EXPECT_EQ("keep", ReadFileText(outside / "keep" / "file.txt"));
+    EXPECT_EQ("\"Outside\"=dword:00000001\n", ReadFileText(outside / "keep" / ".values"));
+    EXPECT_TRUE(fs::is_symlink(m_store.CurrentUser() / "Link"));
+}
+
 TEST_F(SettingsStoreTest, DeleteKeyTreeOfTheEmptyNameClearsTheKeyAndKeepsIt) {
     const Key key(Create(CurrentUser(), "Key"));
     Set(key.Get(), "A", Store::kRegBinary, {1});

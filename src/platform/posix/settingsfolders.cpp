@@ -28,8 +28,19 @@ EntryKind KindOf(int folderFd, const dirent& entry) {
         type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
     }
     if (type == DT_DIR) return EntryKind::Folder;
-    if (type == DT_LNK && IsFolderAt(folderFd, entry.d_name, 0)) return EntryKind::LinkToFolder;
+    if (type == DT_LNK) return EntryKind::Link;
     return EntryKind::Other;
+}
+
+EntryKind KindAt(int folderFd, const char* name) {
+    struct stat info {};
+    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::Other;
+    return S_ISDIR(info.st_mode) ? EntryKind::Folder : S_ISLNK(info.st_mode) ? EntryKind::Link : EntryKind::Other;
+}
+
+// The error of a link met where a key's folder should be.
+std::uint32_t LinkError(WalkPurpose purpose) {
+    return purpose == WalkPurpose::Read ? kErrorFileNotFound : kErrorAccessDenied;
 }
 
 std::uint32_t WriteAll(int fd, const std::string& contents) {
@@ -50,11 +61,6 @@ std::uint32_t LastErrnoError() { return Win32ErrorFromErrno(errno); }
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsFolderAt(int folderFd, const char* name, int statFlags) {
-    struct stat info {};
-    return ::fstatat(folderFd, name, &info, statFlags) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::uint32_t ListFolder(int folderFd, std::vector<FolderEntry>& entries) {
@@ -90,7 +96,7 @@ std::uint32_t ListSubKeys(int folderFd, std::vector<SubKeyFolder>& subKeys) {
     subKeys.clear();
     for (FolderEntry& entry : entries) {
         std::string keyName;
-        if (entry.kind != EntryKind::Other && Format::KeyNameFromFolderName(entry.name, keyName))
+        if (entry.kind == EntryKind::Folder && Format::KeyNameFromFolderName(entry.name, keyName))
             subKeys.push_back({std::move(keyName), std::move(entry.name)});
     }
     std::sort(subKeys.begin(), subKeys.end(), [](const SubKeyFolder& left, const SubKeyFolder& right) {
@@ -101,36 +107,49 @@ std::uint32_t ListSubKeys(int folderFd, std::vector<SubKeyFolder>& subKeys) {
     return kErrorSuccess;
 }
 
-std::uint32_t FindSubKeyFolder(int folderFd, const std::string& keyName, std::string& folderName) {
+std::uint32_t FindSubKeyEntry(int folderFd, const std::string& keyName, std::string& folderName, bool& isLink) {
     folderName = Format::FolderNameFromKeyName(keyName);
-    if (IsFolderAt(folderFd, folderName.c_str(), 0)) return kErrorSuccess;
-    std::vector<SubKeyFolder> subKeys;
-    const std::uint32_t error = ListSubKeys(folderFd, subKeys);
+    isLink = false;
+    if (KindAt(folderFd, folderName.c_str()) == EntryKind::Folder) return kErrorSuccess;
+    std::vector<FolderEntry> entries;
+    const std::uint32_t error = ListFolder(folderFd, entries);
     if (error != kErrorSuccess) return error;
-    for (SubKeyFolder& subKey : subKeys) {
-        if (Format::EqualIgnoringCase(subKey.keyName, keyName)) {
-            folderName = std::move(subKey.folderName);
-            return kErrorSuccess;
-        }
+    // Of several spellings a folder before a link, then the first in byte order, so that the
+    // choice never depends on the order of the listing.
+    const FolderEntry* found = nullptr;
+    for (const FolderEntry& entry : entries) {
+        std::string entryKeyName;
+        if (entry.kind == EntryKind::Other || !Format::KeyNameFromFolderName(entry.name, entryKeyName) ||
+            !Format::EqualIgnoringCase(entryKeyName, keyName))
+            continue;
+        const bool better = found == nullptr || (found->kind == EntryKind::Link && entry.kind == EntryKind::Folder) ||
+                            (found->kind == entry.kind && entry.name < found->name);
+        if (better) found = &entry;
     }
-    return kErrorFileNotFound;
+    if (found == nullptr) return kErrorFileNotFound;
+    folderName = found->name;
+    isLink = found->kind == EntryKind::Link;
+    return kErrorSuccess;
 }
 
-std::uint32_t WalkKeyPath(SharedFolder folder, const std::vector<std::string>& levels, bool create,
+std::uint32_t WalkKeyPath(SharedFolder folder, const std::vector<std::string>& levels, WalkPurpose purpose,
                           SharedFolder& result, bool& existed) {
     existed = true;
     for (const std::string& level : levels) {
         std::string folderName;
-        std::uint32_t error = FindSubKeyFolder(folder->Get(), level, folderName);
-        if (error == kErrorFileNotFound && create) {
+        bool isLink = false;
+        std::uint32_t error = FindSubKeyEntry(folder->Get(), level, folderName, isLink);
+        if (error == kErrorFileNotFound && purpose == WalkPurpose::Create) {
             folderName = Format::FolderNameFromKeyName(level);
             if (::mkdirat(folder->Get(), folderName.c_str(), 0777) != 0 && errno != EEXIST) return LastErrnoError();
             existed = false;
             error = kErrorSuccess;
         }
         if (error != kErrorSuccess) return error;
-        const int fd = ::openat(folder->Get(), folderName.c_str(), kFolderOpenFlags);
-        if (fd < 0) return LastErrnoError();
+        if (isLink) return LinkError(purpose);
+        // O_NOFOLLOW: an entry that became a link since it was looked at is not entered either.
+        const int fd = ::openat(folder->Get(), folderName.c_str(), kFolderOpenFlags | O_NOFOLLOW);
+        if (fd < 0) return errno == ELOOP ? LinkError(purpose) : LastErrnoError();
         folder = std::make_shared<UniqueFd>(fd);
     }
     result = std::move(folder);
@@ -150,8 +169,8 @@ std::uint32_t LockFolder(int folderFd, int& lockFd) {
 }
 
 std::uint32_t ReadWholeFile(int folderFd, const char* name, std::string& contents) {
-    const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return LastErrnoError();
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return errno == ELOOP ? kErrorAccessDenied : LastErrnoError();
     const UniqueFd file(fd);
     contents.clear();
     char buffer[4096];

@@ -23,10 +23,9 @@ using SharedFolder = std::shared_ptr<UniqueFd>;
 std::uint32_t LastErrnoError();
 
 bool IsFolder(const std::string& path);
-// Whether name below the folder is a folder; statFlags as fstatat takes them.
-bool IsFolderAt(int folderFd, const char* name, int statFlags);
 
-enum class EntryKind { Folder, LinkToFolder, Other };
+// Entries are taken as they are: a link is never followed, whatever it points at.
+enum class EntryKind { Folder, Link, Other };
 
 struct FolderEntry {
     std::string name;
@@ -41,15 +40,24 @@ struct SubKeyFolder {
     std::string folderName;
 };
 
-// The key folders below a folder, in ASCII case-insensitive order of their key names.
+// The key folders below a folder, in ASCII case-insensitive order of their key names. A link
+// is no key folder, even when it is named like one.
 std::uint32_t ListSubKeys(int folderFd, std::vector<SubKeyFolder>& subKeys);
 
-// The folder of a key one level below: its own spelling first, else the first that matches
-// without regard to case; kErrorFileNotFound when there is none.
-std::uint32_t FindSubKeyFolder(int folderFd, const std::string& keyName, std::string& folderName);
+// The entry of a key one level below: the folder of its own spelling first, else one that
+// matches without regard to case, a folder before a link; kErrorFileNotFound when there is none.
+// isLink tells that the entry found is a link, which the caller must not enter.
+std::uint32_t FindSubKeyEntry(int folderFd, const std::string& keyName, std::string& folderName, bool& isLink);
 
-// Follows the levels from folder; missing ones are made when create is set (existed tells).
-std::uint32_t WalkKeyPath(SharedFolder folder, const std::vector<std::string>& levels, bool create,
+// What a walk does with a level: only reads it, leads a write through it, or also makes it
+// when it is missing. A link where a level's folder should be ends a read as a key that is
+// not there (kErrorFileNotFound) and refuses a write (kErrorAccessDenied), so that no
+// operation ever leaves the store.
+enum class WalkPurpose { Read, Write, Create };
+
+// Follows the levels from folder, opening each without following links; missing levels are
+// made for Create (existed tells).
+std::uint32_t WalkKeyPath(SharedFolder folder, const std::vector<std::string>& levels, WalkPurpose purpose,
                           SharedFolder& result, bool& existed);
 
 // An exclusive advisory lock (flock) of the folder, waited for, on a descriptor of its own:
@@ -57,6 +65,7 @@ std::uint32_t WalkKeyPath(SharedFolder folder, const std::vector<std::string>& l
 // Closing lockFd releases it, as does the end of the process.
 std::uint32_t LockFolder(int folderFd, int& lockFd);
 
+// A file that is a link is refused (kErrorAccessDenied), never read through.
 std::uint32_t ReadWholeFile(int folderFd, const char* name, std::string& contents);
 // Writes a temporary file beside the target, flushes it and renames it over the target, so a
 // crash never leaves a torn file.

@@ -6,7 +6,8 @@
 // Where: <store root>/HKEY_CURRENT_USER/... and <store root>/HKEY_LOCAL_MACHINE/..., the store
 // root being $ORV_REGISTRY_ROOT when set (for both hives), else ${XDG_CONFIG_HOME:-~/.config}/
 // orvane/registry for the current user and /etc/orvane/registry for the local machine. It is
-// looked up at each operation on a root key; a handle of a subkey keeps its folder open. A
+// looked up at each operation on a root key (the path to it may pass through links, as the
+// user's configuration folder often does); a handle of a subkey keeps its folder open. A
 // hive folder is made when a key is created below it, with every missing level except the
 // home folder itself, which is the user's to make.
 //
@@ -14,8 +15,9 @@
 // written as "%XX" (the byte in upper-case hex): "%" becomes "%25", ".NETFramework" becomes
 // "%2ENETFramework". So no key folder starts with ".", and the ".values" file and the temporary
 // files of a write never collide with a key. Entries spelled otherwise are not keys and are
-// left alone. Names are matched without regard to ASCII case; a new folder takes the caller's
-// spelling.
+// left alone, and so are links: below the hive nothing is followed, so no operation leaves the
+// store; a link where a key should be reads as a missing key and refuses writes. Names are
+// matched without regard to ASCII case; a new folder takes the caller's spelling.
 //
 // Values: the file ".values" of the key folder, one line each in the .reg value syntax:
 //   "LCID"=dword:00000407   "Name"="text"   "Bin"=hex:01,02   @="the default value"
@@ -137,7 +139,8 @@ std::uint32_t OpenOrCreate(KeyHandle parent, const std::string& name, std::uint3
     std::vector<std::string> levels;
     if (!SplitKeyName(name, levels)) return kErrorInvalidName;
     Folders::SharedFolder folder;
-    error = Folders::WalkKeyPath(access.folder, levels, create, folder, existed);
+    const Folders::WalkPurpose purpose = create ? Folders::WalkPurpose::Create : Folders::WalkPurpose::Read;
+    error = Folders::WalkKeyPath(access.folder, levels, purpose, folder, existed);
     if (error != kErrorSuccess) return error;
     key = Handles::Add({std::move(folder), rights});
     return kErrorSuccess;
@@ -180,14 +183,13 @@ std::uint32_t DeleteKeyTree(KeyHandle parent, const std::string& name) {
         levels.pop_back();
         Folders::SharedFolder folder;
         bool existed = false;
-        error = Folders::WalkKeyPath(access.folder, levels, false, folder, existed);
+        error = Folders::WalkKeyPath(access.folder, levels, Folders::WalkPurpose::Write, folder, existed);
         std::string folderName;
-        if (error == kErrorSuccess) error = Folders::FindSubKeyFolder(folder->Get(), last, folderName);
+        bool isLink = false;
+        if (error == kErrorSuccess) error = Folders::FindSubKeyEntry(folder->Get(), last, folderName, isLink);
         if (error != kErrorSuccess) return error;
-        const Folders::EntryKind kind = Folders::IsFolderAt(folder->Get(), folderName.c_str(), AT_SYMLINK_NOFOLLOW)
-                                            ? Folders::EntryKind::Folder
-                                            : Folders::EntryKind::LinkToFolder;
-        return Folders::RemoveEntry(folder->Get(), {folderName, kind});
+        if (isLink) return kErrorAccessDenied;
+        return Folders::RemoveEntry(folder->Get(), {folderName, Folders::EntryKind::Folder});
     });
 }
 
