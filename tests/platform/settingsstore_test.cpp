@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "support/environment.h"
 #include "support/scopedsettingsstore.h"
 #include "support/testfiles.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -544,6 +547,36 @@ TEST_F(SettingsStoreTest, WritesLeaveNoTemporaryFiles) {
     EXPECT_EQ(kErrorSuccess, Store::DeleteValue(key.Get(), "V0"));
     const fs::path folder = m_store.CurrentUser() / "Key";
     EXPECT_EQ(std::vector<fs::path>{folder / ".values"}, std::vector<fs::path>(fs::directory_iterator(folder), {}));
+}
+
+// A writer killed while it writes leaves its temporary file; the next write of the key
+// removes it.
+TEST_F(SettingsStoreTest, TemporaryFilesOfKilledWritersGoAtTheNextWrite) {
+    const fs::path folder = m_store.CurrentUser() / "Key";
+    const auto temporaryFiles = [&folder] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".values.", 0) == 0 && name.size() > 12 && name.substr(name.size() - 4) == ".tmp")
+                names.push_back(name);
+        }
+        return names;
+    };
+    const Key key(Create(CurrentUser(), "Key"));
+    const Bytes large(std::size_t{256} * 1024, 0x5A);  // long enough to write that a kill lands in the middle
+    for (int attempt = 0; attempt < 20 && temporaryFiles().empty(); ++attempt) {
+        const pid_t writer = OrvTest::StartChildProcess([&] {
+            for (;;) Set(key.Get(), "Large", Store::kRegBinary, large);
+        });
+        EXPECT_TRUE(OrvTest::WaitUntil([&] { return !temporaryFiles().empty(); }));
+        ::kill(writer, SIGKILL);
+        EXPECT_EQ(128 + SIGKILL, OrvTest::WaitForChildProcess(writer));
+    }
+    ASSERT_FALSE(temporaryFiles().empty()) << "no writer was killed in the middle of a write";
+
+    Set(key.Get(), "A", Store::kRegBinary, {1});
+    EXPECT_EQ(std::vector<std::string>{}, temporaryFiles());
+    EXPECT_THAT(ValueNames(key.Get()), ::testing::Contains("A"));
 }
 
 TEST_F(SettingsStoreTest, ThreadsOpenWriteAndCloseKeysTogether) {

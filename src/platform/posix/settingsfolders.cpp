@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/posix/settingsformat.h"
@@ -41,6 +42,25 @@ EntryKind KindAt(int folderFd, const char* name) {
 // The error of a link met where a key's folder should be.
 std::uint32_t LinkError(WalkPurpose purpose) {
     return purpose == WalkPurpose::Read ? kErrorFileNotFound : kErrorAccessDenied;
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// "<name>.<process id>.<count>.tmp"
+std::string TemporaryName(const char* name, unsigned count) {
+    return std::string(name) + "." + std::to_string(::getpid()) + "." + std::to_string(count) + ".tmp";
+}
+
+bool IsTemporaryNameOf(std::string_view entry, std::string_view name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (entry.size() <= name.size() + 1 + kSuffix.size() || entry.substr(0, name.size()) != name ||
+        entry[name.size()] != '.' || entry.substr(entry.size() - kSuffix.size()) != kSuffix)
+        return false;
+    const std::string_view numbers = entry.substr(name.size() + 1, entry.size() - name.size() - 1 - kSuffix.size());
+    const std::size_t dot = numbers.find('.');
+    return dot != std::string_view::npos && IsDigits(numbers.substr(0, dot)) && IsDigits(numbers.substr(dot + 1));
 }
 
 std::uint32_t WriteAll(int fd, const std::string& contents) {
@@ -188,8 +208,7 @@ std::uint32_t ReplaceFile(int folderFd, const char* name, const std::string& con
     std::string temporaryName;
     int fd = -1;
     while (fd < 0) {
-        temporaryName =
-            std::string(name) + "." + std::to_string(::getpid()) + "." + std::to_string(++s_counter) + ".tmp";
+        temporaryName = TemporaryName(name, ++s_counter);
         fd = ::openat(folderFd, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return LastErrnoError();
     }
@@ -199,6 +218,15 @@ std::uint32_t ReplaceFile(int folderFd, const char* name, const std::string& con
         error = LastErrnoError();
     if (error != kErrorSuccess) ::unlinkat(folderFd, temporaryName.c_str(), 0);
     return error;
+}
+
+void RemoveLeftTemporaryFiles(int folderFd, const char* name) {
+    std::vector<FolderEntry> entries;
+    if (ListFolder(folderFd, entries) != kErrorSuccess) return;
+    for (const FolderEntry& entry : entries) {
+        if (entry.kind == EntryKind::Other && IsTemporaryNameOf(entry.name, name))
+            ::unlinkat(folderFd, entry.name.c_str(), 0);
+    }
 }
 
 std::uint32_t RemoveEntry(int folderFd, const FolderEntry& entry) {

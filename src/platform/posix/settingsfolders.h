@@ -70,6 +70,10 @@ std::uint32_t ReadWholeFile(int folderFd, const char* name, std::string& content
 // Writes a temporary file beside the target, flushes it and renames it over the target, so a
 // crash never leaves a torn file.
 std::uint32_t ReplaceFile(int folderFd, const char* name, const std::string& contents);
+// Removes the temporary files that ReplaceFile of the name left behind in the folder, as far as
+// it can. Only for the holder of the folder's lock (LockFolder), while every writer of the name
+// takes that lock: then no temporary file belongs to a writer that still runs.
+void RemoveLeftTemporaryFiles(int folderFd, const char* name);
 
 // Removes one entry, a folder with everything in it; links are removed, never followed.
 std::uint32_t RemoveEntry(int folderFd, const FolderEntry& entry);

@@ -27,7 +27,8 @@
 // replaced as a whole: written to a temporary file beside it, flushed, and renamed over it, so a
 // crash never leaves a torn file and readers need no lock. Writers of one key take turns, in
 // this process and across processes, through an advisory lock of the key's folder held from the
-// read to the rename, so no write is lost. A file that cannot be parsed is never rewritten.
+// read to the rename, so no write is lost; the holder of the lock removes the temporary files
+// that killed writers left. A file that cannot be parsed is never rewritten.
 #include "platform/settingsstore.h"
 
 #include <fcntl.h>
@@ -120,6 +121,8 @@ std::uint32_t EditValues(KeyHandle key, bool createRoot, Edit&& edit) {
     error = Folders::LockFolder(access.folder->Get(), lockFd);
     if (error != kErrorSuccess) return error;
     const UniqueFd lock(lockFd);
+    // Under the lock, a temporary file is the remains of a writer that was killed.
+    Folders::RemoveLeftTemporaryFiles(access.folder->Get(), Format::kValuesFileName);
     Format::StoredValues values;
     error = ReadValues(access.folder->Get(), values);
     if (error == kErrorSuccess) error = edit(values);
