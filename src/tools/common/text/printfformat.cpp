@@ -16,6 +16,11 @@ constexpr std::wstring_view kFlags = L"-+ #0";
 // it, so a template with it is malformed.
 constexpr std::wstring_view kTypes = L"diuxXocCeEfFgGaAsSp";
 
+// The widest width and the longest precision a template may ask for, written or through "*":
+// the size the platform's formatter limits its output to. Beyond it a template is malformed, so
+// that neither a template nor a caller's argument can ask for a text of any length.
+constexpr std::int64_t kMaxCount = 65536;
+
 bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 
 bool IsInteger(Kind kind) { return kind == Kind::Signed || kind == Kind::Unsigned; }
@@ -61,12 +66,12 @@ std::wstring EffectiveFlags(const std::wstring& flags, wchar_t type) {
     return effective;
 }
 
-// Digits as written in a template; false when they do not fit an int.
+// Digits as written in a template; false beyond kMaxCount.
 bool ParseNumber(std::wstring_view text, std::size_t& position, int& value) {
     std::int64_t number = 0;
     while (position < text.size() && IsDigit(text[position])) {
         number = number * 10 + (text[position] - L'0');
-        if (number > std::numeric_limits<int>::max()) return false;
+        if (number > kMaxCount) return false;
         ++position;
     }
     value = static_cast<int>(number);
@@ -224,7 +229,7 @@ bool PrintfTemplate::FormatConversion(std::wstring& result, const Conversion& co
     if (conversion.width.source == CountSource::Written) width = std::to_wstring(conversion.width.value);
     if (conversion.width.source == CountSource::FromArgument) {
         const std::optional<std::int64_t> value = CountArgument(arguments[next++]);
-        if (!value) return false;
+        if (!value || *value > kMaxCount || *value < -kMaxCount) return false;
         if (*value < 0) directive += L'-';  // a negative width asks for left alignment
         width = std::to_wstring(*value < 0 ? -*value : *value);
     }
@@ -233,7 +238,7 @@ bool PrintfTemplate::FormatConversion(std::wstring& result, const Conversion& co
         directive += L'.' + std::to_wstring(conversion.precision.value);
     if (conversion.precision.source == CountSource::FromArgument) {
         const std::optional<std::int64_t> value = CountArgument(arguments[next++]);
-        if (!value) return false;
+        if (!value || *value > kMaxCount) return false;
         if (*value >= 0) directive += L'.' + std::to_wstring(*value);  // a negative precision counts as none
     }
     const bool integer = IsIntegerConversion(conversion.type);

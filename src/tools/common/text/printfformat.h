@@ -2,7 +2,8 @@
 //
 // The conversions are those of the wide printf family as the library's templates were written
 // for it: "%s" and "%S" take a wide text, "%d" a 32-bit number, "%I64d" and "%lld" a 64-bit one,
-// "%ld" a 32-bit one on every platform; "%n" is refused as malformed. The formatting itself is
+// "%ld" a 32-bit one on every platform; "%n" is refused as malformed, and so is a width or
+// precision above 65536, written or given as an argument for "*". The formatting itself is
 // done by {fmt}'s printf, which knows the type of every argument; a template is never handed
 // to the C library.
 #pragma once
@@ -32,8 +33,8 @@ public:
     // conversions take; more arguments than needed are allowed.
     bool Fits(const FormatArgumentList& arguments, std::size_t firstArgument) const;
 
-    // Appends the formatted text; false when the arguments do not fit or {fmt} rejects a
-    // conversion (a width beyond the int range, for example).
+    // Appends the formatted text; false when the arguments do not fit, an argument for "*"
+    // asks for a width or precision above the limit, or {fmt} rejects a conversion.
     bool FormatTo(std::wstring& result, const FormatArgumentList& arguments, std::size_t firstArgument) const;
 
 private:

@@ -152,6 +152,13 @@ TEST(OrvTextTest, MalformedTemplateGivesAnEmptyResult) {
         {FormatStyle::Printf, L"%.", {1}},
         {FormatStyle::Printf, L"%99999999999d", {1}},
         {FormatStyle::Printf, L"%*d", {std::int64_t{1} << 40, 1}},
+        // Widths and precisions beyond 65536, written or given as arguments.
+        {FormatStyle::Printf, L"%.100000000f", {1.0}},
+        {FormatStyle::Printf, L"%65537d", {1}},
+        {FormatStyle::Printf, L"%*d", {65537, 1}},
+        {FormatStyle::Printf, L"%*d", {-65537, 1}},
+        {FormatStyle::Printf, L"%.*f", {65537U, 1.0}},
+        {FormatStyle::Printf, L"%*.*s", {1, 100000000, L"x"}},
         {FormatStyle::Printf, L"%s %y", {}},
         // "%n" would write through its argument; the platform's printf refuses it.
         {FormatStyle::Printf, L"%n", {kPointer}},
@@ -165,6 +172,8 @@ TEST(OrvTextTest, MalformedTemplateGivesAnEmptyResult) {
         {FormatStyle::FormatMessage, L"%1!!", {L"x"}},
         {FormatStyle::FormatMessage, L"%1!y!", {L"x"}},
         {FormatStyle::FormatMessage, L"%5 %", {}},
+        {FormatStyle::FormatMessage, L"%1!.100000000f!", {1.0}},
+        {FormatStyle::FormatMessage, L"%1!*d!", {70000, 1}},
     };
     for (const Case& c : cases) {
         std::wstring result = L"previous";
@@ -172,6 +181,10 @@ TEST(OrvTextTest, MalformedTemplateGivesAnEmptyResult) {
         EXPECT_EQ(result, L"") << c.formatTemplate;
         EXPECT_EQ(FormatStringV(c.style, c.formatTemplate, c.arguments), L"") << c.formatTemplate;
     }
+    // The limit itself is allowed.
+    EXPECT_EQ(FormatString(L"%65536d", 1).size(), 65536U);
+    EXPECT_EQ(FormatString(L"%.*s", 65536, std::wstring(70000, L'x')).size(), 65536U);
+    EXPECT_EQ(FormatMessageString(L"%1!-*s!", -65536, L"x").size(), 65536U);
 }
 
 TEST(OrvTextTest, ArgumentsThatDoNotFitRaiseTheAssertion) {
