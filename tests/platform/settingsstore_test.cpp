@@ -300,24 +300,47 @@ TEST_F(SettingsStoreTest, HandWrittenFilesMayCarryBlankLinesCommentsAndCrLf) {
     EXPECT_EQ((Bytes{7, 0, 0, 0}), data);
 }
 
-TEST_F(SettingsStoreTest, UnreadableKeyFolderIsAccessDenied) {
-    const Key key(Create(CurrentUser(), "Locked"));
-    Set(key.Get(), "A", Store::kRegDword, {1, 0, 0, 0});
-    const fs::path folder = m_store.CurrentUser() / "Locked";
-    fs::permissions(folder, fs::perms::none);
-    struct Restore {
-        fs::path folder;
-        ~Restore() { fs::permissions(folder, fs::perms::owner_all); }
-    } restore{folder};
-    std::error_code error;
-    fs::directory_iterator probe(folder, error);
-    if (!error) GTEST_SKIP() << "this user is not bound by folder permissions";
+// Folder permissions bind the store: a key folder that cannot be read is neither opened nor
+// read, one that cannot be written takes no values and no subkeys, and a hive that cannot be
+// made is refused. Run as root, the checks run as an unprivileged user.
+TEST_F(SettingsStoreTest, FolderPermissionsGiveAccessDenied) {
+    OrvTest::RunAsUnprivilegedUser(m_store.Path(), [this] {
+        const fs::path locked = m_store.CurrentUser() / "Locked";
+        const fs::path readOnly = m_store.CurrentUser() / "ReadOnly";
+        const fs::path sealed = m_store.Path() / "sealed";
+        const Key lockedKey(Create(CurrentUser(), "Locked"));
+        const Key readOnlyKey(Create(CurrentUser(), "ReadOnly"));
+        Set(lockedKey.Get(), "A", Store::kRegDword, {1, 0, 0, 0});
+        Set(readOnlyKey.Get(), "A", Store::kRegDword, {1, 0, 0, 0});
+        fs::create_directory(sealed);
+        struct Restore {
+            std::vector<fs::path> folders;
+            ~Restore() {
+                for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_all);
+            }
+        } const restore{{locked, readOnly, sealed}};
+        fs::permissions(locked, fs::perms::none);
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+        fs::permissions(sealed, fs::perms::owner_read | fs::perms::owner_exec);
 
-    Key opened;
-    EXPECT_EQ(kErrorAccessDenied, Open(CurrentUser(), "Locked", Store::kKeyRead, opened));
-    std::uint32_t type = 0;
-    std::uint32_t size = 0;
-    EXPECT_EQ(kErrorAccessDenied, Store::QueryValue(key.Get(), "A", type, nullptr, size));
+        Key opened;
+        EXPECT_EQ(kErrorAccessDenied, Open(CurrentUser(), "Locked", Store::kKeyRead, opened));
+        std::uint32_t type = 0;
+        std::uint32_t size = 0;
+        EXPECT_EQ(kErrorAccessDenied, Store::QueryValue(lockedKey.Get(), "A", type, nullptr, size));
+
+        const Bytes data{2, 0, 0, 0};
+        EXPECT_EQ(kErrorAccessDenied, Store::SetValue(readOnlyKey.Get(), "B", Store::kRegDword, data.data(), 4));
+        Key sub;
+        bool existed = false;
+        EXPECT_EQ(kErrorAccessDenied, Store::CreateKey(readOnlyKey.Get(), "Sub", kReadWrite, *sub.Out(), existed));
+        EXPECT_EQ(kErrorSuccess, Store::QueryValue(readOnlyKey.Get(), "A", type, nullptr, size));
+        EXPECT_EQ(std::vector<fs::path>{readOnly / ".values"},
+                  std::vector<fs::path>(fs::directory_iterator(readOnly), {}));
+
+        const OrvTest::ScopedEnvironmentVariable sealedRoot("ORV_REGISTRY_ROOT", (sealed / "registry").string());
+        EXPECT_EQ(kErrorAccessDenied, Store::CreateHive(Store::Root::CurrentUser));
+    });
 }
 
 TEST_F(SettingsStoreTest, OddKeyNamesGetFoldersThatNeverStartWithADot) {

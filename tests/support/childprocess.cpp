@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +14,20 @@
 namespace OrvTest {
 namespace {
 
+constexpr uid_t kUnprivilegedUser = 65534;
+constexpr gid_t kUnprivilegedGroup = 65534;
+
 int FailedParts() {
     const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
     int failed = 0;
     for (int k = 0; k < result->total_part_count(); ++k) failed += result->GetTestPartResult(k).failed() ? 1 : 0;
     return failed;
+}
+
+void HandOver(const std::filesystem::path& folder) {
+    ASSERT_EQ(0, ::chown(folder.c_str(), kUnprivilegedUser, kUnprivilegedGroup)) << folder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        ASSERT_EQ(0, ::lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedGroup)) << entry.path();
 }
 
 }  // namespace
@@ -51,6 +61,22 @@ int WaitForChildProcess(pid_t child) {
     if (waited != child) return -1;
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return WEXITSTATUS(status);
+}
+
+void RunAsUnprivilegedUser(const std::filesystem::path& folder, const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    HandOver(folder);
+    if (::testing::Test::HasFatalFailure()) return;
+    const pid_t child = StartChildProcess([&] {
+        ASSERT_EQ(0, ::setgroups(0, nullptr));
+        ASSERT_EQ(0, ::setgid(kUnprivilegedGroup));
+        ASSERT_EQ(0, ::setuid(kUnprivilegedUser));
+        body();
+    });
+    EXPECT_EQ(0, WaitForChildProcess(child)) << "the unprivileged check failed (its messages are above)";
 }
 
 }  // namespace OrvTest
