@@ -6,6 +6,12 @@ if(ORV_SANITIZE)
   add_link_options(-fsanitize=${ORV_SANITIZE})
 endif()
 
+# The libFuzzer harnesses (tests/fuzz, clang): coverage for libFuzzer in every target of ours.
+option(ORV_BUILD_FUZZERS "Build the libFuzzer harnesses (clang; the fuzz preset)" OFF)
+if(ORV_BUILD_FUZZERS)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Error locations name a file by its path below a source root with backslashes and
 # without extension; the prefix maps make __FILE__ start below that root (the compiler
 # takes the last map that matches, so the most specific comes last).
