@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <exception>
 
-#include <GenICam/GenericException.h>
-#include <pylon/RuntimeLoadError.h>
-
 #include "orvpylonwrapper3x/orvexception.h"
+#include "runtimehint.h"
 #include "textoutput.h"
 
 namespace OrvCam {
@@ -43,6 +41,8 @@ int ReportCurrentException(bool verbose) {
         std::snprintf(code, sizeof code, "0x%08" PRIX32, static_cast<std::uint32_t>(error.GetCode()));
         PrintError(std::string("error ") + code + ": " + DescribeException(error));
         if (verbose && error.HasSource()) PrintSource(error.GetSource());
+        if (static_cast<std::uint32_t>(error.GetCode()) == kDriverNotFoundCode)
+            PrintError("hint: " + RuntimeSearchHint());
         return kExitCameraError;
     } catch (const UsageError& error) {
         PrintError(error.what());
@@ -51,16 +51,6 @@ int ReportCurrentException(bool verbose) {
     } catch (const NoCameraFound& error) {
         PrintError(error.what());
         return kExitNoCamera;
-    } catch (const GenICam::GenericException& error) {
-        PrintError(std::string("SDK error: ") + error.what());
-        if (verbose)
-            std::fprintf(stderr, "  %s (%s:%u)\n", error.GetKind(), error.GetSourceFileName(), error.GetSourceLine());
-        return kExitCameraError;
-    } catch (const Pylon::RuntimeLoadError& error) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%08" PRIX32, error.GetCode());
-        PrintError(std::string("error ") + code + ": " + error.what());
-        return kExitCameraError;
     } catch (const std::exception& error) {
         PrintError(error.what());
         return kExitCameraError;

@@ -25,6 +25,14 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
+// The East Asian Wide and Fullwidth blocks (Hangul, CJK, Kana, fullwidth forms).
+bool IsWide(std::uint32_t code) {
+    return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF && code != 0x303F) ||
+           (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+           (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+           (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
+}
+
 }  // namespace
 
 std::string ToUtf8(const std::wstring& text) {
@@ -45,6 +53,30 @@ std::string Latin1ToUtf8(const std::string& text) {
     out.reserve(text.size());
     for (const char character : text) AppendUtf8(out, static_cast<unsigned char>(character));
     return out;
+}
+
+std::size_t DisplayWidth(const std::string& utf8) {
+    std::size_t width = 0;
+    std::uint32_t code = 0;
+    int pending = 0;  // continuation bytes still to come
+    for (const char character : utf8) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (pending > 0 && (byte & 0xC0) == 0x80) {
+            code = (code << 6) | (byte & 0x3F);
+            if (--pending == 0) width += IsWide(code) ? 2 : 1;
+            continue;
+        }
+        if (pending > 0) ++width;  // a sequence cut short shows as one replacement character
+        pending = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+        code = byte & (0x3F >> pending);
+        if (pending == 0) ++width;
+    }
+    return width + (pending > 0 ? 1 : 0);
+}
+
+std::string PadRight(const std::string& utf8, std::size_t width) {
+    const std::size_t current = DisplayWidth(utf8);
+    return current >= width ? utf8 : utf8 + std::string(width - current, ' ');
 }
 
 }  // namespace OrvCam

@@ -35,6 +35,7 @@ using OrvTest::ReadFileText;
 const std::string kCameras = OrvTest::FixturePath("small-cameras.json");
 const std::string kNoDevices = OrvTest::FixturePath("no-devices.json");
 const std::string kUnsupportedSdk = OrvTest::FixturePath("unsupported-sdk.json");
+const std::string kNamedCameras = OrvTest::FixturePath("named-cameras.json");
 
 struct Result {
     int exitCode = -1;
@@ -46,7 +47,8 @@ struct Result {
 // images. Each run gets a plain English locale and no inherited emulation.
 class OrvcamTest : public ::testing::Test {
 protected:
-    Result Run(const std::vector<std::string>& arguments) const {
+    // `extra` adds to the environment or replaces its entries.
+    Result Run(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra = {}) const {
         std::map<std::string, std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
@@ -57,6 +59,7 @@ protected:
         environment["LANG"] = "C";
         environment["ORV_REGISTRY_ROOT"] = (m_root / "registry").string();
         environment["ORV_SDK_TRACE"] = Trace().string();
+        for (const auto& [name, value] : extra) environment[name] = value;
 
         std::vector<std::string> envText;
         for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
@@ -148,6 +151,25 @@ TEST_F(OrvcamTest, ListsTheDefaultEmulationForScripts) {
     const Result none = Run({"list", "--json", "--emulate=" + kNoDevices});
     EXPECT_EQ(none.exitCode, 0) << Describe(none);
     EXPECT_EQ(nlohmann::json::parse(none.out), nlohmann::json::array());
+    const Result noneTable = Run({"list", "--emulate=" + kNoDevices});
+    EXPECT_EQ(noneTable.exitCode, 0) << Describe(noneTable);
+    EXPECT_EQ(noneTable.out, "No camera found.\n");
+}
+
+// Names as the devices carry them (UTF-8), in columns that line up on a terminal: "相机"
+// takes four columns, "ä" one.
+TEST_F(OrvcamTest, ListShowsNonAsciiNamesInLinedUpColumns) {
+    const Result json = Run({"list", "--json", "--emulate=" + kNamedCameras});
+    ASSERT_EQ(json.exitCode, 0) << Describe(json);
+    const nlohmann::json devices = nlohmann::json::parse(json.out);
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[1]["userDefinedName"], "相机 ä");
+    EXPECT_EQ(devices[1]["modelName"], "Modell Ü");
+
+    const Result table = Run({"list", "--emulate=" + kNamedCameras});
+    ASSERT_EQ(table.exitCode, 0) << Describe(table);
+    EXPECT_NE(table.out.find("\nBaslerGigE    Line 2             "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\nBaslerGigE    相机 ä             Modell Ü"), std::string::npos) << table.out;
 }
 
 // ---- info ----
@@ -361,6 +383,85 @@ TEST_F(OrvcamTest, UsageErrorsLeaveTheCameraAlone) {
         EXPECT_EQ(result.exitCode, 2) << arguments[0] << " " << arguments.back() << "\n" << Describe(result);
         EXPECT_NE(result.err.find(test.mentioned), std::string::npos) << result.err;
         EXPECT_EQ(ReadFileText(Trace()).find("Open"), std::string::npos) << ReadFileText(Trace());
+    }
+}
+
+// DetectCamera falls back to the first camera; the tool takes that only with --any, and
+// --serial picks by serial number.
+TEST_F(OrvcamTest, TheCameraAskedForOrExitCodeThreeWithTheCamerasPresent) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"info", "Nope"},
+                                                      {"grab", "Nope", "--count", "1"},
+                                                      {"bench", "Nope", "--seconds", "1"},
+                                                      {"info", "line"},  // letter case counts
+                                                      {"info", "--serial", "999"}}) {
+        std::vector<std::string> withEmulation = arguments;
+        withEmulation.push_back("--emulate=" + kNamedCameras);
+        const Result result = Run(withEmulation);
+        EXPECT_EQ(result.exitCode, 3) << arguments[0] << " " << arguments[1] << "\n" << Describe(result);
+        EXPECT_NE(result.err.find("cameras present:\nDEVICE CLASS"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Side"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("41000002"), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFileText(Trace()).find("Open"), std::string::npos) << ReadFileText(Trace());
+    }
+
+    const Result any = Run({"info", "Nope", "--any", "--json", "--emulate=" + kNamedCameras});
+    ASSERT_EQ(any.exitCode, 0) << Describe(any);
+    EXPECT_EQ(nlohmann::json::parse(any.out)["device"]["serialNumber"], "41000001");
+    EXPECT_NE(any.err.find("no camera named 'Nope', taking 'Line 2'"), std::string::npos) << any.err;
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string serial;
+    };
+    for (const Case& test : {Case{{"Line"}, "41000001"}, Case{{"相机"}, "41000002"},
+                             Case{{"Side"}, "41000003"},  // an IEEE 1394 camera by its name
+                             Case{{"--serial", "41000002"}, "41000002"}, Case{{"--serial", "41000003"}, "41000003"}}) {
+        std::vector<std::string> arguments = {"info", "--json", "--emulate=" + kNamedCameras};
+        arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+        const Result result = Run(arguments);
+        ASSERT_EQ(result.exitCode, 0) << test.arguments[0] << "\n" << Describe(result);
+        EXPECT_EQ(nlohmann::json::parse(result.out)["device"]["serialNumber"], test.serial) << test.arguments[0];
+    }
+}
+
+TEST_F(OrvcamTest, InfoShowsDeviceClassAndSerialNumber) {
+    const Result table = Run({"info", "相机", "--emulate=" + kNamedCameras});
+    ASSERT_EQ(table.exitCode, 0) << Describe(table);
+    EXPECT_EQ(table.out.substr(0, table.out.find("Friendly name")),
+              "Device class:  BaslerGigE\n"
+              "Name:          相机 ä\n"
+              "Model:         Modell Ü\n"
+              "Serial number: 41000002\n");
+    const Result json = Run({"info", "Side", "--json", "--emulate=" + kNamedCameras});
+    ASSERT_EQ(json.exitCode, 0) << Describe(json);
+    const nlohmann::json device = nlohmann::json::parse(json.out)["device"];
+    EXPECT_EQ(device["deviceClass"], "Basler1394");
+    EXPECT_EQ(device["serialNumber"], "41000003");
+    EXPECT_EQ(device["userDefinedName"], "Side");
+}
+
+// Every command that needs the SDK: the library's message, then where the runtime was looked
+// for. The program runs with a copy of the library in a folder without the runtime.
+TEST_F(OrvcamTest, MissingRuntimeNamesTheFileAndTheFoldersSearched) {
+    const fs::path isolated = Folder("isolated");
+    fs::create_directories(isolated);
+    const fs::path library = ORVCAM_LIBRARY;
+    fs::copy_file(library, isolated / library.filename());
+    const std::map<std::string, std::string> environment = {{"LD_LIBRARY_PATH", isolated.string()},
+                                                            {"PATH", "/usr/bin:/bin"}};
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"list"}, {"info"}, {"grab", "--count", "1"}, {"bench", "--seconds", "1"}}) {
+        std::vector<std::string> withEmulation = arguments;
+        withEmulation.push_back("--emulate");
+        const Result result = Run(withEmulation, environment);
+        EXPECT_EQ(result.exitCode, 1) << arguments[0] << "\n" << Describe(result);
+        EXPECT_NE(result.err.find("orvcam: error 0x80436000: A component of the driver"), std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("orvcam: hint: the SDK runtime libOrvCameraSdk.so was looked for in the library's "
+                                  "folder (" +
+                                  isolated.string() + ") and the absolute folders of PATH (/usr/bin, /bin)\n"),
+                  std::string::npos)
+            << result.err;
     }
 }
 

@@ -19,14 +19,15 @@ namespace OrvCam {
 namespace {
 
 struct BenchOptions {
-    std::string name;
+    CameraChoice camera;
     double seconds = 5;
     std::vector<std::string> settings;
 };
 
 int RunBench(const BenchOptions& options) {
     const std::vector<Setting> settings = ParseSettings(options.settings);
-    std::unique_ptr<InstantCameraWrapperBase> camera = DetectRequiredCamera(options.name);
+    const ChosenCamera chosen = DetectRequiredCamera(options.camera);
+    InstantCameraWrapperBase* camera = chosen.camera.get();
     GrabSession session(*camera);
     camera->Open();
     ApplySettings(*camera, settings);
@@ -53,8 +54,7 @@ Command AddBenchCommand(CLI::App& app) {
     CLI::App* parser =
         app.add_subcommand("bench", "Measure frames per second and CPU time per frame through the image callback");
     auto options = std::make_shared<BenchOptions>();
-    parser->add_option("NAME", options->name,
-                       "Beginning of the camera's user-defined name (GigE cameras first); empty: the first camera");
+    AddCameraOptions(*parser, options->camera);
     parser->add_option("-t,--seconds", options->seconds, "How long to grab")
         ->check(CLI::PositiveNumber)
         ->default_str("5");

@@ -23,7 +23,7 @@ namespace OrvCam {
 namespace {
 
 struct GrabOptions {
-    std::string name;
+    CameraChoice camera;
     std::uint64_t count = 0;
     std::string out;
     std::string format = "png";
@@ -94,7 +94,8 @@ int RunGrab(const GrabOptions& options) {
     const std::optional<std::filesystem::path> folder =
         options.out.empty() ? std::nullopt : std::optional(PrepareFolder(options.out));
 
-    std::unique_ptr<InstantCameraWrapperBase> camera = DetectRequiredCamera(options.name);
+    const ChosenCamera chosen = DetectRequiredCamera(options.camera);
+    InstantCameraWrapperBase* camera = chosen.camera.get();
     GrabSession session(*camera);
     camera->Open();
     ApplySettings(*camera, settings);
@@ -128,8 +129,7 @@ int RunGrab(const GrabOptions& options) {
 Command AddGrabCommand(CLI::App& app) {
     CLI::App* parser = app.add_subcommand("grab", "Grab images, optionally write them to files, and print a summary");
     auto options = std::make_shared<GrabOptions>();
-    parser->add_option("NAME", options->name,
-                       "Beginning of the camera's user-defined name (GigE cameras first); empty: the first camera");
+    AddCameraOptions(*parser, options->camera);
     parser->add_option("-n,--count", options->count, "Number of images to grab")
         ->required()
         ->check(CLI::Range(1, 1 << 30));

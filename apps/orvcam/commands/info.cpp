@@ -10,6 +10,7 @@
 
 #include "cameraaccess.h"
 #include "commands/commands.h"
+#include "devicetable.h"
 #include "errors.h"
 #include "featuretable.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
@@ -19,7 +20,7 @@ namespace OrvCam {
 namespace {
 
 struct InfoOptions {
-    std::string name;
+    CameraChoice camera;
     bool json = false;
 };
 
@@ -87,9 +88,17 @@ std::string AccessCell(const FeatureReport& report) {
 
 // The value last: it may be a long failure text, which then disturbs no other column.
 void PrintTable(const nlohmann::json& device, const std::vector<std::pair<const Feature*, FeatureReport>>& rows) {
-    for (const auto& [key, title] : {std::pair{"modelName", "Model"}, std::pair{"friendlyName", "Friendly name"}}) {
-        const std::string text = device.contains(key) ? device[key].get<std::string>()
-                                                      : "error: " + device["errors"][key].get<std::string>();
+    for (const auto& [key, title] : {std::pair{"deviceClass", "Device class"}, std::pair{"userDefinedName", "Name"},
+                                     std::pair{"modelName", "Model"}, std::pair{"serialNumber", "Serial number"},
+                                     std::pair{"friendlyName", "Friendly name"}, std::pair{"ipAddress", "IP address"},
+                                     std::pair{"macAddress", "MAC address"}}) {
+        std::string text;
+        if (device.contains(key))
+            text = device[key].get<std::string>();
+        else if (device.contains("errors") && device["errors"].contains(key))
+            text = "error: " + device["errors"][key].get<std::string>();
+        else
+            continue;  // an address of a device that has none
         std::printf("%-15s%s\n", (std::string(title) + ":").c_str(), text.c_str());
     }
     std::size_t nameWidth = 7;
@@ -109,11 +118,11 @@ void PrintTable(const nlohmann::json& device, const std::vector<std::pair<const 
 }
 
 int RunInfo(const InfoOptions& options) {
-    std::unique_ptr<InstantCameraWrapperBase> camera = DetectRequiredCamera(options.name);
+    const ChosenCamera chosen = DetectRequiredCamera(options.camera);
+    InstantCameraWrapperBase* camera = chosen.camera.get();
     camera->Open();
 
-    nlohmann::json device = nlohmann::json::object();
-    Put(device, "modelName", TryDeviceText([&] { return camera->GetDeviceInfo().GetModelName(); }));
+    nlohmann::json device = DeviceJson(chosen.device);
     Put(device, "friendlyName", TryDeviceText([&] { return camera->GetDeviceInfo().GetFriendlyName(); }));
     std::vector<std::pair<const Feature*, FeatureReport>> rows;
     for (const Feature& feature : FeatureTable()) rows.emplace_back(&feature, feature.report(*camera));
@@ -136,8 +145,7 @@ Command AddInfoCommand(CLI::App& app) {
     CLI::App* parser = app.add_subcommand(
         "info", "Show the camera's device information and every feature with value, range, increment and access");
     auto options = std::make_shared<InfoOptions>();
-    parser->add_option("NAME", options->name,
-                       "Beginning of the camera's user-defined name (GigE cameras first); empty: the first camera");
+    AddCameraOptions(*parser, options->camera);
     parser->add_flag("--json", options->json, "Print a JSON document for scripts instead of a table");
     parser->footer("Examples:\n  orvcam info\n  orvcam info \"Line Camera\" --json\n  orvcam info --emulate");
     return {parser, [options] { return RunInfo(*options); }};

@@ -18,6 +18,9 @@ public:
     std::string GetModelName() override;
     std::string GetFriendlyName() override;
 
+    // The SDK's own information, for the library's device listing (ListDevices' entries).
+    const Pylon::CDeviceInfo& GetSdkDeviceInfo() const noexcept { return *m_deviceInfo; }
+
 private:
     const Pylon::CDeviceInfo* m_deviceInfo;
 };

@@ -1,0 +1,32 @@
+// The attached devices as the SDK enumerates them, and the device a camera object stands on:
+// for tools that show what is there and check which camera a detection picked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "orvexport.h"
+
+class InstantCameraWrapperBase;
+
+namespace Orvane {
+
+// One device; the texts are UTF-8, as the device reports them (no narrowing).
+struct DeviceListEntry {
+    std::string deviceClass;  // "BaslerGigE" or "Basler1394"
+    std::string userDefinedName;
+    std::string modelName;
+    std::string serialNumber;
+    std::string ipAddress;   // GigE Vision devices only, else empty
+    std::string macAddress;  // GigE Vision devices only, else empty
+};
+
+// Every attached device in the SDK's order. Initialises the SDK for the call (or uses the
+// runtime a camera object holds); SDK errors leave as the module exception, a missing SDK
+// runtime as the library's driver-not-found message.
+ORV_API std::vector<DeviceListEntry> ListDevices();
+
+// The device of a camera object that the detection functions returned.
+ORV_API DeviceListEntry GetCameraDevice(InstantCameraWrapperBase& camera);
+
+}  // namespace Orvane
