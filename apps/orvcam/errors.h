@@ -15,6 +15,7 @@ enum ExitCode : int {
     kExitCameraError = 1,
     kExitUsageError = 2,
     kExitNoCamera = 3,
+    kExitInterrupted = 130,  // the shells' code for a run ended by Ctrl-C
 };
 
 // Wrong input on the command line found after parsing (an unknown feature, a bad value).

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "interruption.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "progressbar.h"
 #include "textoutput.h"
@@ -19,8 +20,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The four ways a run ends, in the order they are checked: the count reached, the camera
-// removed, the time up (continuous grabbing), no image for the idle timeout.
+// The five ways a run ends, in the order they are checked: the count reached, the user's
+// interruption, the camera removed, the time up (continuous grabbing), no image for the idle
+// timeout.
 class EndRule {
 public:
     EndRule(const GrabPlan& plan, Clock::time_point start)
@@ -31,6 +33,7 @@ public:
     std::optional<GrabEnd> Reached(std::uint64_t images, bool removed, Clock::time_point lastImage,
                                    Clock::time_point now) const {
         if (m_count > 0 && images >= m_count) return GrabEnd::Complete;
+        if (WasInterrupted()) return GrabEnd::Interrupted;
         if (removed) return GrabEnd::Removed;
         if (m_count == 0 && now >= m_end) return GrabEnd::TimeUp;
         if (HasIdleTimeout() && now - lastImage >= m_idle) return GrabEnd::Idle;
@@ -38,7 +41,7 @@ public:
     }
 
     // When to look again without news: at the next deadline, and at least ten times a second
-    // for the progress bar.
+    // for the progress bar and an interruption.
     Clock::time_point NextCheck(Clock::time_point lastImage, Clock::time_point now) const {
         Clock::time_point wake = now + std::chrono::milliseconds(100);
         if (m_count == 0 && m_end < wake) wake = m_end;
@@ -79,18 +82,36 @@ struct GrabSession::State {
         return start;
     }
 
-    // On the grab thread: counts the image and hands a good one to the handler.
+    // On the grab thread: counts the image and hands a good one to the handler. A failure
+    // while reading the result is a failed image with its message: nothing leaves the
+    // callback, so the grab goes on and the image is counted.
     void Record(GrabResultWrapper& image) {
-        const bool succeeded = image.GrabSucceeded();
-        const std::uint64_t size = succeeded ? image.GetImageSize() : 0;
-        std::string description = succeeded ? std::string() : ToUtf8(image.GetErrorDescription());
+        bool succeeded = false;
+        std::uint64_t size = 0;
+        std::string description;
+        try {
+            succeeded = image.GrabSucceeded();
+            if (succeeded)
+                size = image.GetImageSize();
+            else
+                description = ToUtf8(image.GetErrorDescription());
+        } catch (const Orvane::COrvException& error) {
+            succeeded = false;
+            description = DescribeException(error);
+        } catch (const std::exception& error) {
+            succeeded = false;
+            description = error.what();
+        }
         {
             const std::lock_guard<std::mutex> lock(mutex);
             const std::uint64_t number = ++totals.images;
             lastImage = Clock::now();
             if (succeeded) {
+                description = Hand(number, image);
+                succeeded = description.empty();
+            }
+            if (succeeded) {
                 totals.bytes += size;
-                Hand(number, image);
             } else {
                 ++totals.failed;
                 Fail(std::move(description));
@@ -104,7 +125,7 @@ struct GrabSession::State {
     void WaitForEnd(const EndRule& rule, ProgressBar& progress) {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            progress.Update(totals.images);
+            progress.Update(totals.images, totals.failed);
             const Clock::time_point now = Clock::now();
             if (const std::optional<GrabEnd> end = rule.Reached(totals.images, removed, lastImage, now)) {
                 totals.end = *end;
@@ -125,13 +146,16 @@ struct GrabSession::State {
 
 private:
     // With the lock held, which keeps Run from dropping the handler meanwhile; the handler
-    // only copies.
-    void Hand(std::uint64_t number, GrabResultWrapper& image) {
-        if (!handler) return;
+    // only copies. The text of its failure, empty when it succeeded.
+    std::string Hand(std::uint64_t number, GrabResultWrapper& image) {
+        if (!handler) return {};
         try {
             handler(number, image);
+            return {};
+        } catch (const Orvane::COrvException& error) {
+            return DescribeException(error);
         } catch (const std::exception& error) {
-            Fail(error.what());
+            return error.what();
         }
     }
 

@@ -22,27 +22,29 @@ struct GrabPlan {
     std::chrono::duration<double> idleTimeout{};  // 0: wait as long as it takes
 };
 
-enum class GrabEnd { Complete, TimeUp, Removed, Idle };
+enum class GrabEnd { Complete, TimeUp, Removed, Idle, Interrupted };
 
 struct GrabTotals {
     std::uint64_t images = 0;  // every result delivered, failed ones included
-    std::uint64_t failed = 0;
-    std::uint64_t bytes = 0;  // of the images that succeeded
-    double seconds = 0;       // from the start to the last image
-    double cpuSeconds = 0;    // of the whole process over the run
+    std::uint64_t failed = 0;  // failed grabs, and images whose reading failed in the callback
+    std::uint64_t bytes = 0;   // of the images that succeeded
+    double seconds = 0;        // from the start to the last image
+    double cpuSeconds = 0;     // of the whole process over the run
     GrabEnd end = GrabEnd::Complete;
     std::string firstFailure;  // the first failed grab's description, or a failure of the handler
 };
 
 class GrabSession {
 public:
-    // On the grab thread, for every image that succeeded; number counts from 1. It must be quick.
+    // On the grab thread, for every image that succeeded; number counts from 1. It must be quick
+    // and not wait: the image being delivered holds the session's lock.
     using ImageHandler = std::function<void(std::uint64_t number, GrabResultWrapper& image)>;
 
     // Installs the removal callback, which the camera takes only while closed.
     explicit GrabSession(InstantCameraWrapperBase& camera);
 
-    // The camera must be open. Stops grabbing before it returns, however it ends.
+    // The camera must be open. Stops grabbing before it returns, however it ends; an
+    // interruption (interruption.h) ends it as GrabEnd::Interrupted.
     GrabTotals Run(const GrabPlan& plan, ImageHandler handler, ProgressBar& progress);
 
 private:

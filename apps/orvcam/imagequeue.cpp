@@ -7,40 +7,63 @@
 
 namespace OrvCam {
 
-ImageQueue::ImageQueue(std::filesystem::path folder, ImageFormat format, ImageLayout layout)
-    : m_folder(std::move(folder)), m_format(format), m_layout(layout), m_writer([this] { WriteLoop(); }) {}
+ImageQueue::ImageQueue(std::filesystem::path folder, ImageFormat format, ImageLayout layout, QueueLimits limits)
+    : m_folder(std::move(folder)), m_format(format), m_layout(layout), m_limits(limits), m_writer([this] {
+          WriteLoop();
+      }) {}
 
-ImageQueue::~ImageQueue() { Stop(); }
+ImageQueue::~ImageQueue() { Stop(false); }
 
-void ImageQueue::Push(std::uint64_t number, const void* bytes, std::size_t size) {
-    const auto* first = static_cast<const std::uint8_t*>(bytes);
-    Image image{number, std::vector<std::uint8_t>(first, first + size)};
+void ImageQueue::Push(std::uint64_t number, const void* bytes, std::size_t size,
+                      std::chrono::system_clock::time_point arrival) {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_failure.empty() || m_stopping) return;
-        m_queue.push_back(std::move(image));
+        const bool full = m_queue.size() >= m_limits.images || m_queuedBytes + size > m_limits.bytes;
+        // An image larger than the byte limit still goes to an empty queue: the writer takes
+        // one image at a time anyway.
+        if (!m_failure.empty() || m_stopping || (full && !m_queue.empty())) {
+            ++m_notWritten;
+            return;
+        }
+        const auto* first = static_cast<const std::uint8_t*>(bytes);
+        m_queue.push_back(Image{number, std::vector<std::uint8_t>(first, first + size), arrival});
+        m_queuedBytes += size;
     }
     m_changed.notify_one();
 }
 
 void ImageQueue::Finish() {
-    Stop();
+    Stop(false);
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_failure.empty()) throw CommandFailed(m_failure);
 }
+
+void ImageQueue::Abandon() { Stop(true); }
 
 std::uint64_t ImageQueue::GetWrittenCount() const {
     const std::lock_guard<std::mutex> lock(m_mutex);
     return m_written;
 }
 
-void ImageQueue::Stop() {
+std::uint64_t ImageQueue::GetNotWrittenCount() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_notWritten;
+}
+
+void ImageQueue::Stop(bool discardQueued) {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        if (discardQueued) Discard();
     }
     m_changed.notify_one();
     if (m_writer.joinable()) m_writer.join();
+}
+
+void ImageQueue::Discard() {
+    m_notWritten += m_queue.size();
+    m_queue.clear();
+    m_queuedBytes = 0;
 }
 
 void ImageQueue::WriteLoop() {
@@ -50,21 +73,24 @@ void ImageQueue::WriteLoop() {
         if (m_queue.empty()) return;  // stopping, and everything is written
         Image image = std::move(m_queue.front());
         m_queue.pop_front();
+        m_queuedBytes -= image.bytes.size();
         lock.unlock();
         char name[32];
         std::snprintf(name, sizeof name, "image-%04llu", static_cast<unsigned long long>(image.number));
         std::string failure;
         try {
-            WriteImage(m_folder / name, m_format, m_layout, image.bytes.data(), image.bytes.size());
+            const ImageRecord record{image.number, image.arrival};
+            WriteImage(m_folder / name, m_format, m_layout, record, image.bytes.data(), image.bytes.size());
         } catch (const std::exception& error) {
             failure = error.what();
         }
         lock.lock();
         if (failure.empty()) {
             ++m_written;
-        } else if (m_failure.empty()) {
-            m_failure = failure;
-            m_queue.clear();
+        } else {
+            ++m_notWritten;
+            if (m_failure.empty()) m_failure = failure;
+            Discard();
         }
     }
 }

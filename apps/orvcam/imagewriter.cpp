@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <system_error>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "errors.h"
 
@@ -67,20 +70,37 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File OpenForWriting(const std::filesystem::path& path) {
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+File OpenForWriting(const std::filesystem::path& path, const std::string& name) {
+    errno = 0;
     File file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw CommandFailed("cannot create " + path.string() + ": " + std::generic_category().message(errno));
+    if (!file) throw CommandFailed("cannot create " + name + ": " + SystemReason(errno));
     return file;
 }
 
-void Finish(File file, const std::filesystem::path& path) {
-    const bool failed = std::ferror(file.get()) != 0;
-    if (std::fclose(file.release()) != 0 || failed) throw CommandFailed("cannot write " + path.string());
+// The reason of the first failed write, or of the flush at the close (a full disk often shows
+// only there).
+void Finish(File file, const std::string& name) {
+    const bool writeFailed = std::ferror(file.get()) != 0;
+    int error = writeFailed ? errno : 0;
+    const bool closeFailed = std::fclose(file.release()) != 0;
+    if (closeFailed && error == 0) error = errno;
+    if ((writeFailed || closeFailed) && error == 0) error = EIO;
+    if (error != 0) throw CommandFailed("cannot write " + name + ": " + SystemReason(error));
 }
 
-void WriteNetpbm(const std::filesystem::path& path, PixelLayout pixels, const ImageLayout& layout,
-                 const std::uint8_t* bytes) {
-    File file = OpenForWriting(path);
+void WriteBytes(const std::filesystem::path& path, const std::string& name, const void* bytes, std::size_t size) {
+    File out = OpenForWriting(path, name);
+    errno = 0;
+    std::fwrite(bytes, 1, size, out.get());
+    Finish(std::move(out), name);
+}
+
+void WriteNetpbm(const std::filesystem::path& path, const std::string& name, PixelLayout pixels,
+                 const ImageLayout& layout, const std::uint8_t* bytes) {
+    File file = OpenForWriting(path, name);
+    errno = 0;
     std::fprintf(file.get(), "%s\n%u %u\n%u\n", IsGrey(pixels) ? "P5" : "P6", layout.width, layout.height,
                  pixels == PixelLayout::Mono16 ? 65535u : 255u);
     const std::size_t stride = std::size_t{layout.width} * BytesPerPixel(pixels);
@@ -89,25 +109,27 @@ void WriteNetpbm(const std::filesystem::path& path, PixelLayout pixels, const Im
         ConvertRow(pixels, bytes + y * stride, layout.width, row.data());
         std::fwrite(row.data(), 1, row.size(), file.get());
     }
-    Finish(std::move(file), path);
+    Finish(std::move(file), name);
 }
 
-void WritePng(const std::filesystem::path& path, PixelLayout pixels, const ImageLayout& layout,
+void WritePng(const std::filesystem::path& path, const std::string& name, PixelLayout pixels, const ImageLayout& layout,
               const std::uint8_t* bytes) {
-    File file = OpenForWriting(path);
+    File file = OpenForWriting(path, name);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        throw CommandFailed("cannot write " + path.string() + ": out of memory");
+        throw CommandFailed("cannot write " + name + ": out of memory");
     }
     // libpng reports its errors by longjmp; nothing with a destructor may live between here
     // and the end of the writing, so each row is converted into one buffer made beforehand.
     const std::size_t stride = std::size_t{layout.width} * BytesPerPixel(pixels);
     std::vector<std::uint8_t> row(FileRowSize(pixels, layout.width));
+    errno = 0;
     if (setjmp(png_jmpbuf(png))) {
+        const int error = errno;  // libpng fails on a failed fwrite, which set it
         png_destroy_write_struct(&png, &info);
-        throw CommandFailed("cannot write " + path.string());
+        throw CommandFailed("cannot write " + name + (error != 0 ? ": " + SystemReason(error) : ""));
     }
     png_init_io(png, file.get());
     png_set_IHDR(png, info, layout.width, layout.height, pixels == PixelLayout::Mono16 ? 16 : 8,
@@ -122,7 +144,7 @@ void WritePng(const std::filesystem::path& path, PixelLayout pixels, const Image
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    Finish(std::move(file), path);
+    Finish(std::move(file), name);
 }
 
 }  // namespace
@@ -152,22 +174,93 @@ PixelLayout ResolveLayout(const ImageLayout& layout, std::size_t size) {
     return pixels;
 }
 
+namespace {
+
+const char* PixelFormatName(PixelLayout pixels) {
+    switch (pixels) {
+    case PixelLayout::Mono8:
+        return "Mono8";
+    case PixelLayout::Mono16:
+        return "Mono16";
+    case PixelLayout::YUV422Packed:
+        return "YUV422Packed";
+    case PixelLayout::FromImageSize:
+        break;
+    }
+    return "unknown";
+}
+
+// ISO 8601 in UTC with microseconds: "2024-05-01T12:00:00.123456Z".
+std::string TimeStamp(std::chrono::system_clock::time_point time) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + length, sizeof text - length, ".%06lldZ", static_cast<long long>(micros % 1000000));
+    return text;
+}
+
+std::string Sidecar(const ImageLayout& layout, const ImageRecord& record, std::size_t size) {
+    PixelLayout pixels = layout.pixels;
+    try {
+        pixels = ResolveLayout(layout, size);
+    } catch (const CommandFailed&) {
+        pixels = PixelLayout::FromImageSize;  // bytes the layout cannot explain: say so
+    }
+    const nlohmann::json sidecar = {{"width", layout.width},
+                                    {"height", layout.height},
+                                    {"pixelFormat", PixelFormatName(pixels)},
+                                    {"imageNumber", record.number},
+                                    {"timeStamp", TimeStamp(record.arrival)},
+                                    {"bytes", size}};
+    return sidecar.dump(2) + "\n";
+}
+
+// Writes through `write(temporary path, final name for messages)` under a temporary name in
+// the same folder, then renames it to the final name; on any failure the temporary file is
+// removed.
+template <typename Write>
+void WriteAtomically(const std::filesystem::path& file, Write write) {
+    std::filesystem::path temporary = file.parent_path() / ("." + file.filename().string() + ".part");
+    try {
+        write(temporary, file.string());
+        std::error_code error;
+        std::filesystem::rename(temporary, file, error);
+        if (error)
+            throw CommandFailed("cannot rename " + temporary.string() + " to " + file.string() + ": " +
+                                error.message());
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
+}  // namespace
+
 std::filesystem::path WriteImage(const std::filesystem::path& path, ImageFormat format, const ImageLayout& layout,
-                                 const std::uint8_t* bytes, std::size_t size) {
+                                 const ImageRecord& record, const std::uint8_t* bytes, std::size_t size) {
     std::filesystem::path file = path;
     if (format == ImageFormat::Raw) {
         file += ".raw";
-        File out = OpenForWriting(file);
-        std::fwrite(bytes, 1, size, out.get());
-        Finish(std::move(out), file);
+        std::filesystem::path sidecar = path;
+        sidecar += ".json";
+        const std::string text = Sidecar(layout, record, size);
+        WriteAtomically(file, [&](const auto& to, const auto& name) { WriteBytes(to, name, bytes, size); });
+        WriteAtomically(sidecar,
+                        [&](const auto& to, const auto& name) { WriteBytes(to, name, text.data(), text.size()); });
         return file;
     }
     const PixelLayout pixels = ResolveLayout(layout, size);
     file += "." + FileExtension(format, pixels);
-    if (format == ImageFormat::Png)
-        WritePng(file, pixels, layout, bytes);
-    else
-        WriteNetpbm(file, pixels, layout, bytes);
+    WriteAtomically(file, [&](const auto& to, const auto& name) {
+        if (format == ImageFormat::Png)
+            WritePng(to, name, pixels, layout, bytes);
+        else
+            WriteNetpbm(to, name, pixels, layout, bytes);
+    });
     return file;
 }
 

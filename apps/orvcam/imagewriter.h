@@ -1,6 +1,7 @@
 // Writing one grabbed image to a file: PNG (through libpng), PGM/PPM or the raw bytes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,12 @@ struct ImageLayout {
     PixelLayout pixels = PixelLayout::FromImageSize;
 };
 
+// What a raw image's sidecar tells besides the layout.
+struct ImageRecord {
+    std::uint64_t number = 0;
+    std::chrono::system_clock::time_point arrival{};  // when the tool received it
+};
+
 // The extension of the file for the format and layout: "png", "pgm" (grey), "ppm" (colour,
 // which PGM cannot hold) or "raw".
 std::string FileExtension(ImageFormat format, PixelLayout pixels);
@@ -29,10 +36,13 @@ std::string FileExtension(ImageFormat format, PixelLayout pixels);
 // width and height (CommandFailed when it does not fit).
 PixelLayout ResolveLayout(const ImageLayout& layout, std::size_t size);
 
-// Writes the image; a file of that name is replaced. CommandFailed when the bytes do not fit
-// the layout or the file cannot be written. `path` has no extension yet: the function adds it
-// and returns the full name.
+// Writes the image under a temporary name and renames it, so that a file under the final
+// name is always complete; a file of that name is replaced. A raw image also gets a JSON
+// sidecar (<name>.json: width, height, pixel format, image number, time stamp). CommandFailed
+// when the bytes do not fit the layout or the file cannot be written (with the system's
+// reason); nothing incomplete is left behind. `path` has no extension yet: the function adds
+// it and returns the full name.
 std::filesystem::path WriteImage(const std::filesystem::path& path, ImageFormat format, const ImageLayout& layout,
-                                 const std::uint8_t* bytes, std::size_t size);
+                                 const ImageRecord& record, const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace OrvCam

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     app.add_flag("-v,--verbose", verbose, "Add the source location to error messages");
     app.footer(
         "Exit codes: 0 success, 1 camera error, 2 usage error, 3 no camera found (or none with the NAME or\n"
-        "serial number asked for: info, grab, bench).\n"
+        "serial number asked for: info, grab, bench), 130 interrupted (grab, bench).\n"
         "Examples:\n"
         "  orvcam list\n"
         "  orvcam info \"Line Camera\" --json\n"

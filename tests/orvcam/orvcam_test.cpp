@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <array>
 #include <cstdint>
@@ -47,8 +48,18 @@ struct Result {
 // images. Each run gets a plain English locale and no inherited emulation.
 class OrvcamTest : public ::testing::Test {
 protected:
-    // `extra` adds to the environment or replaces its entries.
+    // orvcam with the arguments, to its end; `extra` adds to the environment or replaces its
+    // entries.
     Result Run(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra = {}) const {
+        std::vector<std::string> command = {ORVCAM_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return Wait(Start(command, extra));
+    }
+
+    // The command (program path first) in the test's environment; standard error goes to
+    // `stderrPath` when given (a terminal, say), else to a file that Wait reads.
+    pid_t Start(const std::vector<std::string>& command, const std::map<std::string, std::string>& extra = {},
+                const std::string& stderrPath = "") const {
         std::map<std::string, std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
@@ -66,37 +77,43 @@ protected:
         std::vector<char*> envp;
         for (std::string& text : envText) envp.push_back(text.data());
         envp.push_back(nullptr);
-        std::vector<std::string> argText = {ORVCAM_PROGRAM};
-        argText.insert(argText.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> argText = command;
         std::vector<char*> argv;
         for (std::string& text : argText) argv.push_back(text.data());
         argv.push_back(nullptr);
 
-        const fs::path out = m_root / "stdout.txt";
-        const fs::path err = m_root / "stderr.txt";
+        const std::string err = stderrPath.empty() ? StderrFile().string() : stderrPath;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, StdoutFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t child = 0;
-        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+        const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        Result result;
         if (spawned != 0) {
             ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-            return result;
+            return -1;
         }
+        return child;
+    }
+
+    Result Wait(pid_t child) const {
+        Result result;
+        if (child < 0) return result;
         int status = 0;
         waitpid(child, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadFileText(out);
-        result.err = ReadFileText(err);
+        result.out = ReadFileText(StdoutFile());
+        result.err = ReadFileText(StderrFile());
         return result;
     }
 
     fs::path Folder(const std::string& name) const { return m_root / name; }
     fs::path Trace() const { return m_root / "trace.txt"; }
+    fs::path StdoutFile() const { return m_root / "stdout.txt"; }
+    fs::path StderrFile() const { return m_root / "stderr.txt"; }
     fs::path LocaleValues() const { return OrvTest::LocaleValuesPath(m_root / "registry"); }
 
 private:
@@ -342,6 +359,137 @@ TEST_F(OrvcamTest, GrabEndsWithACameraErrorWhenGrabsFailOrTheCameraGoes) {
     EXPECT_NE(removed.err.find("the camera was removed after 3 of 10 images"), std::string::npos) << removed.err;
 }
 
+// The images of a grab folder: none under a temporary name, and each complete.
+void ExpectOnlyCompleteRawImages(const fs::path& folder, std::size_t imageSize) {
+    for (const std::string& name : FilesIn(folder)) {
+        EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".raw") {
+            EXPECT_EQ(fs::file_size(folder / name), imageSize) << name;
+        }
+    }
+}
+
+// The number in "N of M images not written", 0 without that line.
+std::uint64_t NotWritten(const std::string& out) {
+    std::smatch match;
+    return std::regex_search(out, match, std::regex("\n([0-9]+) of [0-9]+ images not written\n"))
+               ? std::stoull(match[1])
+               : 0;
+}
+
+TEST_F(OrvcamTest, AFailureInsideTheCallbackIsAFailedImageNotATimeout) {
+    const fs::path folder = Folder("lost");
+    const Result result = Run({"grab", "Lost", "--count", "3", "--out", folder.string(), "--emulate=" + kCameras});
+    EXPECT_EQ(result.exitCode, 1) << Describe(result);
+    EXPECT_TRUE(std::regex_search(result.out, std::regex("^Grabbed 3 images, 1 failed, "))) << result.out;
+    EXPECT_NE(result.err.find("1 of 3 grabs failed: Lost frame"), std::string::npos) << result.err;
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"image-0002.png", "image-0003.png"}));
+}
+
+// With one image in flight at most, the writer falls behind at once: what it could not take
+// is counted, and everything else is on disk.
+TEST_F(OrvcamTest, ImagesInFlightAreBoundedAndWhatIsNotWrittenIsCounted) {
+    const fs::path folder = Folder("bounded");
+    const Result result =
+        Run({"grab", "Small", "--count", "300", "--queue", "1", "--out", folder.string(), "--emulate=" + kCameras});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    EXPECT_EQ(FilesIn(folder).size() + NotWritten(result.out), 300u) << result.out;
+    ExpectOnlyCompleteRawImages(folder, 0);
+}
+
+TEST_F(OrvcamTest, RawImagesGetASidecarWithTheirLayout) {
+    const fs::path folder = Folder("raw");
+    const Result result =
+        Run({"grab", "Small", "--count", "2", "--format", "raw", "--out", folder.string(), "--emulate=" + kCameras});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    EXPECT_EQ(FilesIn(folder),
+              (std::vector<std::string>{"image-0001.json", "image-0001.raw", "image-0002.json", "image-0002.raw"}));
+    ExpectOnlyCompleteRawImages(folder, std::size_t{64} * 48);
+    const nlohmann::json sidecar = nlohmann::json::parse(ReadFileText(folder / "image-0002.json"));
+    EXPECT_EQ(sidecar["width"], 64);
+    EXPECT_EQ(sidecar["height"], 48);
+    EXPECT_EQ(sidecar["pixelFormat"], "Mono8");
+    EXPECT_EQ(sidecar["imageNumber"], 2);
+    EXPECT_TRUE(std::regex_match(sidecar["timeStamp"].get<std::string>(),
+                                 std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{6}Z")))
+        << sidecar.dump();
+}
+
+TEST_F(OrvcamTest, AFolderWithImagesOfAnEarlierRunIsRefusedUnlessOverwrite) {
+    const fs::path folder = Folder("again");
+    ASSERT_EQ(Run({"grab", "Small", "--count", "3", "--out", folder.string(), "--emulate=" + kCameras}).exitCode, 0);
+    fs::remove(Trace());
+    const Result refused = Run({"grab", "Small", "--count", "1", "--out", folder.string(), "--emulate=" + kCameras});
+    EXPECT_EQ(refused.exitCode, 2) << Describe(refused);
+    EXPECT_NE(refused.err.find("holds 3 files of an earlier grab"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadFileText(Trace()).find("Open"), std::string::npos) << ReadFileText(Trace());
+    EXPECT_EQ(FilesIn(folder).size(), 3u);
+
+    const Result replaced =
+        Run({"grab", "Small", "--count", "1", "--out", folder.string(), "--overwrite", "--emulate=" + kCameras});
+    EXPECT_EQ(replaced.exitCode, 0) << Describe(replaced);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"image-0001.png"});
+}
+
+// A full disk, made by a small file system mounted in a mount namespace of the run's own.
+TEST_F(OrvcamTest, ADiskFullNamesTheReasonAndLeavesNoIncompleteFile) {
+    const fs::path folder = Folder("full");
+    fs::create_directories(folder);
+    const std::string mount = "mount -t tmpfs -o size=16k tmpfs \"$0\"";
+    if (Wait(Start({"unshare", "--mount", "sh", "-c", mount, folder.string()})).exitCode != 0)
+        GTEST_SKIP() << "no mount namespace for a small file system here";
+
+    // The files stay in the namespace's file system: listed there, before it goes.
+    const Result result =
+        Wait(Start({"unshare", "--mount", "sh", "-c", mount + " && { \"$@\"; code=$?; ls -a \"$0\"; exit $code; }",
+                    folder.string(), ORVCAM_PROGRAM, "grab", "Small", "--count", "30", "--format", "raw", "--out",
+                    folder.string(), "--emulate=" + kCameras}));
+    EXPECT_EQ(result.exitCode, 1) << Describe(result);
+    EXPECT_TRUE(std::regex_search(result.err, std::regex("cannot write .*/image-[0-9]+\\.(raw|json): No space left "
+                                                         "on device")))
+        << result.err;
+    EXPECT_EQ(result.out.find(".part"), std::string::npos) << result.out;
+    EXPECT_GT(NotWritten(result.out), 0u) << result.out;
+}
+
+// Ctrl-C: grabbing stops, the summary comes, every file is complete, the shells' code 130.
+TEST_F(OrvcamTest, CtrlCStopsCleanlyWithTheSummary) {
+    const fs::path folder = Folder("interrupted");
+    const pid_t child = Start({ORVCAM_PROGRAM, "grab", "Slow", "--count", "100000", "--format", "raw", "--out",
+                               folder.string(), "--emulate=" + kCameras});
+    ASSERT_GT(child, 0);
+    for (int wait = 0; wait < 500 && (!fs::exists(folder / "image-0003.raw")); ++wait) usleep(10000);
+    kill(child, SIGINT);
+    const Result result = Wait(child);
+    EXPECT_EQ(result.exitCode, 130) << Describe(result);
+    EXPECT_TRUE(std::regex_search(result.out, std::regex("^Grabbed [0-9]+ images, 0 failed, "))) << result.out;
+    ExpectOnlyCompleteRawImages(folder, std::size_t{64} * 16);
+    EXPECT_GE(FilesIn(folder).size(), 6u);
+    EXPECT_NE(ReadFileText(Trace()).find("StopGrabbing\t31000008"), std::string::npos) << ReadFileText(Trace());
+}
+
+// Progress goes to standard error when that is a terminal: count, frames/s, time left.
+TEST_F(OrvcamTest, ProgressOnATerminalShowsFramesPerSecondAndTimeLeft) {
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string side = ptsname(terminal);
+    const pid_t child = Start({ORVCAM_PROGRAM, "grab", "Slow", "--count", "15", "--emulate=" + kCameras}, {}, side);
+    std::string shown;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(terminal, buffer, sizeof buffer);  // ends with EIO when the child is gone
+        if (got <= 0) break;
+        shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(terminal);
+    const Result result = Wait(child);
+    EXPECT_EQ(result.exitCode, 0) << Describe(result);
+    EXPECT_TRUE(std::regex_search(shown, std::regex("\\] [0-9]+/15  [0-9]+\\.[0-9] frames/s  [0-9]+ s left"))) << shown;
+    EXPECT_EQ(result.out.find('\r'), std::string::npos) << result.out;
+}
+
 TEST_F(OrvcamTest, RefusedValueIsACameraErrorWithTheLibraryText) {
     const Result result =
         Run({"grab", "Small", "--count", "1", "--set", "AcquisitionMode=MultiFrame", "--emulate=" + kCameras});
@@ -477,6 +625,17 @@ TEST_F(OrvcamTest, NoCameraIsExitCodeThree) {
 }
 
 // ---- bench ----
+
+TEST_F(OrvcamTest, BenchForScripts) {
+    const Result result = Run({"bench", "Small", "--seconds", "0.3", "--json", "--emulate=" + kCameras});
+    ASSERT_EQ(result.exitCode, 0) << Describe(result);
+    const nlohmann::json bench = nlohmann::json::parse(result.out);
+    EXPECT_GT(bench["images"].get<int>(), 0);
+    EXPECT_EQ(bench["failed"], 0);
+    EXPECT_EQ(bench["bytes"], bench["images"].get<int>() * 64 * 48);
+    for (const char* key : {"seconds", "framesPerSecond", "megabytesPerSecond", "cpuMillisecondsPerFrame"})
+        EXPECT_TRUE(bench[key].is_number()) << key << " in " << bench.dump();
+}
 
 TEST_F(OrvcamTest, BenchReportsFramesAndCpuTimePerFrame) {
     const Result result = Run({"bench", "Small", "--seconds", "0.3", "--emulate=" + kCameras});

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "cameraaccess.h"
 #include "commands/commands.h"
 #include "errors.h"
 #include "featuretable.h"
 #include "grabsession.h"
+#include "interruption.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "progressbar.h"
 
@@ -22,7 +24,24 @@ struct BenchOptions {
     CameraChoice camera;
     double seconds = 5;
     std::vector<std::string> settings;
+    bool json = false;
 };
+
+void PrintJson(const GrabTotals& totals) {
+    const double seconds = totals.seconds > 0 ? totals.seconds : 0;
+    const auto images = static_cast<double>(totals.images);
+    nlohmann::json document = {
+        {"images", totals.images},
+        {"failed", totals.failed},
+        {"bytes", totals.bytes},
+        {"seconds", seconds},
+        {"framesPerSecond", seconds > 0 ? images / seconds : 0.0},
+        {"megabytesPerSecond", seconds > 0 ? static_cast<double>(totals.bytes) / seconds / 1e6 : 0.0},
+        {"cpuSeconds", totals.cpuSeconds}};
+    if (totals.images > 0) document["cpuMillisecondsPerFrame"] = totals.cpuSeconds * 1e3 / images;
+    if (!totals.firstFailure.empty()) document["firstFailure"] = totals.firstFailure;
+    std::puts(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
 
 int RunBench(const BenchOptions& options) {
     const std::vector<Setting> settings = ParseSettings(options.settings);
@@ -34,14 +53,20 @@ int RunBench(const BenchOptions& options) {
 
     GrabPlan plan;
     plan.duration = std::chrono::duration<double>(options.seconds);
-    ProgressBar progress(0);
+    CatchInterruptions();
+    ProgressBar progress(0, plan.duration);
     const GrabTotals totals = session.Run(plan, nullptr, progress);
     camera->Close();
 
-    std::puts(SummaryLine(totals).c_str());
-    if (totals.images > 0)
-        std::printf("CPU time per frame: %.3f ms\n", totals.cpuSeconds * 1e3 / static_cast<double>(totals.images));
+    if (options.json) {
+        PrintJson(totals);
+    } else {
+        std::puts(SummaryLine(totals).c_str());
+        if (totals.images > 0)
+            std::printf("CPU time per frame: %.3f ms\n", totals.cpuSeconds * 1e3 / static_cast<double>(totals.images));
+    }
     std::fflush(stdout);
+    if (totals.end == GrabEnd::Interrupted) return kExitInterrupted;
     if (totals.end == GrabEnd::Removed)
         throw CommandFailed("the camera was removed after " + std::to_string(totals.images) + " images");
     if (totals.images == 0) throw CommandFailed("no image arrived");
@@ -62,6 +87,7 @@ Command AddBenchCommand(CLI::App& app) {
         ->add_option("-s,--set", options->settings,
                      "Set a feature before measuring, FEATURE=VALUE (repeatable, applied in order)")
         ->allow_extra_args(false);
+    parser->add_flag("--json", options->json, "Print the measurement as a JSON object for scripts");
     parser->footer(
         "Examples:\n"
         "  orvcam bench\n"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "featuretable.h"
 #include "grabsession.h"
 #include "imagequeue.h"
+#include "interruption.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "progressbar.h"
 
@@ -29,6 +31,8 @@ struct GrabOptions {
     std::string format = "png";
     std::vector<std::string> settings;
     double timeout = 10;
+    bool overwrite = false;
+    std::size_t queued = QueueLimits{}.images;
 };
 
 // What the files need and the grab result cannot tell: read from the parameter objects before
@@ -54,11 +58,34 @@ ImageFormat FormatNamed(const std::string& name) {
     return ImageFormat::Png;
 }
 
-std::filesystem::path PrepareFolder(const std::string& out) {
+// The files a grab writes (and leaves behind when killed): images, sidecars, temporary files.
+std::vector<std::filesystem::path> FilesOfEarlierRuns(const std::filesystem::path& folder) {
+    static const std::regex kName(R"(\.?image-[0-9]+\.(png|pgm|ppm|raw|json)(\.part)?)");
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (std::regex_match(entry.path().filename().string(), kName)) files.push_back(entry.path());
+    }
+    return files;
+}
+
+// Created when missing. Images of an earlier run are refused, so that no file is replaced
+// and no stale one mixes with the new; --overwrite removes them first.
+std::filesystem::path PrepareFolder(const std::string& out, bool overwrite) {
     std::error_code error;
     std::filesystem::create_directories(out, error);
     if (error || !std::filesystem::is_directory(out))
         throw CommandFailed("cannot create the folder " + out + (error ? ": " + error.message() : ""));
+    const std::vector<std::filesystem::path> earlier = FilesOfEarlierRuns(out);
+    if (earlier.empty()) return out;
+    if (!overwrite) {
+        throw UsageError("the folder " + out + " holds " + std::to_string(earlier.size()) +
+                         " files of an earlier grab (such as " + earlier.front().filename().string() +
+                         "); --overwrite removes them first, or choose another folder");
+    }
+    for (const auto& file : earlier) {
+        if (!std::filesystem::remove(file, error) && error)
+            throw CommandFailed("cannot remove " + file.string() + ": " + error.message());
+    }
     return out;
 }
 
@@ -79,6 +106,7 @@ std::optional<std::string> FailureOf(const GrabTotals& totals, std::uint64_t cou
                std::to_string(count) + " images); see --timeout";
     case GrabEnd::Complete:
     case GrabEnd::TimeUp:
+    case GrabEnd::Interrupted:
         break;
     }
     if (totals.failed > 0)
@@ -92,7 +120,7 @@ int RunGrab(const GrabOptions& options) {
     // Usage errors before the camera is touched.
     const std::vector<Setting> settings = ParseSettings(options.settings);
     const std::optional<std::filesystem::path> folder =
-        options.out.empty() ? std::nullopt : std::optional(PrepareFolder(options.out));
+        options.out.empty() ? std::nullopt : std::optional(PrepareFolder(options.out, options.overwrite));
 
     const ChosenCamera chosen = DetectRequiredCamera(options.camera);
     InstantCameraWrapperBase* camera = chosen.camera.get();
@@ -101,24 +129,48 @@ int RunGrab(const GrabOptions& options) {
     ApplySettings(*camera, settings);
 
     std::unique_ptr<ImageQueue> queue;
-    if (folder) queue = std::make_unique<ImageQueue>(*folder, FormatNamed(options.format), ReadLayout(*camera));
+    if (folder) {
+        QueueLimits limits;
+        limits.images = options.queued;
+        queue = std::make_unique<ImageQueue>(*folder, FormatNamed(options.format), ReadLayout(*camera), limits);
+    }
     GrabSession::ImageHandler handler;
     if (queue) {
         handler = [&queue](std::uint64_t number, GrabResultWrapper& image) {
-            queue->Push(number, image.GetBuffer(), static_cast<std::size_t>(image.GetImageSize()));
+            queue->Push(number, image.GetBuffer(), static_cast<std::size_t>(image.GetImageSize()),
+                        std::chrono::system_clock::now());
         };
     }
 
     GrabPlan plan;
     plan.count = options.count;
     plan.idleTimeout = std::chrono::duration<double>(options.timeout);
+    CatchInterruptions();
     ProgressBar progress(options.count);
     const GrabTotals totals = session.Run(plan, handler, progress);
     camera->Close();
+
+    // Interrupted: the image being written completes, the queued ones are given up.
+    std::optional<std::string> writeFailure;
+    if (queue) {
+        try {
+            if (totals.end == GrabEnd::Interrupted)
+                queue->Abandon();
+            else
+                queue->Finish();
+        } catch (const CommandFailed& error) {
+            writeFailure = error.what();
+        }
+    }
     std::puts(SummaryLine(totals).c_str());
+    if (queue && queue->GetNotWrittenCount() > 0) {
+        std::printf("%llu of %llu images not written\n", static_cast<unsigned long long>(queue->GetNotWrittenCount()),
+                    static_cast<unsigned long long>(totals.images - totals.failed));
+    }
     std::fflush(stdout);
 
-    if (queue) queue->Finish();
+    if (writeFailure) throw CommandFailed(*writeFailure);
+    if (totals.end == GrabEnd::Interrupted) return kExitInterrupted;
     if (const std::optional<std::string> failure = FailureOf(totals, options.count, options.timeout))
         throw CommandFailed(*failure);
     return kExitSuccess;
@@ -144,6 +196,14 @@ Command AddGrabCommand(CLI::App& app) {
                      "Set a feature before grabbing, FEATURE=VALUE (repeatable, applied in order): integers, floats, "
                      "true/false/1/0, enumerations by name")
         ->allow_extra_args(false);
+    parser->add_flag("--overwrite", options->overwrite,
+                     "Remove the images of an earlier grab in the --out folder first (refused otherwise)");
+    parser
+        ->add_option("--queue", options->queued,
+                     "Images waiting for the writer at most (also at most 1 GiB); when the writer falls behind, "
+                     "further images are not written and counted in the summary")
+        ->check(CLI::Range(1, 1 << 20))
+        ->capture_default_str();
     parser
         ->add_option("--timeout", options->timeout,
                      "Give up when no image arrives for this many seconds; 0 waits forever")
