@@ -1,5 +1,7 @@
 // orvcam: list, inspect, grab from and measure cameras through the library.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -8,6 +10,22 @@
 
 #include "commands/commands.h"
 #include "errors.h"
+
+namespace {
+
+// The first word that is neither an option nor the value of --gige: the subcommand's place.
+const char* CommandWord(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gige") == 0) {
+            ++i;
+            continue;
+        }
+        if (argv[i][0] != '-') return argv[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"orvcam - list, inspect, grab from and measure cameras through the OrvPylonWrapper3x library"};
@@ -18,6 +36,8 @@ int main(int argc, char** argv) {
     std::string emulate;
     std::string gige;
     bool verbose = false;
+    bool debug = false;
+    app.set_version_flag("--version", std::string("orvcam ") + ORVCAM_VERSION);
     app.add_flag("--emulate{default}", emulate,
                  "Use emulated cameras for this run: the built-in set, or --emulate=FILE for a JSON description")
         ->option_text("[=FILE]");
@@ -26,6 +46,7 @@ int main(int argc, char** argv) {
                    "separated by commas (as ORV_GIGE_DISCOVERY)")
         ->option_text("SCOPE");
     app.add_flag("-v,--verbose", verbose, "Add the source location to error messages");
+    app.add_flag("--debug", debug, "Write the SDK call trace to standard error (as ORV_SDK_TRACE=-)");
     app.footer(
         "Exit codes: 0 success, 1 camera error, 2 usage error, 3 no camera found (or none with the NAME or\n"
         "serial number asked for: info, grab, bench), 130 interrupted (grab, bench).\n"
@@ -44,6 +65,16 @@ int main(int argc, char** argv) {
         OrvCam::AddBenchCommand(app), OrvCam::AddLanguageCommand(app),
     };
 
+    // CLI11 would call it an unexpected argument.
+    if (const char* word = CommandWord(argc, argv)) {
+        const bool known = std::any_of(commands.begin(), commands.end(), [word](const OrvCam::Command& command) {
+            return command.parser->check_name(word);
+        });
+        if (!known) {
+            std::fprintf(stderr, "orvcam: unknown command '%s'\nRun with --help for the commands.\n", word);
+            return OrvCam::kExitUsageError;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -54,6 +85,7 @@ int main(int argc, char** argv) {
     // Read by the SDK when it first initialises, which no command has done yet.
     if (!emulate.empty()) setenv("ORV_CAMERA_EMULATION", emulate.c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
     if (!gige.empty()) setenv("ORV_GIGE_DISCOVERY", gige.c_str(), 1);          // NOLINT(concurrency-mt-unsafe)
+    if (debug) setenv("ORV_SDK_TRACE", "-", 1);                                // NOLINT(concurrency-mt-unsafe)
 
     for (const OrvCam::Command& command : commands) {
         if (!command.parser->parsed()) continue;

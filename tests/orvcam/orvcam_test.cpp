@@ -646,6 +646,31 @@ TEST_F(OrvcamTest, BenchReportsFramesAndCpuTimePerFrame) {
         << result.out;
 }
 
+// ---- the program as a whole ----
+
+TEST_F(OrvcamTest, VersionUnknownCommandAndDebugTrace) {
+    const Result version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0) << Describe(version);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("orvcam [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string word;
+    };
+    for (const Case& test :
+         {Case{{"foo"}, "foo"}, Case{{"--gige", "lo", "foo", "--json"}, "foo"}, Case{{"--emulate", "lsit"}, "lsit"}}) {
+        const Result unknown = Run(test.arguments);
+        EXPECT_EQ(unknown.exitCode, 2) << Describe(unknown);
+        EXPECT_NE(unknown.err.find("orvcam: unknown command '" + test.word + "'"), std::string::npos) << unknown.err;
+    }
+
+    // The trace on standard error instead of the file the environment names.
+    const Result debug = Run({"list", "--debug", "--emulate"});
+    EXPECT_EQ(debug.exitCode, 0) << Describe(debug);
+    EXPECT_NE(debug.err.find("PylonInitialize\n"), std::string::npos) << debug.err;
+    EXPECT_EQ(ReadFileText(Trace()), "");
+}
+
 // ---- language ----
 
 TEST_F(OrvcamTest, LanguageRoundTripAndItsEffectOnMessages) {
