@@ -1,5 +1,6 @@
 # What `cmake --install` puts in place: the library with the SDK runtime beside it, the public
-# headers, a CMake package and a pkg-config file, the string-table tool and orvcam.
+# headers, a CMake package and a pkg-config file, the string-table tool, orvcam and the Python
+# package.
 include(GNUInstallDirs)
 
 install(TARGETS OrvPylonWrapper3x OrvCameraSdk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -25,3 +26,14 @@ install(FILES ${PROJECT_BINARY_DIR}/package/OrvPylonWrapper3xConfig.cmake
 file(RELATIVE_PATH ORV_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orvpylonwrapper3x.pc.in ${PROJECT_BINARY_DIR}/package/orvpylonwrapper3x.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/orvpylonwrapper3x.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The Python package in the prefix's site folder; the extension finds the library through its
+# RPATH, relative to its own folder.
+if(TARGET orv_python_module)
+  set(orv_python_package_dir ${ORV_PYTHON_INSTALL_DIR}/orvpylonwrapper3x)
+  file(RELATIVE_PATH orv_python_to_lib "/prefix/${orv_python_package_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(orv_python_module PROPERTIES INSTALL_RPATH "\$ORIGIN/${orv_python_to_lib}")
+  install(TARGETS orv_python_module LIBRARY DESTINATION ${orv_python_package_dir})
+  list(TRANSFORM ORV_PYTHON_FILES PREPEND ${PROJECT_SOURCE_DIR}/python/orvpylonwrapper3x/ OUTPUT_VARIABLE orv_python_files)
+  install(FILES ${orv_python_files} DESTINATION ${orv_python_package_dir})
+endif()

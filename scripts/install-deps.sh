@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libfmt-dev libboost-system-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev libcli11-dev libpng-dev python3
+          # the Python module, its tests and its example
+          pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pytest python3-pil
           # the checks: clang for the public headers, clang-format and clang-tidy for the lint
           clang clang-format clang-tidy
           # GigE Vision: Aravis (its pkg-config file needs libusb's), and for the tests its fake

@@ -1,0 +1,560 @@
+"""Type stubs of orvpylonwrapper3x: the camera library from Python."""
+
+import enum
+from types import TracebackType
+from typing import Callable, Iterator, Optional, Type, Union
+
+import numpy as np
+import numpy.typing as npt
+
+class OrvError(Exception):
+    """A failure of the camera library; str() reads "error 0x80436008: <text>"."""
+
+    code: int
+    """The error code, unsigned 32-bit (0x80430000 for camera and SDK failures)."""
+    description: str
+    """The text, a message template or a plain text."""
+    message: str
+    """The description with its arguments filled in; empty when it has none."""
+    source: str
+    """The location that raised it."""
+    arguments: str
+    """The list of its arguments as text."""
+    def __init__(
+        self, code: int, description: str, message: str = ..., source: str = ..., arguments: str = ...
+    ) -> None: ...
+
+class IntegerParameter:
+    """An integer camera feature."""
+    value: int
+    """The feature's value; a write is verified by the camera (OrvError when it refuses)."""
+    @property
+    def min(self) -> int:
+        """The smallest value the camera accepts now."""
+    @property
+    def max(self) -> int:
+        """The largest value the camera accepts now."""
+    @property
+    def inc(self) -> int:
+        """The step between accepted values."""
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+
+class FloatParameter:
+    """A floating-point camera feature."""
+    value: float
+    """The feature's value; a write is verified by the camera (OrvError when it refuses)."""
+    @property
+    def min(self) -> float:
+        """The smallest value the camera accepts now."""
+    @property
+    def max(self) -> float:
+        """The largest value the camera accepts now."""
+    @property
+    def inc(self) -> float:
+        """The step between accepted values (0.0 without one)."""
+    @property
+    def has_inc(self) -> bool:
+        """Whether the feature has a step between accepted values."""
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+
+class BooleanParameter:
+    """A boolean camera feature."""
+    value: bool
+    """The feature's value."""
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+
+class TriggerMode(enum.IntEnum):
+    """The library's vocabulary of the camera feature TriggerMode."""
+
+    Off = 0
+    On = 1
+
+class TriggerModeParameter:
+    """The camera feature TriggerMode in the vocabulary TriggerMode."""
+    @property
+    def value(self) -> TriggerMode:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[TriggerMode, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+
+class TriggerActivation(enum.IntEnum):
+    """The library's vocabulary of the camera feature TriggerActivation."""
+
+    RisingEdge = 0
+    FallingEdge = 1
+    AnyEdge = 2
+    LevelHigh = 3
+    LevelLow = 4
+
+class TriggerActivationParameter:
+    """The camera feature TriggerActivation in the vocabulary TriggerActivation."""
+    @property
+    def value(self) -> TriggerActivation:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[TriggerActivation, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+
+class AcquisitionMode(enum.IntEnum):
+    """The library's vocabulary of the camera feature AcquisitionMode."""
+
+    SingleFrame = 0
+    MultiFrame = 1
+    Continuous = 2
+
+class AcquisitionModeParameter:
+    """The camera feature AcquisitionMode in the vocabulary AcquisitionMode."""
+    @property
+    def value(self) -> AcquisitionMode:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[AcquisitionMode, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+
+class ExposureMode(enum.IntEnum):
+    """The library's vocabulary of the camera feature ExposureMode."""
+
+    Off = 0
+    Timed = 1
+    TriggerWidth = 2
+    TriggerControlled = 3
+
+class ExposureModeParameter:
+    """The camera feature ExposureMode in the vocabulary ExposureMode."""
+    @property
+    def value(self) -> ExposureMode:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[ExposureMode, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+
+class ExposureAuto(enum.IntEnum):
+    """The library's vocabulary of the camera feature ExposureAuto."""
+
+    Off = 0
+    Once = 1
+    Continuous = 2
+
+class ExposureAutoParameter:
+    """The camera feature ExposureAuto in the vocabulary ExposureAuto."""
+    @property
+    def value(self) -> ExposureAuto:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[ExposureAuto, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+    def has_value(self, value: Union[ExposureAuto, int]) -> bool:
+        """Whether the camera offers the value now."""
+    @property
+    def is_settable(self) -> bool:
+        """Whether the feature exists and can be written now."""
+
+class GainAuto(enum.IntEnum):
+    """The library's vocabulary of the camera feature GainAuto."""
+
+    Off = 0
+    Once = 1
+    Continuous = 2
+
+class GainAutoParameter:
+    """The camera feature GainAuto in the vocabulary GainAuto."""
+    @property
+    def value(self) -> GainAuto:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[GainAuto, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+    def has_value(self, value: Union[GainAuto, int]) -> bool:
+        """Whether the camera offers the value now."""
+    @property
+    def is_settable(self) -> bool:
+        """Whether the feature exists and can be written now."""
+
+class AutoFunctionProfile(enum.IntEnum):
+    """The library's vocabulary of the camera feature AutoFunctionProfile."""
+
+    GainMinimum = 0
+    ExposureMinimum = 1
+
+class AutoFunctionProfileParameter:
+    """The camera feature AutoFunctionProfile in the vocabulary AutoFunctionProfile."""
+    @property
+    def value(self) -> AutoFunctionProfile:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[AutoFunctionProfile, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+    def has_value(self, value: Union[AutoFunctionProfile, int]) -> bool:
+        """Whether the camera offers the value now."""
+    @property
+    def is_settable(self) -> bool:
+        """Whether the feature exists and can be written now."""
+
+class AutoFunctionAOISelector(enum.IntEnum):
+    """The library's vocabulary of the camera feature AutoFunctionAOISelector."""
+
+    AOI1 = 0
+    AOI2 = 1
+    AOI3 = 2
+    AOI4 = 3
+    AOI5 = 4
+    AOI6 = 5
+    AOI7 = 6
+    AOI8 = 7
+
+class AutoFunctionAOISelectorParameter:
+    """The camera feature AutoFunctionAOISelector in the vocabulary AutoFunctionAOISelector."""
+    @property
+    def value(self) -> AutoFunctionAOISelector:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[AutoFunctionAOISelector, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+
+class PixelFormat(enum.IntEnum):
+    """The library's vocabulary of the camera feature PixelFormat."""
+
+    Mono8 = 0
+    YUV422Packed = 1
+
+class PixelFormatParameter:
+    """The camera feature PixelFormat in the vocabulary PixelFormat."""
+    @property
+    def value(self) -> PixelFormat:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[PixelFormat, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+    def has_value(self, value: Union[PixelFormat, int]) -> bool:
+        """Whether the camera offers the value now."""
+    @property
+    def is_settable(self) -> bool:
+        """Whether the feature exists and can be written now."""
+
+class BalanceWhiteAuto(enum.IntEnum):
+    """The library's vocabulary of the camera feature BalanceWhiteAuto."""
+
+    Off = 0
+    Once = 1
+    Continuous = 2
+
+class BalanceWhiteAutoParameter:
+    """The camera feature BalanceWhiteAuto in the vocabulary BalanceWhiteAuto."""
+    @property
+    def value(self) -> BalanceWhiteAuto:
+        """The feature's value; OrvError for a value the camera family refuses."""
+    @value.setter
+    def value(self, value: Union[BalanceWhiteAuto, int]) -> None: ...
+    @property
+    def is_implemented(self) -> bool:
+        """Whether the camera has the feature."""
+    @property
+    def is_readable(self) -> bool:
+        """Whether the feature can be read now."""
+    @property
+    def is_writable(self) -> bool:
+        """Whether the feature can be written now."""
+    def has_value(self, value: Union[BalanceWhiteAuto, int]) -> bool:
+        """Whether the camera offers the value now."""
+    @property
+    def is_settable(self) -> bool:
+        """Whether the feature exists and can be written now."""
+
+class Image:
+    """One grabbed image.
+
+    In the image callback it is borrowed from the SDK: ``array`` is a view of the SDK's buffer
+    without a copy, valid only while the callback runs; afterwards every member raises
+    ValueError (keep ``copy()``), and a view still referenced then is reported with a
+    RuntimeWarning. From Camera.grab() it owns a copy of its bytes and stays valid.
+    """
+    @property
+    def array(self) -> npt.NDArray[np.uint8]:
+        """(height, width) for Mono8, (height, width, 2) for YUV422Packed, else the bytes in one dimension."""
+    def copy(self) -> npt.NDArray[np.uint8]:
+        """A copy of the array that stays valid."""
+    @property
+    def succeeded(self) -> bool:
+        """Whether the image was grabbed without error."""
+    @property
+    def error_description(self) -> str:
+        """The SDK's text for a failed image (empty otherwise)."""
+    @property
+    def size(self) -> int:
+        """The image's size in bytes."""
+
+class DeviceInfo:
+    """The camera's device information."""
+    @property
+    def model_name(self) -> str:
+        """The camera's model name."""
+    @property
+    def friendly_name(self) -> str:
+        """The camera's display name."""
+
+class GrabIterator(Iterator[Image]):
+    """Images of Camera.grab(), each with its own copy of the bytes."""
+    def __iter__(self) -> "GrabIterator": ...
+    def __next__(self) -> Image:
+        """The next image; TimeoutError when none comes within the timeout."""
+    def close(self) -> None:
+        """Ends the iteration and stops grabbing if it still runs."""
+
+class Camera:
+    """A camera found by detect_camera() or detect_camera_ex(); a context manager that opens and closes it."""
+    def open(self) -> None:
+        """Opens the camera."""
+    def close(self) -> None:
+        """Closes the camera; grabbing stops first."""
+    @property
+    def is_open(self) -> bool:
+        """Whether the camera is open."""
+    @property
+    def is_removed(self) -> bool:
+        """Whether the device was removed."""
+    @property
+    def device_info(self) -> DeviceInfo:
+        """The camera's device information."""
+    def __enter__(self) -> "Camera":
+        """Opens the camera unless it is open."""
+    def __exit__(
+        self,
+        exc_type: Optional[Type[BaseException]],
+        exc: Optional[BaseException],
+        traceback: Optional[TracebackType],
+    ) -> None:
+        """Stops grabbing and closes the camera."""
+    def start_grabbing(self, count: Optional[int] = None) -> None:
+        """Starts grabbing, `count` images or until stop_grabbing(); images go to on_image."""
+    def stop_grabbing(self) -> None:
+        """Stops grabbing (also from inside the image callback)."""
+    @property
+    def is_grabbing(self) -> bool:
+        """Whether the camera is grabbing."""
+    on_image: Optional[Callable[[Image], object]]
+    """The image callback, called on the SDK's grab thread with the GIL taken."""
+    on_removed: Optional[Callable[[], object]]
+    """The removal callback, called on an SDK thread when the device is removed."""
+    def grab(self, count: Optional[int] = None, timeout: Optional[float] = 5.0, queue_size: int = 16) -> GrabIterator:
+        """Starts grabbing and iterates over copied images; `timeout` is the wait for each image in seconds."""
+    def apply_camera_interface_settings(self, packet_size: int, inter_packet_delay: int) -> None:
+        """GigE cameras: the stream channel's packet size and inter-packet delay."""
+    def remove_factory_limit_gain(self, remove: bool) -> None:
+        """GigE cameras: lifts (True) or restores (False) the factory limits of the gain range."""
+    @property
+    def sensor_width(self) -> IntegerParameter:
+        """The camera feature SensorWidth."""
+    @property
+    def sensor_height(self) -> IntegerParameter:
+        """The camera feature SensorHeight."""
+    @property
+    def width_max(self) -> IntegerParameter:
+        """The camera feature WidthMax."""
+    @property
+    def height_max(self) -> IntegerParameter:
+        """The camera feature HeightMax."""
+    @property
+    def offset_x(self) -> IntegerParameter:
+        """The camera feature OffsetX."""
+    @property
+    def offset_y(self) -> IntegerParameter:
+        """The camera feature OffsetY."""
+    @property
+    def width(self) -> IntegerParameter:
+        """The camera feature Width."""
+    @property
+    def height(self) -> IntegerParameter:
+        """The camera feature Height."""
+    @property
+    def auto_function_aoi_width(self) -> IntegerParameter:
+        """The camera feature AutoFunctionAOIWidth."""
+    @property
+    def auto_function_aoi_height(self) -> IntegerParameter:
+        """The camera feature AutoFunctionAOIHeight."""
+    @property
+    def auto_function_aoi_offset_x(self) -> IntegerParameter:
+        """The camera feature AutoFunctionAOIOffsetX."""
+    @property
+    def auto_function_aoi_offset_y(self) -> IntegerParameter:
+        """The camera feature AutoFunctionAOIOffsetY."""
+    @property
+    def binning_horizontal(self) -> IntegerParameter:
+        """The camera feature BinningHorizontal."""
+    @property
+    def binning_vertical(self) -> IntegerParameter:
+        """The camera feature BinningVertical."""
+    @property
+    def exposure_time_raw(self) -> IntegerParameter:
+        """The camera feature ExposureTimeRaw."""
+    @property
+    def gain_raw(self) -> IntegerParameter:
+        """The camera feature GainRaw."""
+    @property
+    def black_level_raw(self) -> IntegerParameter:
+        """The camera feature BlackLevelRaw."""
+    @property
+    def auto_gain_raw_lower_limit(self) -> IntegerParameter:
+        """The camera feature AutoGainRawLowerLimit."""
+    @property
+    def auto_gain_raw_upper_limit(self) -> IntegerParameter:
+        """The camera feature AutoGainRawUpperLimit."""
+    @property
+    def resulting_frame_rate_abs(self) -> FloatParameter:
+        """The camera feature ResultingFrameRateAbs."""
+    @property
+    def acquisition_frame_rate_abs(self) -> FloatParameter:
+        """The camera feature AcquisitionFrameRateAbs."""
+    @property
+    def acquisition_frame_rate_enable(self) -> BooleanParameter:
+        """The camera feature AcquisitionFrameRateEnable."""
+    @property
+    def exposure_time_abs(self) -> FloatParameter:
+        """The camera feature ExposureTimeAbs."""
+    @property
+    def exposure_time_base_abs(self) -> FloatParameter:
+        """The camera feature ExposureTimeBaseAbs."""
+    @property
+    def auto_exposure_time_abs_lower_limit(self) -> FloatParameter:
+        """The camera feature AutoExposureTimeAbsLowerLimit."""
+    @property
+    def auto_exposure_time_abs_upper_limit(self) -> FloatParameter:
+        """The camera feature AutoExposureTimeAbsUpperLimit."""
+    @property
+    def test_image(self) -> IntegerParameter:
+        """The camera feature TestImageSelector (0 = off, n = Testimage n)."""
+    @property
+    def max_test_image(self) -> IntegerParameter:
+        """The camera feature the highest test image number (a constant)."""
+    @property
+    def trigger_modes(self) -> TriggerModeParameter:
+        """The camera feature TriggerMode."""
+    @property
+    def acquisition_mode(self) -> AcquisitionModeParameter:
+        """The camera feature AcquisitionMode."""
+    @property
+    def trigger_activation(self) -> TriggerActivationParameter:
+        """The camera feature TriggerActivation."""
+    @property
+    def auto_function_aoi_selector(self) -> AutoFunctionAOISelectorParameter:
+        """The camera feature AutoFunctionAOISelector."""
+    @property
+    def exposure_mode(self) -> ExposureModeParameter:
+        """The camera feature ExposureMode."""
+    @property
+    def auto_function_profile(self) -> AutoFunctionProfileParameter:
+        """The camera feature AutoFunctionProfile."""
+    @property
+    def exposure_auto(self) -> ExposureAutoParameter:
+        """The camera feature ExposureAuto."""
+    @property
+    def gain_auto(self) -> GainAutoParameter:
+        """The camera feature GainAuto."""
+    @property
+    def pixel_format(self) -> PixelFormatParameter:
+        """The camera feature PixelFormat."""
+    @property
+    def balance_white_auto(self) -> BalanceWhiteAutoParameter:
+        """The camera feature BalanceWhiteAuto."""
+
+def detect_camera(name: str) -> Optional[Camera]:
+    """A GigE camera whose name begins with `name`, else the first GigE camera, else the first IEEE 1394 camera."""
+
+def detect_camera_ex(name: str, main: str, aux: str) -> Optional[Camera]:
+    """The main and auxiliary camera rules; OrvError 0x80436008 or 0x80436009 for the configuration errors."""

@@ -1,0 +1,205 @@
+#include "camerabinding.h"
+
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <orvpylonwrapper3x/orvpylonwrapper3x.h>
+
+#include "cameraobject.h"
+#include "getters.h"
+#include "grabiterator.h"
+#include "image.h"
+#include "parameters.h"
+
+namespace py = pybind11;
+
+namespace OrvPython {
+namespace {
+
+using CameraPointer = std::shared_ptr<CameraObject>;
+using CameraClass = py::class_<CameraObject, CameraPointer>;
+
+// The device's texts are one byte per UTF-16 code unit (its low 8 bits): Latin-1 gives the
+// characters up to U+00FF back.
+py::str FromNarrow(const std::string& text) {
+    return py::reinterpret_steal<py::str>(
+        PyUnicode_DecodeLatin1(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr));
+}
+
+class DeviceInfo {
+public:
+    explicit DeviceInfo(CameraPointer camera) : m_camera(std::move(camera)) {}
+    py::str ModelName() const {
+        return FromNarrow(
+            m_camera->RunFeature([](InstantCameraWrapperBase& c) { return c.GetDeviceInfo().GetModelName(); }));
+    }
+    py::str FriendlyName() const {
+        return FromNarrow(
+            m_camera->RunFeature([](InstantCameraWrapperBase& c) { return c.GetDeviceInfo().GetFriendlyName(); }));
+    }
+
+private:
+    CameraPointer m_camera;
+};
+
+py::object Wrap(std::unique_ptr<InstantCameraWrapperBase> camera) {
+    if (!camera) return py::none();
+    return py::cast(CameraObject::Create(std::move(camera)));
+}
+
+void BindImage(py::module_& module) {
+    py::class_<Image>(module, "Image",
+                      "One grabbed image. In the image callback it is borrowed from the SDK: `array` is a view of the "
+                      "SDK's buffer, valid only while the callback runs, after which every member raises ValueError "
+                      "(keep `copy()`). From Camera.grab() it owns a copy of its bytes.")
+        .def_property_readonly("array", &Image::Array,
+                               "The image as a NumPy uint8 array: (height, width) for Mono8, (height, width, 2) for "
+                               "YUV422Packed, the bytes in one dimension otherwise.")
+        .def("copy", &Image::Copy, "A copy of the array that stays valid.")
+        .def_property_readonly("succeeded", &Image::Succeeded, "Whether the image was grabbed without error.")
+        .def_property_readonly("error_description", &Image::ErrorDescription,
+                               "The SDK's text for a failed image (empty otherwise).")
+        .def_property_readonly("size", &Image::Size, "The image's size in bytes.");
+}
+
+void BindDeviceInfo(py::module_& module) {
+    py::class_<DeviceInfo>(module, "DeviceInfo", "The camera's device information.")
+        .def_property_readonly("model_name", &DeviceInfo::ModelName, "The camera's model name.")
+        .def_property_readonly("friendly_name", &DeviceInfo::FriendlyName, "The camera's display name.");
+}
+
+void BindLifecycle(CameraClass& cls) {
+    cls.def(
+           "open", [](CameraObject& c) { c.Run([](InstantCameraWrapperBase& camera) { camera.Open(); }); },
+           "Opens the camera (registers the notifications, then opens the device).")
+        .def("close", &CameraObject::Close, "Closes the camera; grabbing stops first.")
+        .def_property_readonly(
+            "is_open",
+            [](CameraObject& c) { return c.Run([](InstantCameraWrapperBase& camera) { return camera.IsOpen(); }); },
+            "Whether the camera is open.")
+        .def_property_readonly(
+            "is_removed",
+            [](CameraObject& c) {
+                return c.Run([](InstantCameraWrapperBase& camera) { return camera.IsCameraDeviceRemoved(); });
+            },
+            "Whether the device was removed.")
+        .def_property_readonly(
+            "device_info", [](const CameraPointer& c) { return DeviceInfo(c); }, "The camera's device information.")
+        .def(
+            "__enter__",
+            [](const CameraPointer& c) {
+                if (!c->Run([](InstantCameraWrapperBase& camera) { return camera.IsOpen(); }))
+                    c->Run([](InstantCameraWrapperBase& camera) { camera.Open(); });
+                return c;
+            },
+            "Opens the camera unless it is open.")
+        .def(
+            "__exit__",
+            [](CameraObject& c, const py::args& /*exception*/) {
+                if (c.IsGrabbing()) c.StopGrabbing();
+                c.Close();
+            },
+            "Stops grabbing and closes the camera.");
+}
+
+void BindGrabbing(CameraClass& cls) {
+    cls.def("start_grabbing", &CameraObject::StartGrabbing, py::arg("count") = py::none(),
+            "Starts grabbing, `count` images or until stop_grabbing(); images go to on_image on the SDK's grab "
+            "thread.")
+        .def("stop_grabbing", &CameraObject::StopGrabbing, "Stops grabbing (also from inside the image callback).")
+        .def_property_readonly("is_grabbing", &CameraObject::IsGrabbing, "Whether the camera is grabbing.")
+        .def_property("on_image", &CameraObject::GetOnImage, &CameraObject::SetOnImage,
+                      "The image callback fn(image) or None; called on the SDK's grab thread with the GIL taken. An "
+                      "exception it raises is reported through sys.unraisablehook and grabbing goes on.")
+        .def_property("on_removed", &CameraObject::GetOnRemoved, &CameraObject::SetOnRemoved,
+                      "The removal callback fn() or None; called on an SDK thread when the device is removed.")
+        .def(
+            "grab",
+            [](const CameraPointer& c, std::optional<std::uint64_t> count, std::optional<double> timeout,
+               std::size_t queueSize) { return std::make_unique<GrabIterator>(c, count, timeout, queueSize); },
+            py::arg("count") = py::none(), py::arg("timeout") = 5.0, py::arg("queue_size") = 16,
+            "Starts grabbing and iterates over the images, each with its own copy of the bytes. `timeout` is the wait "
+            "for each image in seconds (None: no limit); at most `queue_size` images wait to be taken, the grab "
+            "thread waits for room beyond that.")
+        .def(
+            "apply_camera_interface_settings",
+            [](CameraObject& c, std::int32_t packetSize, std::int32_t interPacketDelay) {
+                const CameraInterfaceSettings settings{0, packetSize, interPacketDelay};
+                c.Run([&settings](InstantCameraWrapperBase& camera) { camera.ApplyCameraInterfaceSettings(settings); });
+            },
+            py::arg("packet_size"), py::arg("inter_packet_delay"),
+            "GigE cameras: writes the stream channel's packet size and inter-packet delay (nothing on IEEE 1394).")
+        .def(
+            "remove_factory_limit_gain",
+            [](CameraObject& c, bool remove) {
+                c.Run([remove](InstantCameraWrapperBase& camera) { camera.RemoveFactoryLimitGain(remove); });
+            },
+            py::arg("remove"), "GigE cameras: lifts (True) or restores (False) the factory limits of the gain range.");
+}
+
+void BindGetters(CameraClass& cls) {
+#define ORV_PY_VALUE_GETTER(Wrapper, Getter, name, feature)                                                       \
+    cls.def_property_readonly(                                                                                    \
+        #name,                                                                                                    \
+        [](const CameraPointer& c) { return Parameter<Wrapper>(c, &InstantCameraWrapperBase::Getter, feature); }, \
+        "The camera feature " feature ".");
+    ORV_PY_VALUE_GETTERS(ORV_PY_VALUE_GETTER)
+#undef ORV_PY_VALUE_GETTER
+#define ORV_PY_ENUMERATION_GETTER(Vocabulary, Getter, name, feature)                              \
+    cls.def_property_readonly(                                                                    \
+        #name,                                                                                    \
+        [](const CameraPointer& c) {                                                              \
+            return Parameter<Vocabulary##Wrapper>(c, &InstantCameraWrapperBase::Getter, feature); \
+        },                                                                                        \
+        "The camera feature " feature ".");
+    ORV_PY_ENUMERATION_GETTERS(ORV_PY_ENUMERATION_GETTER)
+#undef ORV_PY_ENUMERATION_GETTER
+}
+
+}  // namespace
+
+void BindCamera(py::module_& module) {
+    BindImage(module);
+    BindDeviceInfo(module);
+    BindGrabIterator(module);
+    CameraClass cls(module, "Camera",
+                    "A camera found by detect_camera() or detect_camera_ex(). Use it as a context manager to open and "
+                    "close it; the parameter attributes (width, exposure_time_abs, pixel_format, ...) keep it alive.");
+    BindLifecycle(cls);
+    BindGrabbing(cls);
+    BindGetters(cls);
+
+    module.def(
+        "detect_camera",
+        [](const std::string& name) {
+            std::unique_ptr<InstantCameraWrapperBase> camera;
+            {
+                const py::gil_scoped_release release;
+                camera = DetectCamera(name);
+            }
+            return Wrap(std::move(camera));
+        },
+        py::arg("name"),
+        "A GigE camera whose user-defined name begins with `name`, else the first GigE camera, else the first IEEE "
+        "1394 camera; None when there is none.");
+    module.def(
+        "detect_camera_ex",
+        [](const std::string& name, const std::string& main, const std::string& aux) {
+            std::unique_ptr<InstantCameraWrapperBase> camera;
+            {
+                const py::gil_scoped_release release;
+                camera = DetectCameraEx(name, main, aux);
+            }
+            return Wrap(std::move(camera));
+        },
+        py::arg("name"), py::arg("main"), py::arg("aux"),
+        "The main and auxiliary camera rules (names compared without regard to case); None when there is no suitable "
+        "camera, OrvError 0x80436008 or 0x80436009 for the two configuration errors.");
+}
+
+}  // namespace OrvPython

@@ -1,0 +1,269 @@
+#include "cameraobject.h"
+
+#include <Python.h>
+
+#include <exception>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace py = pybind11;
+
+namespace OrvPython {
+namespace {
+
+// The camera whose notification the calling thread runs, if any.
+thread_local const CameraObject* t_delivering = nullptr;
+
+class DeliveryScope {
+public:
+    DeliveryScope(const CameraObject* camera, std::atomic<int>& deliveries)
+        : m_outer(t_delivering), m_deliveries(deliveries) {
+        t_delivering = camera;
+        ++m_deliveries;
+    }
+    ~DeliveryScope() {
+        --m_deliveries;
+        t_delivering = m_outer;
+    }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+private:
+    const CameraObject* m_outer;
+    std::atomic<int>& m_deliveries;
+};
+
+// Every camera alive, for the release at interpreter exit.
+std::mutex g_camerasMutex;
+std::set<CameraObject*> g_cameras;
+
+bool InterpreterFinalizing() {
+#if PY_VERSION_HEX >= 0x030D0000
+    return Py_IsFinalizing() != 0;
+#else
+    return _Py_IsFinalizing() != 0;
+#endif
+}
+
+// A Python exception from a callback is reported as threading reports one from a thread:
+// printed with its traceback through sys.unraisablehook; grabbing goes on.
+void ReportCallbackError(py::error_already_set& error, const char* callback) { error.discard_as_unraisable(callback); }
+
+}  // namespace
+
+std::shared_ptr<CameraObject> CameraObject::Create(std::unique_ptr<InstantCameraWrapperBase> camera) {
+    std::shared_ptr<CameraObject> object(new CameraObject(std::move(camera)));
+    const std::lock_guard<std::mutex> lock(g_camerasMutex);
+    g_cameras.insert(object.get());
+    return object;
+}
+
+CameraObject::CameraObject(std::unique_ptr<InstantCameraWrapperBase> camera) : m_camera(std::move(camera)) {
+    // Set once, while the camera is closed and not grabbing, as the library asks; the Python
+    // callbacks behind them may change at any time.
+    m_camera->SetImageGrabbedCallback([this](GrabResultWrapper& result) { DeliverImage(result); });
+    m_camera->SetCameraDeviceRemovedCallback([this] { DeliverRemoval(); });
+}
+
+CameraObject::~CameraObject() {
+    {
+        const std::lock_guard<std::mutex> lock(g_camerasMutex);
+        g_cameras.erase(this);
+    }
+    std::unique_ptr<InstantCameraWrapperBase> camera = std::move(m_camera);
+    if (!camera) return;
+    if (t_delivering == this) {
+        // The last reference went inside this camera's own notification, which the camera
+        // cannot be destroyed from: another thread destroys it once the notification returns
+        // (its destruction waits for that). The callbacks reach nothing of this object then.
+        m_released = true;
+        std::thread([orphan = std::move(camera)]() mutable { orphan.reset(); }).detach();
+        return;
+    }
+    CloseQueue();
+    if (PyGILState_Check() == 0) {
+        camera.reset();
+        return;
+    }
+    const py::gil_scoped_release release;
+    camera.reset();
+}
+
+void CameraObject::Release() {
+    const py::gil_scoped_release release;
+    std::unique_ptr<InstantCameraWrapperBase> camera;
+    {
+        const std::unique_lock<std::shared_mutex> exclusive(m_lifetime);
+        camera = std::move(m_camera);
+        m_released = true;
+    }
+    CloseQueue();
+    // Outside the lock: a callback that calls the camera meanwhile gets the error, while the
+    // destruction waits for it.
+    camera.reset();
+}
+
+void CameraObject::ReleaseAll() {
+    std::vector<std::shared_ptr<CameraObject>> alive;
+    {
+        const std::lock_guard<std::mutex> lock(g_camerasMutex);
+        for (CameraObject* camera : g_cameras) {
+            if (auto held = camera->weak_from_this().lock()) alive.push_back(std::move(held));
+        }
+    }
+    for (const auto& camera : alive) camera->Release();
+}
+
+InstantCameraWrapperBase& CameraObject::Camera() {
+    if (!m_camera) throw std::runtime_error("the camera was released at interpreter exit");
+    return *m_camera;
+}
+
+void CameraObject::SetOnImage(py::object callback) {
+    m_hasImageCallback = !callback.is_none();
+    m_onImage = std::move(callback);
+}
+
+// The array shape follows the camera's size and pixel format when grabbing starts; a format
+// outside the library's vocabulary gives the bytes in one dimension.
+void CameraObject::ReadLayout() {
+    ImageLayout layout;
+    try {
+        RunFeature([&layout](InstantCameraWrapperBase& camera) {
+            const auto width = static_cast<py::ssize_t>(camera.GetWidth().GetValue());
+            const auto height = static_cast<py::ssize_t>(camera.GetHeight().GetValue());
+            switch (camera.GetPixelFormat().GetValue()) {
+            case PixelFormat_Mono8:
+                layout.shape = {height, width};
+                break;
+            case PixelFormat_YUV422Packed:
+                layout.shape = {height, width, 2};
+                break;
+            }
+        });
+    } catch (const Orvane::COrvException&) {
+        layout.shape.clear();
+    }
+    m_layout = std::move(layout);
+}
+
+void CameraObject::StartGrabbing(std::optional<std::uint64_t> count) {
+    ReadLayout();
+    Run([count](InstantCameraWrapperBase& camera) {
+        if (count) {
+            camera.StartGrabbing(*count);
+        } else {
+            camera.StartGrabbing();
+        }
+    });
+}
+
+void CameraObject::StopGrabbing() {
+    CloseQueue();
+    Run([](InstantCameraWrapperBase& camera) { camera.StopGrabbing(); });
+}
+
+void CameraObject::Close() {
+    CloseQueue();
+    Run([](InstantCameraWrapperBase& camera) { camera.Close(); });
+}
+
+bool CameraObject::IsGrabbing() {
+    return Run([](InstantCameraWrapperBase& camera) { return camera.IsGrabbing(); });
+}
+
+void CameraObject::InstallQueue(std::shared_ptr<FrameQueue> queue) {
+    const std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_queue) throw std::runtime_error("the camera is already delivering to a grab iterator");
+    m_queue = std::move(queue);
+}
+
+// A grab thread waiting for room in the queue would never let a stop or close join it.
+void CameraObject::CloseQueue() {
+    const std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_queue) m_queue->Close();
+}
+
+void CameraObject::RemoveQueue(const std::shared_ptr<FrameQueue>& queue) {
+    queue->Close();
+    const std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_queue == queue) m_queue.reset();
+}
+
+// Grab thread.
+void CameraObject::DeliverImage(GrabResultWrapper& result) {
+    const DeliveryScope scope(this, m_deliveries);
+    std::shared_ptr<FrameQueue> queue;
+    {
+        const std::lock_guard<std::mutex> lock(m_queueMutex);
+        queue = m_queue;
+    }
+    if (queue) {
+        // The iterator's copy, made without the GIL.
+        auto frame = std::make_unique<Frame>();
+        try {
+            frame->succeeded = result.GrabSucceeded();
+            if (!frame->succeeded) frame->errorDescription = result.GetErrorDescription();
+            const auto* bytes = static_cast<const std::uint8_t*>(result.GetBuffer());
+            if (bytes != nullptr) frame->bytes.assign(bytes, bytes + result.GetImageSize());
+        } catch (const Orvane::COrvException& error) {
+            frame->succeeded = false;
+            frame->bytes.clear();
+            frame->errorDescription = error.GetMessage().empty() ? error.GetDescription() : error.GetMessage();
+        }
+        queue->Push(std::move(frame));
+    }
+    if (!m_hasImageCallback.load() || m_released.load() || InterpreterFinalizing()) return;
+    const py::gil_scoped_acquire gil;
+    // Keeps this object through the callback: the callback may drop the last reference.
+    const std::shared_ptr<CameraObject> self = weak_from_this().lock();
+    if (!self) return;
+    CallPython(result);
+}
+
+// Grab thread, with the GIL.
+void CameraObject::CallPython(GrabResultWrapper& result) {
+    const py::object callback = m_onImage;
+    if (callback.is_none()) return;
+    bool viewKept = false;
+    try {
+        const py::object image = py::cast(Image(result, m_layout));
+        try {
+            callback(image);
+        } catch (py::error_already_set& error) {
+            ReportCallbackError(error, "orvpylonwrapper3x: the image callback");
+        }
+        viewKept = image.cast<Image&>().Release();
+    } catch (py::error_already_set& error) {
+        ReportCallbackError(error, "orvpylonwrapper3x: the image delivery");
+    } catch (const std::exception& error) {
+        PyErr_SetString(PyExc_RuntimeError, error.what());
+        PyErr_WriteUnraisable(nullptr);
+    }
+    if (viewKept && PyErr_WarnEx(PyExc_RuntimeWarning,
+                                 "an array view of an image was kept past its callback; its bytes are the SDK's again "
+                                 "and change with later images: keep image.copy() instead",
+                                 1) != 0) {
+        PyErr_WriteUnraisable(nullptr);
+    }
+}
+
+// A thread of the SDK.
+void CameraObject::DeliverRemoval() {
+    const DeliveryScope scope(this, m_deliveries);
+    if (m_released.load() || InterpreterFinalizing()) return;
+    const py::gil_scoped_acquire gil;
+    const std::shared_ptr<CameraObject> self = weak_from_this().lock();
+    if (!self) return;
+    const py::object callback = m_onRemoved;
+    if (callback.is_none()) return;
+    try {
+        callback();
+    } catch (py::error_already_set& error) {
+        ReportCallbackError(error, "orvpylonwrapper3x: the removal callback");
+    }
+}
+
+}  // namespace OrvPython

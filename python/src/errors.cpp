@@ -1,0 +1,39 @@
+#include "errors.h"
+
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <exception>
+
+#include <orvpylonwrapper3x/orvexception.h>
+
+namespace py = pybind11;
+
+namespace OrvPython {
+namespace {
+
+// The class lives as long as the process: translations may come at any time.
+py::handle g_orvError;
+
+void RaiseOrvError(const Orvane::COrvException& error) {
+    const py::object exception = g_orvError(static_cast<std::uint32_t>(error.GetCode()), error.GetDescription(),
+                                            error.GetMessage(), error.GetSource(), error.GetArguments());
+    PyErr_SetObject(g_orvError.ptr(), exception.ptr());
+}
+
+}  // namespace
+
+void BindErrors(py::module_& module) {
+    const py::object cls = py::module_::import("orvpylonwrapper3x._errors").attr("OrvError");
+    g_orvError = cls.inc_ref();
+    module.attr("OrvError") = g_orvError;
+    py::register_exception_translator([](std::exception_ptr pending) {
+        try {
+            if (pending) std::rethrow_exception(pending);
+        } catch (const Orvane::COrvException& error) {
+            RaiseOrvError(error);
+        }
+    });
+}
+
+}  // namespace OrvPython

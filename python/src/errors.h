@@ -1,0 +1,11 @@
+// The library's exception, Orvane::COrvException, as the Python exception OrvError.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+namespace OrvPython {
+
+// Installs the translation of Orvane::COrvException into OrvError (orvpylonwrapper3x._errors).
+void BindErrors(pybind11::module_& module);
+
+}  // namespace OrvPython

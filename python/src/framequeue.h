@@ -1,0 +1,45 @@
+// The bounded queue between the grab thread and the grab iterator: frames copied out of the
+// SDK's buffer on the grab thread, taken by the iterator. A full queue holds the grab thread
+// back (no image is lost) until the iterator takes one or the queue is closed.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace OrvPython {
+
+// One image as the iterator hands it out: its own bytes and what the grab result said.
+struct Frame {
+    std::vector<std::uint8_t> bytes;
+    bool succeeded = false;
+    std::wstring errorDescription;
+};
+
+class FrameQueue {
+public:
+    explicit FrameQueue(std::size_t capacity) : m_capacity(capacity == 0 ? 1 : capacity) {}
+
+    // Grab thread: waits while the queue is full; a closed queue drops the frame.
+    void Push(std::unique_ptr<Frame> frame);
+    // The next frame, or null when none arrived within the wait or the queue is closed.
+    std::unique_ptr<Frame> PopFor(std::chrono::milliseconds wait);
+    // Wakes and releases every waiting producer; later pushes are dropped.
+    void Close();
+    bool IsEmpty() const;
+
+private:
+    const std::size_t m_capacity;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<Frame>> m_frames;
+    bool m_closed = false;
+};
+
+}  // namespace OrvPython

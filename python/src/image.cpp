@@ -1,0 +1,81 @@
+#include "image.h"
+
+#include <pybind11/numpy.h>
+
+#include <cstddef>
+#include <functional>
+#include <numeric>
+#include <utility>
+
+namespace py = pybind11;
+
+namespace OrvPython {
+namespace {
+
+constexpr const char* kReleasedText =
+    "the image was valid only during the callback that received it; keep image.copy() instead";
+
+// The image's bytes as a uint8 array of the layout's shape, or of one dimension when the
+// size does not match it.
+py::array_t<std::uint8_t> MakeArray(const ImageLayout& layout, void* data, std::uint64_t size, py::handle base) {
+    const auto elements = static_cast<std::uint64_t>(
+        std::accumulate(layout.shape.begin(), layout.shape.end(), py::ssize_t{1}, std::multiplies<>()));
+    std::vector<py::ssize_t> shape = layout.shape;
+    if (shape.empty() || elements != size) shape = {static_cast<py::ssize_t>(size)};
+    return py::array_t<std::uint8_t>(shape, static_cast<std::uint8_t*>(data), base);
+}
+
+}  // namespace
+
+Image::Image(GrabResultWrapper& result, ImageLayout layout)
+    : m_result(&result), m_borrowed(true), m_layout(std::move(layout)) {}
+
+Image::Image(std::unique_ptr<Frame> frame, const ImageLayout& layout)
+    : m_borrowed(false),
+      m_succeeded(frame->succeeded),
+      m_errorDescription(std::move(frame->errorDescription)),
+      m_size(frame->bytes.size()) {
+    void* data = frame->bytes.data();
+    // The array owns the frame: its bytes are handed out where the grab thread copied them.
+    const py::capsule owner(frame.release(), [](void* owned) { delete static_cast<Frame*>(owned); });
+    m_array = MakeArray(layout, data, m_size, owner);
+}
+
+GrabResultWrapper& Image::Borrowed() {
+    if (m_result == nullptr) throw py::value_error(kReleasedText);
+    return *m_result;
+}
+
+py::object Image::Array() {
+    if (!m_borrowed) return m_array;
+    GrabResultWrapper& result = Borrowed();
+    if (!m_array) {
+        // Every view of the buffer, slices included, has this object as its base: its
+        // reference count tells at the end of the callback whether a view survives.
+        m_viewBase = py::capsule(&result, "orvpylonwrapper3x.image_buffer");
+        m_array = MakeArray(m_layout, result.GetBuffer(), result.GetImageSize(), m_viewBase);
+    }
+    return m_array;
+}
+
+py::object Image::Copy() {
+    const py::object array = Array();
+    return array.attr("copy")();
+}
+
+bool Image::Succeeded() { return m_borrowed ? Borrowed().GrabSucceeded() : m_succeeded; }
+
+std::wstring Image::ErrorDescription() { return m_borrowed ? Borrowed().GetErrorDescription() : m_errorDescription; }
+
+std::uint64_t Image::Size() { return m_borrowed ? Borrowed().GetImageSize() : m_size; }
+
+bool Image::Release() {
+    m_result = nullptr;
+    if (!m_viewBase) return false;
+    m_array = py::object();
+    const bool viewKept = m_viewBase.ref_count() > 1;
+    m_viewBase = py::object();
+    return viewKept;
+}
+
+}  // namespace OrvPython

@@ -1,0 +1,62 @@
+// The image a Python program receives: borrowed from the SDK during the image callback (its
+// array a view of the SDK's buffer, no copy), or owning a copied frame (the grab iterator).
+//
+// What a borrowed image guarantees: while the callback runs, `array` is a writable NumPy view
+// of the SDK's buffer. When the callback returns the image is released: `array`, `copy()`,
+// `size`, `succeeded` and `error_description` raise ValueError from then on, so a kept Image
+// never reads the buffer again. NumPy cannot revoke an array it has already handed out, so a
+// view kept past the callback (or a slice of it) is reported with a RuntimeWarning when the
+// callback returns; its bytes belong to the SDK again and are overwritten by later images.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <orvpylonwrapper3x/orvpylonwrapper3x.h>
+
+#include "framequeue.h"
+
+namespace OrvPython {
+
+// The array shape of the camera's images, read when grabbing starts; empty for a pixel
+// format the module does not know (the array is then the image's bytes in one dimension).
+struct ImageLayout {
+    std::vector<pybind11::ssize_t> shape;
+};
+
+class Image {
+public:
+    // Valid until Release; the result belongs to the SDK.
+    Image(GrabResultWrapper& result, ImageLayout layout);
+    // Takes the frame's bytes into the array it hands out (with the GIL held).
+    Image(std::unique_ptr<Frame> frame, const ImageLayout& layout);
+
+    pybind11::object Array();
+    pybind11::object Copy();
+    bool Succeeded();
+    std::wstring ErrorDescription();
+    std::uint64_t Size();
+
+    // The end of the callback: the image no longer reaches the SDK's buffer. True when a view
+    // of the buffer is still referenced.
+    bool Release();
+
+private:
+    GrabResultWrapper& Borrowed();
+
+    GrabResultWrapper* m_result = nullptr;  // borrowed; null once released and for a copied frame
+    bool m_borrowed;
+    ImageLayout m_layout;
+    pybind11::object m_array;     // borrowed: the view, made on first use; copied: the owning array
+    pybind11::object m_viewBase;  // borrowed: the base object of every view of the buffer
+    // copied: what the grab result said
+    bool m_succeeded = false;
+    std::wstring m_errorDescription;
+    std::uint64_t m_size = 0;
+};
+
+}  // namespace OrvPython
