@@ -161,6 +161,30 @@ void BindGetters(CameraClass& cls) {
 #undef ORV_PY_ENUMERATION_GETTER
 }
 
+// The callbacks often refer to their camera (cam.on_image = lambda image: cam.stop_grabbing()):
+// the collector must see them to free such a cycle.
+void SetUpGarbageCollection(PyHeapTypeObject* heapType) {
+    PyTypeObject* type = &heapType->ht_type;
+    type->tp_flags |= Py_TPFLAGS_HAVE_GC;
+    type->tp_traverse = [](PyObject* self, visitproc visit, void* arg) {
+        Py_VISIT(Py_TYPE(self));
+        if (reinterpret_cast<py::detail::instance*>(self)->get_value_and_holder().holder_constructed()) {
+            const auto& camera = py::cast<const CameraObject&>(py::handle(self));
+            Py_VISIT(camera.GetOnImage().ptr());
+            Py_VISIT(camera.GetOnRemoved().ptr());
+        }
+        return 0;
+    };
+    type->tp_clear = [](PyObject* self) {
+        if (reinterpret_cast<py::detail::instance*>(self)->get_value_and_holder().holder_constructed()) {
+            auto& camera = py::cast<CameraObject&>(py::handle(self));
+            camera.SetOnImage(py::none());
+            camera.SetOnRemoved(py::none());
+        }
+        return 0;
+    };
+}
+
 }  // namespace
 
 void BindCamera(py::module_& module) {
@@ -169,7 +193,8 @@ void BindCamera(py::module_& module) {
     BindGrabIterator(module);
     CameraClass cls(module, "Camera",
                     "A camera found by detect_camera() or detect_camera_ex(). Use it as a context manager to open and "
-                    "close it; the parameter attributes (width, exposure_time_abs, pixel_format, ...) keep it alive.");
+                    "close it; the parameter attributes (width, exposure_time_abs, pixel_format, ...) keep it alive.",
+                    py::custom_type_setup(SetUpGarbageCollection));
     BindLifecycle(cls);
     BindGrabbing(cls);
     BindGetters(cls);

@@ -61,9 +61,9 @@ public:
     void Close();
     bool IsGrabbing();
 
-    pybind11::object GetOnImage() const { return m_onImage; }
+    const pybind11::object& GetOnImage() const { return m_onImage; }
     void SetOnImage(pybind11::object callback);
-    pybind11::object GetOnRemoved() const { return m_onRemoved; }
+    const pybind11::object& GetOnRemoved() const { return m_onRemoved; }
     void SetOnRemoved(pybind11::object callback) { m_onRemoved = std::move(callback); }
 
     // The grab iterator's queue: frames are copied into it while it is installed.
@@ -75,6 +75,7 @@ public:
 
     // Stops and destroys the library's camera (interpreter exit); later calls raise.
     void Release();
+    bool IsReleased() const { return m_released.load(); }
     // Releases every camera still alive.
     static void ReleaseAll();
 

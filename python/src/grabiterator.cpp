@@ -48,7 +48,8 @@ void GrabIterator::Close() {
     if (m_done) return;
     m_done = true;
     m_camera->RemoveQueue(m_queue);
-    if (m_camera->IsGrabbing()) m_camera->StopGrabbing();
+    // A camera released at interpreter exit has stopped already.
+    if (!m_camera->IsReleased() && m_camera->IsGrabbing()) m_camera->StopGrabbing();
 }
 
 py::object GrabIterator::Next() {

@@ -1,0 +1,231 @@
+"""Grabbing through the image callback and the iterator, on the emulated cameras of grab.json."""
+
+import os
+import signal
+import sys
+import threading
+import warnings
+
+import numpy as np
+import pytest
+
+import orvpylonwrapper3x as orv
+
+WAIT = 10.0  # seconds: far more than any of these grabs takes
+
+
+def frame_number(array):
+    """Every emulated frame carries its number in its first eight bytes."""
+    return int.from_bytes(array.reshape(-1)[:8].tobytes(), "little")
+
+
+def check_test_pattern(array):
+    """The moving diagonal of TestImageSelector Off: pixel (y, x) is (x + y + f) mod 256."""
+    f = frame_number(array)
+    height, width = array.shape
+    y, x = np.mgrid[0:height, 0:width]
+    expected = ((x + y + f) % 256).astype(np.uint8)
+    assert np.array_equal(array.reshape(-1)[8:], expected.reshape(-1)[8:])
+
+
+class Collector:
+    """An image callback that checks and keeps each image, and tells when `count` arrived."""
+
+    def __init__(self, count, on_image=None):
+        self.count = count
+        self.frames = []
+        self.threads = set()
+        self.done = threading.Event()
+        self.on_image = on_image
+
+    def __call__(self, image):
+        self.threads.add(threading.get_ident())
+        if image.succeeded:
+            check_test_pattern(image.array)
+        self.frames.append((image.succeeded, image.error_description, image.copy()))
+        if self.on_image:
+            self.on_image(image)
+        if len(self.frames) >= self.count:
+            self.done.set()
+
+
+def test_a_counted_grab_delivers_views_of_the_test_pattern_on_the_grab_thread(camera):
+    cam = camera("grab", "Grab")
+    collector = Collector(10)
+    cam.on_image = collector
+    cam.start_grabbing(10)
+    assert collector.done.wait(WAIT)
+    numbers = [frame_number(copy) for _, _, copy in collector.frames]
+    assert numbers == list(range(numbers[0], numbers[0] + 10))
+    assert collector.frames[0][2].shape == (48, 64) and collector.frames[0][2].dtype == np.uint8
+    assert threading.get_ident() not in collector.threads
+    assert not cam.is_grabbing
+
+
+def test_the_iterator_hands_out_copies_that_stay_valid(camera):
+    cam = camera("grab", "Grab")
+    images = list(cam.grab(count=10, timeout=WAIT))
+    assert len(images) == 10
+    numbers = [frame_number(image.array) for image in images]
+    assert numbers == list(range(numbers[0], numbers[0] + 10))
+    for image in images:
+        assert image.succeeded and image.size == 64 * 48
+        check_test_pattern(image.array)
+    assert not cam.is_grabbing
+
+
+def test_yuv_images_have_two_bytes_per_pixel(camera):
+    cam = camera("grab", "Colour")
+    (image,) = cam.grab(count=1, timeout=WAIT)
+    assert image.array.shape == (48, 64, 2)
+
+
+def test_failed_images_carry_the_sdk_s_text(camera):
+    cam = camera("grab", "Failing")
+    collector = Collector(6)
+    cam.on_image = collector
+    images = list(cam.grab(count=6, timeout=WAIT))
+    assert collector.done.wait(WAIT)
+    assert [image.succeeded for image in images] == [True, True, False] * 2
+    assert images[2].error_description == "Frame incomplete"
+    assert [(ok, text) for ok, text, _ in collector.frames][2] == (False, "Frame incomplete")
+
+
+def test_stop_grabbing_from_inside_the_callback(camera):
+    cam = camera("grab", "Grab")
+    stopped = threading.Event()
+
+    def stop_at_third(image):
+        if frame_number(image.array) - first[0] == 2:
+            cam.stop_grabbing()
+            stopped.set()
+
+    first = []
+    cam.on_image = lambda image: (first or first.append(frame_number(image.array)), stop_at_third(image))
+    cam.start_grabbing()
+    assert stopped.wait(WAIT)
+    cam.stop_grabbing()  # joins the ended grab thread
+    assert not cam.is_grabbing
+
+
+def test_an_exception_in_the_callback_is_reported_and_grabbing_goes_on(camera, monkeypatch):
+    reports = []
+    monkeypatch.setattr(sys, "unraisablehook", reports.append)
+    cam = camera("grab", "Grab")
+
+    def failing(image):
+        collector(image)
+        raise ValueError("callback failed")
+
+    collector = Collector(5)
+    cam.on_image = failing
+    cam.start_grabbing(5)
+    assert collector.done.wait(WAIT)
+    cam.stop_grabbing()
+    assert len(collector.frames) == 5
+    assert len(reports) == 5
+    assert isinstance(reports[0].exc_value, ValueError) and reports[0].exc_traceback is not None
+
+
+def test_the_image_is_refused_after_its_callback(camera):
+    cam = camera("grab", "Grab")
+    kept = []
+    collector = Collector(2, on_image=kept.append)
+    cam.on_image = collector
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        cam.start_grabbing(2)
+        assert collector.done.wait(WAIT)
+        cam.stop_grabbing()
+        kept_view = []
+        collector2 = Collector(1, on_image=lambda image: kept_view.append(image.array[1:]))
+        cam.on_image = collector2
+        cam.start_grabbing(1)
+        assert collector2.done.wait(WAIT)
+        cam.stop_grabbing()
+    for image in kept:
+        for member in ("array", "size", "succeeded", "error_description"):
+            with pytest.raises(ValueError, match="valid only during the callback"):
+                getattr(image, member)
+        with pytest.raises(ValueError):
+            image.copy()
+    # The copies taken inside the callback stay what they were.
+    assert frame_number(collector.frames[1][2]) == frame_number(collector.frames[0][2]) + 1
+    # A view kept past the callback is reported; the images that kept none are not.
+    assert [str(w.message) for w in caught if w.category is RuntimeWarning] == [
+        "an array view of an image was kept past its callback; its bytes are the SDK's again and change with "
+        "later images: keep image.copy() instead"
+    ]
+
+
+def test_removal_ends_grabbing_and_calls_the_removal_callback(camera):
+    cam = camera("grab", "Removed")
+    removed = threading.Event()
+    cam.on_removed = removed.set
+    images = list(cam.grab(count=10, timeout=WAIT))
+    assert len(images) == 3
+    assert removed.wait(WAIT)
+    assert cam.is_removed and not cam.is_grabbing
+
+
+def test_the_iterator_times_out_and_stops_grabbing(camera):
+    cam = camera("grab", "Slow")  # the first image at once, then one every 2 s
+    images = cam.grab(timeout=0.1)
+    next(images)
+    with pytest.raises(TimeoutError):
+        next(images)
+    assert not cam.is_grabbing
+
+
+def test_keyboard_interrupt_during_the_iterator_stops_grabbing(camera):
+    cam = camera("grab", "Slow")
+    timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            for _ in cam.grab(timeout=None):
+                pass
+    finally:
+        timer.cancel()
+    assert not cam.is_grabbing
+
+
+def test_a_camera_dropped_or_closed_while_grabbing_into_python_stops_cleanly(emulation):
+    emulation("grab")
+    for finish in ("close", "drop", "context"):
+        cam = orv.detect_camera("Grab")
+        collector = Collector(3)
+        cam.on_image = collector
+        with cam:
+            cam.start_grabbing()
+            assert collector.done.wait(WAIT)
+            if finish == "close":
+                cam.close()
+                assert not cam.is_open
+            elif finish == "drop":
+                del cam
+                break
+        assert not cam.is_open
+
+
+def test_the_camera_s_last_reference_may_go_inside_its_own_callback(emulation):
+    emulation("grab")
+    holder = {"camera": orv.detect_camera("Grab")}
+    done = threading.Event()
+
+    def drop(image):
+        holder.pop("camera", None)
+        done.set()
+
+    holder["camera"].on_image = drop
+    holder["camera"].open()
+    holder["camera"].start_grabbing()
+    assert done.wait(WAIT)
+    # Its destruction finishes on another thread: once the SDK reads a new description, it is gone.
+    emulation("no-devices")
+    for _ in range(200):
+        if orv.detect_camera("") is None:
+            break
+        threading.Event().wait(0.025)
+    else:
+        pytest.fail("the camera dropped inside its callback was never destroyed")
