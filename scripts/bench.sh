@@ -9,7 +9,7 @@ min_time="${1:-0.2}"
 scripts/install-deps.sh >&2
 # Only the table goes to standard output; the build and the progress go to standard error.
 cmake --preset release >&2
-cmake --build --preset release --target benchmarks -j "$(nproc)" >&2
+cmake --build --preset release --target benchmarks orvbench_native -j "$(nproc)" >&2
 
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT
@@ -27,4 +27,10 @@ for program in "${programs[@]}"; do
     --benchmark_report_aggregates_only=true --benchmark_format=json > "$reports/$name.json"
   report_files+=("$reports/$name.json")
 done
+# The Python callback beside a C++ callback in one process (Debian's interpreter).
+echo "running python_grab_bench" >&2
+PYTHONPATH="build/release/python:build/release/python/bench" \
+  /usr/bin/python3 python/bench/grab_bench.py "$(python3 -c "print(max(0.5, 2 * $min_time))")" 5 \
+  > "$reports/python_grab_bench.json"
+report_files+=("$reports/python_grab_bench.json")
 python3 scripts/benchtable.py "${report_files[@]}"

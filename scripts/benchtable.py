@@ -27,6 +27,8 @@ RATIOS = [
      "EmulatedCameraGrab/Mono8_640x480", "MemcpyFrame/Mono8_640x480", "rate", None, None),
     ("emulated camera (runtime interface) / memcpy, 1920x1080", "sdk_grab_bench",
      "EmulatedCameraGrab/Mono8_1920x1080", "MemcpyFrame/Mono8_1920x1080", "rate", ">=", 0.50),
+    ("Python callback / C++ callback, 640x480", "python_grab_bench",
+     "Mono8_640x480/PythonCallback", "Mono8_640x480/CppCallback", "rate", ">=", 0.90),
     ("parameter object / SDK member, time per read", "wrapper_feature_bench",
      "BM_WidthReadThroughIntegerWrapper", "BM_WidthReadOnTheSdkMember", "time", "<=", 1.10),
     ("cached string lookup, CPU per call on 8 threads / 1 thread", "stringresource_bench",

@@ -17,7 +17,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 # Our translation units only: the generated string tables below build/ are not ours to lint.
 echo "lint: clang-tidy over the compile database"
-run-clang-tidy -quiet -p build/default -j "$(nproc)" "^$PWD/(src|sdk|apps|bench|tests|buildtools|examples)/" \
+run-clang-tidy -quiet -p build/default -j "$(nproc)" "^$PWD/(src|sdk|apps|bench|tests|buildtools|examples|python)/" \
   > build/default/clang-tidy.log 2>&1 || {
   sed 's/\x1b\[[0-9;]*m//g' build/default/clang-tidy.log | grep -E "(warning|error):" | sort -u
   echo "lint: clang-tidy found the problems above (full log: build/default/clang-tidy.log)" >&2

@@ -47,6 +47,39 @@ bool InterpreterFinalizing() {
 #endif
 }
 
+// The GIL for a notification on an SDK thread. The thread's Python thread state is made at
+// its first notification and kept until the thread ends: making one per image would cost
+// more than the whole delivery.
+class NotificationGil {
+public:
+    NotificationGil() {
+        ThreadState& state = t_threadState;
+        if (state.saved == nullptr) {
+            state.gil = PyGILState_Ensure();
+        } else {
+            PyEval_RestoreThread(state.saved);
+        }
+        state.saved = nullptr;
+    }
+    ~NotificationGil() { t_threadState.saved = PyEval_SaveThread(); }
+    NotificationGil(const NotificationGil&) = delete;
+    NotificationGil& operator=(const NotificationGil&) = delete;
+
+private:
+    struct ThreadState {
+        PyGILState_STATE gil{};
+        PyThreadState* saved = nullptr;  // between notifications
+        ~ThreadState() {
+            // A finalizing interpreter no longer lets threads in; its states go with it.
+            if (saved == nullptr || Py_IsInitialized() == 0 || InterpreterFinalizing()) return;
+            PyEval_RestoreThread(saved);
+            PyGILState_Release(gil);
+        }
+    };
+    static thread_local ThreadState t_threadState;
+};
+thread_local NotificationGil::ThreadState NotificationGil::t_threadState;
+
 // A Python exception from a callback is reported as threading reports one from a thread:
 // printed with its traceback through sys.unraisablehook; grabbing goes on.
 void ReportCallbackError(py::error_already_set& error, const char* callback) { error.discard_as_unraisable(callback); }
@@ -216,7 +249,7 @@ void CameraObject::DeliverImage(GrabResultWrapper& result) {
         queue->Push(std::move(frame));
     }
     if (!m_hasImageCallback.load() || m_released.load() || InterpreterFinalizing()) return;
-    const py::gil_scoped_acquire gil;
+    const NotificationGil gil;
     // Keeps this object through the callback: the callback may drop the last reference.
     const std::shared_ptr<CameraObject> self = weak_from_this().lock();
     if (!self) return;
@@ -254,7 +287,7 @@ void CameraObject::CallPython(GrabResultWrapper& result) {
 void CameraObject::DeliverRemoval() {
     const DeliveryScope scope(this, m_deliveries);
     if (m_released.load() || InterpreterFinalizing()) return;
-    const py::gil_scoped_acquire gil;
+    const NotificationGil gil;
     const std::shared_ptr<CameraObject> self = weak_from_this().lock();
     if (!self) return;
     const py::object callback = m_onRemoved;

@@ -31,3 +31,10 @@ c++ "$source/examples/grab_example.cpp" -o "$work/pkgconfig-example" $flags -Wl,
 output=$("$work/pkgconfig-example" "Emulated" 2)
 echo "$output"
 grep -q "^Grabbed 2 images (0 failed)" <<<"$output"
+
+# The Python package in the prefix's site folder, imported by Debian's interpreter.
+site=$(sed -n 's/^ORV_PYTHON_INSTALL_DIR:STRING=//p' "$build/CMakeCache.txt")
+output=$(cd "$work" && PYTHONPATH="$prefix/$site" /usr/bin/python3 "$source/examples/python/grab.py" "" "$work/first.png")
+echo "$output"
+grep -q "^Grabbed 10 images (0 failed)" <<<"$output"
+test -f "$work/first.png"
