@@ -27,6 +27,7 @@ void BindErrors(py::module_& module) {
     const py::object cls = py::module_::import("orvpylonwrapper3x._errors").attr("OrvError");
     g_orvError = cls.inc_ref();
     module.attr("OrvError") = g_orvError;
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): pybind11's translator type takes it by value
     py::register_exception_translator([](std::exception_ptr pending) {
         try {
             if (pending) std::rethrow_exception(pending);
