@@ -39,12 +39,12 @@ def python_rate(orv, seconds, warmup=0.2):
     return images, elapsed
 
 
-def run(name, index, rates, cpu):
+def run(name, index, rates, cpu_per_image):
     median = statistics.median(rates)
     return {
         "name": name + "_median", "run_name": name, "run_type": "aggregate", "aggregate_name": "median",
         "family_index": index, "per_family_instance_index": 0, "repetitions": len(rates), "threads": 1,
-        "iterations": 1, "real_time": 1e9 / median, "cpu_time": cpu, "time_unit": "ns",
+        "iterations": 1, "real_time": 1e9 / median, "cpu_time": 1e9 * statistics.median(cpu_per_image), "time_unit": "ns",
         "items_per_second": median, "bytes_per_second": median * 640 * 480,
     }
 
@@ -57,18 +57,23 @@ def main(seconds="0.5", repetitions="5"):
 
     seconds, repetitions = float(seconds), int(repetitions)
     native, python = [], []
+    cpu = {"native": [], "python": []}
     for repetition in range(repetitions):
         order = [("native", native), ("python", python)]
         for kind, rates in order if repetition % 2 == 0 else reversed(order):
+            # CPU of the whole process (grab thread included) per image, over the whole grab
+            cpu_before, wall_before = time.process_time(), time.perf_counter()
             if kind == "native":
                 images, elapsed = orvbench_native.count_images(CAMERA, seconds)
             else:
                 images, elapsed = python_rate(orv, seconds)
             rates.append(images / elapsed)
+            all_images = images / elapsed * (time.perf_counter() - wall_before)
+            cpu[kind].append((time.process_time() - cpu_before) / all_images)
     print(f"C++ callback {statistics.median(native):.0f} images/s, Python callback {statistics.median(python):.0f} "
           f"images/s: {statistics.median(python) / statistics.median(native):.1%}", file=sys.stderr)
-    report = {"benchmarks": [run("Mono8_640x480/CppCallback", 0, native, 0.0),
-                             run("Mono8_640x480/PythonCallback", 1, python, 0.0)]}
+    report = {"benchmarks": [run("Mono8_640x480/CppCallback", 0, native, cpu["native"]),
+                             run("Mono8_640x480/PythonCallback", 1, python, cpu["python"])]}
     json.dump(report, sys.stdout, indent=1)
 
 
