@@ -189,6 +189,16 @@ TEST_F(OrvcamTest, ListShowsNonAsciiNamesInLinedUpColumns) {
     EXPECT_NE(table.out.find("\nBaslerGigE    相机 ä             Modell Ü"), std::string::npos) << table.out;
 }
 
+TEST_F(OrvcamTest, ListReportsADescriptionTooDeepToRead) {
+    const fs::path description = Folder("deep.json");
+    OrvTest::WriteFileText(description, "{\"devices\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    const Result result = Run({"list", "--emulate=" + description.string()});
+    EXPECT_EQ(result.exitCode, 1) << Describe(result);
+    EXPECT_NE(result.err.find(description.string() + ": its values are nested deeper than 64 levels"),
+              std::string::npos)
+        << Describe(result).substr(0, 500);
+}
+
 // ---- info ----
 
 TEST_F(OrvcamTest, InfoShowsEveryFeatureAndWhyOneCannotBeRead) {

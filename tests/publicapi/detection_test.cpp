@@ -229,6 +229,23 @@ TEST(DetectionTest, RefusedSdkVersion) {
     EXPECT_EQ(cameras.TraceText(), "PylonInitialize\nPylonTerminate\n");
 }
 
+// Nesting that would overflow the stack of whatever walks the values is refused as the file's
+// error.
+TEST(DetectionTest, ADeeplyNestedDescriptionIsAnErrorOfItsFile) {
+    const CameraEmulation cameras =
+        CameraEmulation::WithDescription(R"({"devices":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    try {
+        DetectCamera("Line");
+        FAIL() << "detected";
+    } catch (const Orvane::COrvException& error) {
+        EXPECT_EQ(error.GetCode(), Orvane::COrvException::kGeneralError);
+        const std::wstring path(cameras.DescriptionPath().begin(), cameras.DescriptionPath().end());
+        EXPECT_NE(error.GetDescription().find(path + L": its values are nested deeper than 64 levels"),
+                  std::wstring::npos)
+            << error.GetDescription().substr(0, 200);
+    }
+}
+
 TEST(DetectionTest, SdkErrorsLeaveTheEntryPointAsTheModuleException) {
     struct Case {
         const char* fixture;

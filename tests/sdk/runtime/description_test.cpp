@@ -2,8 +2,11 @@
 // of bad descriptions, which fail the initialisation naming the file, the device and the field.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 
 #include <pylon/BaslerGigEEnums.h>
@@ -191,17 +194,84 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
     }
 }
 
+// Limits keep a hostile or mistaken file from exhausting the stack or the memory: the nesting
+// is bounded before any value is built, the error quotes only the start of a value, and the
+// size is checked before and while reading.
+TEST(DescriptionTest, NestingAndSizeHaveLimits) {
+    const auto nested = [](std::size_t arrays) {
+        return R"({ "devices": )" + std::string(arrays, '[') + std::string(arrays, ']') + " }";
+    };
+    std::string longList = R"({ "sdkVersion": [)";
+    for (int index = 0; index < 100000; ++index) longList += "1,";
+    longList += "1] }";
+    std::string listStart = "[1";
+    while (listStart.size() < 40) listStart += ",1";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {nested(100000), "nested deeper than 64 levels"},
+        {nested(64), "nested deeper than 64 levels"},  // the document itself is the first level
+        {nested(63), "device 1: must be an object, not " + std::string(40, '[') + "..."},
+        {longList, "field \"sdkVersion\": must be a string, not " + listStart + "..."},
+    };
+    for (const auto& [text, fragment] : cases) {
+        const CameraEmulation emulation = CameraEmulation::WithDescription(text);
+        const std::string error = TextRaisedBy<RuntimeException>([] { TheRuntime().Initialize(); });
+        EXPECT_EQ(error.rfind("Emulation description " + emulation.DescriptionPath() + ": ", 0), 0U) << error;
+        EXPECT_NE(error.find(fragment), std::string::npos) << error.substr(0, 300);
+    }
+}
+
 TEST(DescriptionTest, UnreadableDescriptionsNameTheFile) {
     const std::string missing = OrvTest::TestFilePath(".json");
     const std::string folder = OrvTest::TestFilePath("-folder");
     std::filesystem::create_directories(folder);
-    for (const auto& [path, fragment] : {std::pair{missing, "cannot be read: No such file or directory"},
-                                         std::pair{folder, "cannot be read: it is a folder"}}) {
+    const std::string fifo = OrvTest::TestFilePath(".fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Sparse: the size counts, not the blocks.
+    const std::string huge = OrvTest::TestFilePath(".json");
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, 64U * 1024 * 1024 + 1);
+    for (const auto& [path, fragment] : {
+             std::pair{missing, "cannot be read: No such file or directory"},
+             std::pair{folder, "cannot be read: it is a folder"},
+             std::pair{std::string("/dev/zero"), "cannot be read: it is not a regular file"},
+             std::pair{fifo, "cannot be read: it is not a regular file"},  // nor waits for a writer
+             std::pair{huge, "cannot be read: it is larger than 64 MiB"},
+         }) {
         const CameraEmulation emulation(path);
         EXPECT_EQ(TextRaisedBy<RuntimeException>([] { TheRuntime().Initialize(); }),
                   "Emulation description " + path + ": " + fragment);
     }
-    std::filesystem::remove(folder);
+    for (const std::string& path : {folder, fifo, huge}) std::filesystem::remove(path);
+}
+
+// The parsed description is kept while the file stays the same, the cameras are not: each
+// initialisation starts them from the description again. A change shows at the next
+// initialisation, also one that keeps the size and comes at once.
+TEST(DescriptionTest, EachInitialisationSeesTheFileAsItIsThen) {
+    const auto named = [](const std::string& name) {
+        return R"({ "devices": [ { "deviceClass": "BaslerGigE", "userDefinedName": ")" + name + R"(" } ] })";
+    };
+    const CameraEmulation emulation = CameraEmulation::WithDescription(named("First"));
+    const auto userDefinedName = [] {
+        const Initialized initialized;
+        return TheRuntime().EnumerateDevices().at(0).at("UserDefinedName");
+    };
+    {
+        const Initialized initialized;
+        NodeOf(CreateBySerial("21000001"), "Width").SetInteger(640, true);
+    }
+    {
+        const Initialized initialized;
+        EXPECT_EQ(NodeOf(CreateBySerial("21000001"), "Width").GetInteger(), 1280) << "the state of a new start";
+    }
+    EXPECT_EQ(userDefinedName(), "First");
+    OrvTest::WriteFileText(emulation.DescriptionPath(), named("Other"));
+    EXPECT_EQ(userDefinedName(), "Other");
+    OrvTest::WriteFileText(emulation.DescriptionPath(), "{");
+    EXPECT_NE(TextRaisedBy<RuntimeException>([] { TheRuntime().Initialize(); }).find("invalid JSON"),
+              std::string::npos);
+    OrvTest::WriteFileText(emulation.DescriptionPath(), named("First"));
+    EXPECT_EQ(userDefinedName(), "First");
 }
 
 }  // namespace

@@ -2,20 +2,24 @@
 // description either loads completely or fails with a text that says where it is wrong.
 #include "runtime/transport/emulation/description.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include <GenICam/GenericException.h>
 
+#include "runtime/transport/emulation/cameramodel.h"
 #include "runtimeinterface/faultoperations.h"
 
 namespace OrvSdk::Emulation {
@@ -70,11 +74,45 @@ private:
     std::string m_text;
 };
 
+constexpr std::size_t kMaxQuoteLength = 40;
+
+// Appends the text as a JSON string, of which no more than the quote shows; a UTF-8
+// sequence that the cut splits is replaced, not refused.
+void AppendStringPrefix(const std::string& text, std::string& quoted) {
+    quoted += Json(text.substr(0, kMaxQuoteLength)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Appends the value as its compact serialisation would spell it, and stops once the quote is
+// full: a value of millions of elements costs no more than a short one. Recurses only as deep
+// as the parser lets a description nest.
+void AppendPrefix(const Json& value, std::string& quoted) {
+    if (quoted.size() > kMaxQuoteLength) return;
+    if (value.is_object() || value.is_array()) {
+        quoted += value.is_object() ? '{' : '[';
+        bool first = true;
+        for (const auto& item : value.items()) {
+            if (quoted.size() > kMaxQuoteLength) return;
+            if (!first) quoted += ',';
+            first = false;
+            if (value.is_object()) {
+                AppendStringPrefix(item.key(), quoted);
+                quoted += ':';
+            }
+            AppendPrefix(item.value(), quoted);
+        }
+        quoted += value.is_object() ? '}' : ']';
+    } else if (value.is_string()) {
+        AppendStringPrefix(value.get_ref<const std::string&>(), quoted);
+    } else {
+        quoted += value.dump();  // a number, true, false or null: short
+    }
+}
+
 // The offending value as the description spells it, shortened.
 std::string Quote(const Json& value) {
-    std::string text = value.dump();
-    constexpr std::size_t kMaxLength = 40;
-    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+    std::string text;
+    AppendPrefix(value, text);
+    if (text.size() > kMaxQuoteLength) text = text.substr(0, kMaxQuoteLength) + "...";
     return text;
 }
 
@@ -82,8 +120,16 @@ Json ParseJson(const std::string& text, const Where& where) {
     // The library keeps the last of repeated keys; a repeated key is a mistake to report.
     std::vector<std::vector<std::string>> keys;
     std::string repeated;
-    const Json::parser_callback_t noteKeys = [&keys, &repeated](int /*depth*/, Json::parse_event_t event,
-                                                                Json& parsed) {
+    // The parser itself keeps its levels on the heap; what recurses is everything that walks
+    // the values afterwards. A value that would nest too deep is dropped before it is built.
+    bool tooDeep = false;
+    const Json::parser_callback_t noteKeys = [&keys, &repeated, &tooDeep](int depth, Json::parse_event_t event,
+                                                                          Json& parsed) {
+        const bool starts = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (starts && depth >= kMaxDescriptionDepth) {
+            tooDeep = true;
+            return false;
+        }
         if (event == Json::parse_event_t::object_start) {
             keys.emplace_back();
         } else if (event == Json::parse_event_t::object_end) {
@@ -103,8 +149,9 @@ Json ParseJson(const std::string& text, const Where& where) {
     try {
         document = Json::parse(text, noteKeys);
     } catch (const Json::exception& error) {
-        where.Fail(std::string("invalid JSON: ") + error.what());
+        if (!tooDeep) where.Fail(std::string("invalid JSON: ") + error.what());
     }
+    if (tooDeep) where.Fail("its values are nested deeper than 64 levels");
     if (!repeated.empty()) where.Fail("invalid JSON: the key \"" + repeated + "\" appears twice in one object");
     return document;
 }
@@ -457,6 +504,10 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
         device.removeAfterFrames = Count(fields["removeAfterFrames"], where.Field("removeAfterFrames"), 0);
     }
     device.errorContext = where.Text();
+    // Described values that contradict each other fail here, with the rest of the description,
+    // rather than when the camera is first used.
+    NodeMap nodes(device.features);
+    CameraModel(nodes).Settle(device.describedValues, device.errorContext);
     return device;
 }
 
@@ -490,6 +541,17 @@ void CompleteIdentities(std::vector<DeviceDescription>& devices) {
         properties["FullName"] = properties["DeviceClass"] + "#Emulation#" + device.serialNumber;
     }
 }
+
+// The descriptor of a file being read, closed however the read ends.
+struct OpenFile {
+    explicit OpenFile(int descriptor) : fd(descriptor) {}
+    ~OpenFile() {
+        if (fd >= 0) close(fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    const int fd;
+};
 
 }  // namespace
 
@@ -528,29 +590,47 @@ Description ParseDescription(const std::string& text, const std::string& source)
     return description;
 }
 
-Description ReadDescriptionFile(const std::string& path) {
-    const Where where("Emulation description " + path);
-    std::error_code error;
-    // A folder opens like a file and then reads as empty.
-    if (std::filesystem::is_directory(path, error)) where.Fail("cannot be read: it is a folder");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int code = errno;
-        where.Fail("cannot be read: " + std::generic_category().message(code));
+std::string DescriptionSource(const std::string& path) { return "Emulation description " + path; }
+
+std::string ReadDescriptionText(const std::string& path) {
+    const Where where(DescriptionSource(path));
+    const auto failWithErrno = [&where] { where.Fail("cannot be read: " + std::generic_category().message(errno)); };
+    // Non-blocking, so that a FIFO is refused rather than waited on.
+    const OpenFile file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) failWithErrno();
+    struct stat status {};
+    if (fstat(file.fd, &status) != 0) failWithErrno();
+    if (S_ISDIR(status.st_mode)) where.Fail("cannot be read: it is a folder");
+    // A device or a pipe may never end (/dev/zero).
+    if (!S_ISREG(status.st_mode)) where.Fail("cannot be read: it is not a regular file");
+    constexpr const char* kTooLarge = "cannot be read: it is larger than 64 MiB";
+    if (static_cast<std::uint64_t>(status.st_size) > kMaxDescriptionSize) where.Fail(kTooLarge);
+    // The file may grow while it is read (and files of /proc tell no size): reading on up to
+    // one byte beyond the limit tells.
+    std::string text(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t length = 0;
+    while (length <= kMaxDescriptionSize) {
+        if (length == text.size()) text.resize(std::min(text.size() * 2, kMaxDescriptionSize + 1));
+        const ssize_t count = read(file.fd, &text[length], text.size() - length);
+        if (count == 0) break;
+        if (count < 0 && errno != EINTR) failWithErrno();
+        if (count > 0) length += static_cast<std::size_t>(count);
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) where.Fail("cannot be read");
-    return ParseDescription(text, where.Text());
+    if (length > kMaxDescriptionSize) where.Fail(kTooLarge);
+    text.resize(length);
+    return text;
 }
 
-Description BuiltInDescription() {
+std::shared_ptr<const Description> BuiltInDescription() {
     static const char* const kBuiltIn = R"({
         "devices": [
             { "deviceClass": "BaslerGigE", "userDefinedName": "Emulated GigE", "serialNumber": "21000001" },
             { "deviceClass": "Basler1394", "userDefinedName": "Emulated 1394", "serialNumber": "11000001" }
         ]
     })";
-    return ParseDescription(kBuiltIn, "Built-in emulation description");
+    static const auto description =
+        std::make_shared<const Description>(ParseDescription(kBuiltIn, "Built-in emulation description"));
+    return description;
 }
 
 }  // namespace OrvSdk::Emulation

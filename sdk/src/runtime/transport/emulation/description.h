@@ -1,10 +1,12 @@
 // The JSON description of an emulated runtime and its devices, read into plain data with every
-// field checked. Errors are RuntimeExceptions whose text names the file, the device (counted
-// from 1, with its user-defined name) and the field.
+// field checked, the features' dependencies included. Errors are RuntimeExceptions whose text
+// names the file, the device (counted from 1, with its user-defined name) and the field.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,10 +42,18 @@ struct Description {
     std::vector<DeviceDescription> devices;
 };
 
-// `source` names the description in error texts ("Emulation description /tmp/x.json").
+// Bounds that keep a mistaken or hostile file from exhausting the memory or the stack: its
+// size, and how deep its JSON values nest (the document itself is the first level).
+constexpr std::size_t kMaxDescriptionSize = std::size_t{64} * 1024 * 1024;
+constexpr int kMaxDescriptionDepth = 64;
+
+// `source` names the description in error texts (DescriptionSource).
 Description ParseDescription(const std::string& text, const std::string& source);
-Description ReadDescriptionFile(const std::string& path);
+// "Emulation description /tmp/x.json"
+std::string DescriptionSource(const std::string& path);
+// The bytes of a description file: a regular file of at most kMaxDescriptionSize bytes.
+std::string ReadDescriptionText(const std::string& path);
 // The built-in set: one GigE and one IEEE 1394 camera with the families' defaults.
-Description BuiltInDescription();
+std::shared_ptr<const Description> BuiltInDescription();
 
 }  // namespace OrvSdk::Emulation

@@ -1,16 +1,18 @@
-// The emulation transport: description to cameras at start, enumeration and creation over
-// them, their state dropped at stop.
+// The emulation transport: the description at start, enumeration and creation over its
+// devices, the cameras' state dropped at stop (the parsed description is kept while its file
+// stays the same).
 #include "runtime/transport/emulation/emulationtransport.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/devicefilter.h"
 #include "runtime/transport/emulation/description.h"
+#include "runtime/transport/emulation/descriptioncache.h"
 #include "runtime/transport/emulation/emulateddevice.h"
 
 namespace OrvSdk::Emulation {
@@ -28,55 +30,66 @@ public:
         // The SDK writes no environment variable; it reads this one under its own lock.
         const char* setting = std::getenv(kEmulationVariable);  // NOLINT(concurrency-mt-unsafe)
         if (setting == nullptr || *setting == '\0') return;
-        const Description description =
-            std::string_view(setting) == kBuiltInSet ? BuiltInDescription() : ReadDescriptionFile(setting);
-        std::vector<std::shared_ptr<EmulatedCamera>> cameras;
-        cameras.reserve(description.devices.size());
-        for (const DeviceDescription& device : description.devices) {
-            cameras.push_back(std::make_shared<EmulatedCamera>(device, trace));
-        }
-        auto runtimeFaults = std::make_unique<FaultTable>(description.faults);
+        std::shared_ptr<const Description> description =
+            std::string_view(setting) == kBuiltInSet ? BuiltInDescription() : m_descriptions.Read(setting);
+        auto runtimeFaults = std::make_unique<FaultTable>(description->faults);
         // The initialisation fails once the description is known to be sound; nothing is kept.
         runtimeFaults->Check(FaultOperation::PylonInitialize);
-        m_cameras = std::move(cameras);
-        m_version = description.sdkVersion;
+        m_cameras.assign(description->devices.size(), nullptr);
+        m_description = std::move(description);
         m_runtimeFaults = std::move(runtimeFaults);
+        m_trace = &trace;
     }
 
     void Stop() override {
         m_cameras.clear();
-        m_version.reset();
+        m_description.reset();
         m_runtimeFaults.reset();
+        m_trace = nullptr;
     }
 
     bool GetVersionOverride(std::uint32_t (&version)[4]) const override {
-        if (!m_version) return false;
-        for (std::size_t field = 0; field < 4; ++field) version[field] = (*m_version)[field];
+        if (!m_description || !m_description->sdkVersion) return false;
+        for (std::size_t field = 0; field < 4; ++field) version[field] = (*m_description->sdkVersion)[field];
         return true;
     }
 
     std::vector<DeviceProperties> Enumerate() override {
         if (m_runtimeFaults) m_runtimeFaults->Check(FaultOperation::EnumerateDevices);
         std::vector<DeviceProperties> devices;
-        for (const auto& camera : m_cameras) {
-            if (!camera->IsRemoved()) devices.push_back(camera->GetProperties());
+        for (std::size_t index = 0; index < m_cameras.size(); ++index) {
+            if (!IsRemoved(index)) devices.push_back(m_description->devices[index].properties);
         }
         return devices;
     }
 
     std::unique_ptr<ITransportDevice> Create(const DeviceProperties& filter) override {
-        for (const auto& camera : m_cameras) {
-            if (camera->IsRemoved() || !MatchesFilter(camera->GetProperties(), filter)) continue;
-            camera->Faults().Check(FaultOperation::CreateDevice);
-            return std::make_unique<EmulatedDevice>(camera);
+        for (std::size_t index = 0; index < m_cameras.size(); ++index) {
+            if (IsRemoved(index) || !MatchesFilter(m_description->devices[index].properties, filter)) continue;
+            EmulatedCamera& camera = CameraAt(index);
+            camera.Faults().Check(FaultOperation::CreateDevice);
+            return std::make_unique<EmulatedDevice>(m_cameras[index]);
         }
         return nullptr;
     }
 
 private:
-    std::vector<std::shared_ptr<EmulatedCamera>> m_cameras;
-    std::optional<std::array<std::uint32_t, 4>> m_version;
-    std::unique_ptr<FaultTable> m_runtimeFaults;  // while started
+    bool IsRemoved(std::size_t index) const { return m_cameras[index] && m_cameras[index]->IsRemoved(); }
+
+    // A camera comes to life when a device is first created on it and lives until the stop:
+    // an initialisation builds only the cameras it uses.
+    EmulatedCamera& CameraAt(std::size_t index) {
+        if (!m_cameras[index])
+            m_cameras[index] = std::make_shared<EmulatedCamera>(m_description->devices[index], *m_trace);
+        return *m_cameras[index];
+    }
+
+    DescriptionCache m_descriptions;  // kept across initialisations; the cameras are not
+    // While started:
+    std::shared_ptr<const Description> m_description;
+    std::vector<std::shared_ptr<EmulatedCamera>> m_cameras;  // one per described device, null until used
+    std::unique_ptr<FaultTable> m_runtimeFaults;
+    Trace* m_trace = nullptr;
 };
 
 }  // namespace
