@@ -44,7 +44,9 @@ public:
     virtual ~InstantCameraWrapperBase() = default;
     virtual void ApplyCameraInterfaceSettings(const CameraInterfaceSettings& settings) = 0;
     // Callbacks run on threads of the SDK: set them while no notification of that kind can
-    // arrive (the image callback while not grabbing, the removal callback while closed).
+    // arrive (the image callback while not grabbing, the removal callback while closed). A
+    // callback may destroy its camera object: it runs on to its end with what it captured,
+    // but the grab result it was handed is gone with the camera.
     virtual void SetImageGrabbedCallback(ImageGrabbedCallback callback) = 0;
     virtual void SetCameraDeviceRemovedCallback(CameraDeviceRemovedCallback callback) = 0;
     virtual bool IsCameraDeviceRemoved() = 0;

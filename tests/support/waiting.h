@@ -22,11 +22,11 @@ bool WaitUntil(const std::function<bool()>& condition);
 template <typename Value>
 class Recorder {
 public:
+    // Tells the waiters under the lock: a waiter may destroy the recorder as soon as it has
+    // seen the value, while the adding thread is still on its way out.
     void Add(Value value = Value{}) {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_values.push_back(std::move(value));
-        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_values.push_back(std::move(value));
         m_changed.notify_all();
     }
     // True once there are that many.

@@ -38,7 +38,10 @@ struct GrabStatistics {
 // Handlers run while the application registers or deregisters others: a deregistration
 // returns once no notification runs the handler any more (from inside a notification it
 // returns at once and the handler goes after the notification). No lock is held while a
-// handler runs, so a handler may call the camera, StopGrabbing included.
+// handler runs, so a handler may call the camera, StopGrabbing included, and may even destroy
+// it: the handlers after it are not called, the rest of the teardown waits for the
+// notification to return, and the operation that notified (Open, StopGrabbing, ...) returns
+// at once.
 class CInstantCamera {
 public:
     CInstantCamera();
@@ -115,7 +118,7 @@ private:
     IPylonDevice* DetachStopped() noexcept;
 
     const char* m_deviceClass = nullptr;  // null: any class
-    std::unique_ptr<Impl> m_impl;
+    std::shared_ptr<Impl> m_impl;         // held by a running notification, too
 };
 
 }  // namespace Pylon

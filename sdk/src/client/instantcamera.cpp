@@ -40,29 +40,50 @@ void CheckChoice(int value, int last, const char* what) {
 
 }  // namespace
 
-class CInstantCamera::Impl final : public OrvSdk::IDeviceEvents {
+// A handler may destroy the camera from inside any of its notifications. The camera's
+// destructor then lets go of its Impl, which the running notification holds to its end: the
+// handlers after the one that destroyed it are skipped, the registries go when the
+// notification returns, and an operation of the camera that notified returns at once.
+class CInstantCamera::Impl final : public OrvSdk::IDeviceEvents, public std::enable_shared_from_this<Impl> {
 public:
     using ImageHandlers = OrvSdk::Client::HandlerRegistry<CImageEventHandler, ImageHandlerTraits>;
     using ConfigurationHandlers =
         OrvSdk::Client::HandlerRegistry<CConfigurationEventHandler, ConfigurationHandlerTraits>;
 
-    explicit Impl(CInstantCamera& camera) : m_camera(camera) {}
+    explicit Impl(CInstantCamera& camera) : m_camera(&camera) {}
 
     // Grab thread.
     void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
         CGrabResultData data(result, *m_runtimeDevice);
         const CGrabResultPtr pointer(&data);
-        m_imageHandlers.ForEach(
-            [&](CImageEventHandler& handler) { Guarded([&] { handler.OnImageGrabbed(m_camera, pointer); }); });
+        Notify(m_imageHandlers,
+               [&](CImageEventHandler& handler, CInstantCamera& camera) { handler.OnImageGrabbed(camera, pointer); });
     }
 
     // A thread of the runtime, once.
     void OnDeviceRemoved() override { NotifyConfiguration(&CConfigurationEventHandler::OnCameraDeviceRemoved); }
 
-    void NotifyConfiguration(void (CConfigurationEventHandler::*notification)(CInstantCamera&)) {
-        m_configurationHandlers.ForEach(
-            [&](CConfigurationEventHandler& handler) { Guarded([&] { (handler.*notification)(m_camera); }); });
+    // False when a handler destroyed the camera meanwhile.
+    bool NotifyConfiguration(void (CConfigurationEventHandler::*notification)(CInstantCamera&)) {
+        return Notify(m_configurationHandlers, [&](CConfigurationEventHandler& handler, CInstantCamera& camera) {
+            (handler.*notification)(camera);
+        });
     }
+
+    // Calls call(Handler&, CInstantCamera&) for every handler of the registry until one
+    // destroys the camera; false when one did.
+    template <typename Registry, typename Call>
+    bool Notify(Registry& registry, Call&& call) {
+        const std::shared_ptr<Impl> self = shared_from_this();
+        registry.ForEach([&](auto& handler) {
+            if (CInstantCamera* camera = m_camera.load()) Guarded([&] { call(handler, *camera); });
+        });
+        return IsCameraAlive();
+    }
+
+    bool IsCameraAlive() const { return m_camera.load() != nullptr; }
+    // The camera's destructor, last: no notification reaches a handler from here on.
+    void ForgetCamera() { m_camera.store(nullptr); }
 
     // Registration and deregistration of either kind of handler, with their notifications.
     template <typename Registry, typename Handler>
@@ -74,8 +95,9 @@ public:
         Trace({OrvSdk::NameOf(call), Serial(), std::to_string(mode), std::to_string(cleanup)});
         CheckFault(call);
         auto removed = registry.Register(handler, mode == RegistrationMode_ReplaceAll, cleanup == Cleanup_Delete);
+        const std::shared_ptr<Impl> self = shared_from_this();
         Release(registry, std::move(removed), deregistered);
-        Guarded([&] { (handler->*registered)(m_camera); });
+        if (CInstantCamera* camera = m_camera.load()) Guarded([&] { (handler->*registered)(*camera); });
     }
 
     template <typename Registry, typename Handler>
@@ -85,6 +107,7 @@ public:
         CheckFault(call);
         typename Registry::Removed removed;
         const bool found = registry.Deregister(handler, removed);
+        const std::shared_ptr<Impl> self = shared_from_this();
         Release(registry, std::move(removed), deregistered);
         return found;
     }
@@ -92,8 +115,9 @@ public:
     template <typename Registry, typename Handler>
     void Release(Registry& registry, typename Registry::Removed removed,
                  void (Handler::*deregistered)(CInstantCamera&)) {
-        registry.Release(std::move(removed),
-                         [&](Handler& handler) { Guarded([&] { (handler.*deregistered)(m_camera); }); });
+        registry.Release(std::move(removed), [&](Handler& handler) {
+            if (CInstantCamera* camera = m_camera.load()) Guarded([&] { (handler.*deregistered)(*camera); });
+        });
     }
 
     void ReleaseAllHandlers() {
@@ -128,7 +152,7 @@ public:
         OrvSdk::Client::Runtime().Trace(line);
     }
 
-    CInstantCamera& m_camera;
+    std::atomic<CInstantCamera*> m_camera;  // null once the camera is destroyed
     IPylonDevice* m_device = nullptr;
     OrvSdk::IDevice* m_runtimeDevice = nullptr;  // m_device's, while attached
     ECleanup m_deviceCleanup = Cleanup_None;
@@ -147,16 +171,17 @@ private:
     }
 };
 
-CInstantCamera::CInstantCamera() : m_impl(std::make_unique<Impl>(*this)) {}
+CInstantCamera::CInstantCamera() : m_impl(std::make_shared<Impl>(*this)) {}
 
 CInstantCamera::CInstantCamera(IPylonDevice* device, ECleanup cleanup) : CInstantCamera() { Attach(device, cleanup); }
 
 CInstantCamera::CInstantCamera(const char* deviceClass)
-    : m_deviceClass(deviceClass), m_impl(std::make_unique<Impl>(*this)) {}
+    : m_deviceClass(deviceClass), m_impl(std::make_shared<Impl>(*this)) {}
 
 CInstantCamera::~CInstantCamera() {
     ReleaseDevice();
     m_impl->ReleaseAllHandlers();
+    m_impl->ForgetCamera();
 }
 
 void CInstantCamera::BindFeatures(OrvSdk::IDevice* /*device*/) {}
@@ -179,7 +204,8 @@ void CInstantCamera::CheckAttachable(IPylonDevice* device, ECleanup cleanup) con
 }
 
 void CInstantCamera::Attach(IPylonDevice* device, ECleanup cleanup) {
-    Impl& impl = *m_impl;
+    const std::shared_ptr<Impl> kept = m_impl;  // outlives the camera, should a handler destroy it
+    Impl& impl = *kept;
     if (device && device == impl.m_device) {
         impl.m_deviceCleanup = cleanup;
         return;
@@ -196,7 +222,10 @@ void CInstantCamera::Attach(IPylonDevice* device, ECleanup cleanup) {
         throw;
     }
     if (!device) return;
-    impl.NotifyConfiguration(&CConfigurationEventHandler::OnAttach);
+    if (!impl.IsCameraAlive() || !impl.NotifyConfiguration(&CConfigurationEventHandler::OnAttach)) {
+        dropNewDevice();
+        return;
+    }
     OrvSdk::IDevice& runtimeDevice = device->RuntimeDevice();
     try {
         BindFeatures(&runtimeDevice);
@@ -222,8 +251,11 @@ void CInstantCamera::DestroyDevice() {
 }
 
 IPylonDevice* CInstantCamera::DetachDevice() {
-    if (!m_impl->m_device) return nullptr;
+    const std::shared_ptr<Impl> impl = m_impl;  // outlives the camera, should a handler destroy it
+    if (!impl->m_device) return nullptr;
     if (IsGrabbing()) StopGrabbing();
+    // A camera destroyed meanwhile has let go of the device as its destructor does.
+    if (!impl->IsCameraAlive()) return nullptr;
     return DetachStopped();
 }
 
@@ -264,17 +296,18 @@ OrvSdk::IDevice& CInstantCamera::AttachedDevice() const {
 
 void CInstantCamera::Open() {
     OrvSdk::IDevice& device = AttachedDevice();
-    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnOpen);
+    if (!m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnOpen)) return;
     device.Open();
     m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnOpened);
 }
 
 void CInstantCamera::Close() {
-    if (!m_impl->m_runtimeDevice) return;
+    const std::shared_ptr<Impl> impl = m_impl;  // outlives the camera, should a handler destroy it
+    if (!impl->m_runtimeDevice) return;
     if (IsGrabbing()) StopGrabbing();
-    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnClose);
-    m_impl->m_runtimeDevice->Close();
-    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnClosed);
+    if (!impl->IsCameraAlive() || !impl->NotifyConfiguration(&CConfigurationEventHandler::OnClose)) return;
+    impl->m_runtimeDevice->Close();
+    impl->NotifyConfiguration(&CConfigurationEventHandler::OnClosed);
 }
 
 bool CInstantCamera::IsOpen() const { return m_impl->m_runtimeDevice && m_impl->m_runtimeDevice->IsOpen(); }
@@ -299,7 +332,7 @@ void CInstantCamera::StartGrabbing(std::size_t maxImages, EGrabStrategy strategy
 
 void CInstantCamera::StartGrabbingWith(bool counted, std::uint64_t maxImages, EGrabStrategy strategy, EGrabLoop loop) {
     OrvSdk::IDevice& device = AttachedDevice();
-    m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStart);
+    if (!m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStart)) return;
     device.StartGrabbing(counted, maxImages, strategy, loop);
     m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStarted);
 }
@@ -308,7 +341,7 @@ void CInstantCamera::StopGrabbing() {
     OrvSdk::IDevice* device = m_impl->m_runtimeDevice;
     if (!device) return;
     const bool wasGrabbing = device->IsGrabbing();
-    if (wasGrabbing) m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStop);
+    if (wasGrabbing && !m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStop)) return;
     device->StopGrabbing();
     if (wasGrabbing) m_impl->NotifyConfiguration(&CConfigurationEventHandler::OnGrabStopped);
 }

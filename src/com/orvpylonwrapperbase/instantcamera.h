@@ -55,11 +55,11 @@ public:
     }
 
     void SetImageGrabbedCallback(ImageGrabbedCallback callback) override {
-        m_imageGrabbedCallback = std::move(callback);
+        *m_imageGrabbedCallback = std::move(callback);
     }
 
     void SetCameraDeviceRemovedCallback(CameraDeviceRemovedCallback callback) override {
-        m_cameraDeviceRemovedCallback = std::move(callback);
+        *m_cameraDeviceRemovedCallback = std::move(callback);
     }
 
     bool IsCameraDeviceRemoved() override {

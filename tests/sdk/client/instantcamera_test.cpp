@@ -376,5 +376,94 @@ TEST(InstantCameraRemoval, TheRemovalNoticeReachesEveryConfigurationHandlerOnce)
     EXPECT_TRUE(camera.IsCameraDeviceRemoved());
 }
 
+// Destroys the camera from inside the notification it is told, once the test has armed it
+// (the test's thread is done with the camera then), and goes on running there.
+class CameraDestroyer : public CImageEventHandler, public CConfigurationEventHandler {
+public:
+    CameraDestroyer(std::string when, std::unique_ptr<CBaslerGigEInstantCamera>& camera, Log& log)
+        : m_when(std::move(when)), m_camera(camera), m_log(log) {}
+    void OnImageGrabbed(CInstantCamera& /*camera*/, const CGrabResultPtr& /*result*/) override { Destroy("image"); }
+    void OnOpened(CInstantCamera& /*camera*/) override { Destroy("opened"); }
+    void OnGrabStop(CInstantCamera& /*camera*/) override { Destroy("grab stop"); }
+    void OnCameraDeviceRemoved(CInstantCamera& /*camera*/) override { Destroy("removed"); }
+
+    Recorder<int> armed;
+    Recorder<int> destroyed;
+
+private:
+    void Destroy(const std::string& notification) {
+        if (notification != m_when || !m_camera || !armed.WaitFor(1)) return;
+        m_camera.reset();
+        m_log.Add("destroyed in " + m_when + ", still running");
+        destroyed.Add();
+    }
+
+    const std::string m_when;
+    std::unique_ptr<CBaslerGigEInstantCamera>& m_camera;
+    Log& m_log;
+};
+
+// Through the grab and removal threads and inside the camera's own operations: the handlers
+// after the destroying one (a second registration of it included) are skipped, the operation
+// that notified touches the camera no more, and the device goes.
+TEST(InstantCameraDestruction, AHandlerMayDestroyTheCameraFromInsideAnyNotification) {
+    struct Case {
+        const char* when;
+        const char* serial;
+        bool onAnSdkThread;  // else inside the operation that drive calls
+        void (*drive)(CBaslerGigEInstantCamera& camera);
+    } const cases[] = {
+        {"opened", "41000021", false, [](CBaslerGigEInstantCamera& camera) { camera.Open(); }},
+        {"grab stop", "41000021", false,
+         [](CBaslerGigEInstantCamera& camera) {
+             camera.Open();
+             camera.StartGrabbing();
+             camera.Close();
+         }},
+        {"image", "41000021", true,
+         [](CBaslerGigEInstantCamera& camera) {
+             camera.Open();
+             camera.StartGrabbing();
+         }},
+        {"removed", "41000022", true,
+         [](CBaslerGigEInstantCamera& camera) {
+             camera.Open();
+             camera.StartGrabbing();
+         }},
+    };
+    for (const Case& c : cases) {
+        SdkSession session(FixturePath("client-grab.json"));
+        Log log;
+        std::unique_ptr<CBaslerGigEInstantCamera> camera;
+        CameraDestroyer destroyer(c.when, camera, log);
+        RecordingImageHandler imagesAfter("after", log);
+        RecordingConfiguration after("after", log);
+        camera = std::make_unique<CBaslerGigEInstantCamera>(CreateDevice(c.serial));
+        for (int registration = 0; registration < 2; ++registration) {
+            camera->RegisterImageEventHandler(&destroyer, RegistrationMode_Append, Cleanup_None);
+            camera->RegisterConfiguration(&destroyer, RegistrationMode_Append, Cleanup_None);
+        }
+        camera->RegisterImageEventHandler(&imagesAfter, RegistrationMode_Append, Cleanup_None);
+        camera->RegisterConfiguration(&after, RegistrationMode_Append, Cleanup_None);
+        if (!c.onAnSdkThread) destroyer.armed.Add();
+        c.drive(*camera);
+        if (c.onAnSdkThread) destroyer.armed.Add();
+        ASSERT_TRUE(destroyer.destroyed.WaitFor(1)) << c.when;
+        const std::vector<std::string> entries = log.Entries();
+        const auto destroyedAt =
+            std::find(entries.begin(), entries.end(), "destroyed in " + std::string(c.when) + ", still running");
+        ASSERT_NE(destroyedAt, entries.end()) << c.when;
+        // Destruction tells the handlers they are deregistered; then nothing reaches them.
+        ASSERT_GE(destroyedAt - entries.begin(), 2) << c.when;
+        EXPECT_EQ(std::vector<std::string>(destroyedAt - 2, destroyedAt),
+                  (std::vector<std::string>{"after deregistered", "after deregistered"}))
+            << c.when;
+        EXPECT_EQ(destroyedAt + 1, entries.end()) << c.when;
+        EXPECT_EQ(session.TraceLinesOf({"DestroyDevice"}),
+                  std::vector<std::string>{"DestroyDevice\t" + std::string(c.serial)})
+            << c.when;
+    }
+}
+
 }  // namespace
 }  // namespace Pylon
