@@ -55,6 +55,8 @@ public:
     virtual void StartGrabbing() = 0;
     virtual void StopGrabbing() = 0;
     virtual bool IsOpen() = 0;
+    // Each call registers the callbacks again (Close removes them); a call that fails takes
+    // back its own registrations, so that Open may be retried.
     virtual void Open() = 0;
     virtual void Close() = 0;
     virtual DeviceInfoWrapper& GetDeviceInfo() = 0;

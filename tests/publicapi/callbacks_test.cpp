@@ -73,4 +73,31 @@ TEST(CallbacksTest, TheCameraMayBeDestroyedFromInsideItsOwnCallback) {
     }
 }
 
+// An application that retries Open after "Device is busy" gets each image once.
+TEST(CallbacksTest, ImagesArriveOnceAfterOpenWasRetried) {
+    const CameraEmulation cameras = CameraEmulation::WithDescription(R"({ "devices": [
+        { "deviceClass": "BaslerGigE", "userDefinedName": "Busy",
+          "features": { "Width": { "value": 64 }, "Height": { "value": 48 } },
+          "faults": { "Open": { "message": "Device is busy", "times": 3 } } } ] })");
+    const std::unique_ptr<InstantCameraWrapperBase> camera = DetectCamera("Busy");
+    ASSERT_TRUE(camera);
+    Recorder<int> images;
+    camera->SetImageGrabbedCallback([&images](GrabResultWrapper& /*image*/) { images.Add(); });
+    int refusals = 0;
+    for (bool opened = false; !opened && refusals < 10;) {
+        try {
+            camera->Open();
+            opened = true;
+        } catch (const Orvane::COrvException& error) {
+            EXPECT_EQ(error.GetDescription(), L"Device is busy");
+            ++refusals;
+        }
+    }
+    EXPECT_EQ(refusals, 3);
+    camera->StartGrabbing(5);
+    ASSERT_TRUE(OrvTest::WaitUntil([&] { return !camera->IsGrabbing(); }));
+    camera->StopGrabbing();  // returns once the last image was delivered
+    EXPECT_EQ(images.Count(), 5U);
+}
+
 }  // namespace

@@ -92,13 +92,22 @@ public:
         return Guarded(ORV_SITE_IN(Family::kSourceFile, kIsOpen.text), [this] { return m_camera->IsOpen(); });
     }
 
-    // Registers again on every call, also when open; a failed SDK open leaves the
-    // registrations for Close to remove. The SDK never deletes the bridge (cleanup None).
+    // Registers again on every call, also when open. When a step fails, the registrations
+    // of this call are taken back before the error goes on, so that an application retrying
+    // after "Device is busy" gets each image once. The SDK never deletes the bridge (cleanup
+    // None).
     void Open() override {
         Guarded(ORV_SITE_IN(Family::kSourceFile, kOpen.text), [this] {
             m_camera->RegisterImageEventHandler(this, Pylon::RegistrationMode_Append, Pylon::Cleanup_None);
-            m_camera->RegisterConfiguration(this, Pylon::RegistrationMode_Append, Pylon::Cleanup_None);
-            m_camera->Open();
+            bool configurationRegistered = false;
+            try {
+                m_camera->RegisterConfiguration(this, Pylon::RegistrationMode_Append, Pylon::Cleanup_None);
+                configurationRegistered = true;
+                m_camera->Open();
+            } catch (...) {
+                TakeBackRegistrations(configurationRegistered);
+                throw;
+            }
         });
     }
 
@@ -165,6 +174,22 @@ private:
     ORV_CAMERA_GETTERS(ORV_CAMERA_GETTER_NAME)
 #undef ORV_CAMERA_GETTER_NAME
 #undef ORV_CAMERA_NAME
+
+    // After a failed Open: one registration of each part it made goes again. The error that
+    // ended Open is the one to report, so a failure here is passed over.
+    void TakeBackRegistrations(bool configurationRegistered) noexcept {
+        try {
+            static_cast<void>(m_camera->DeregisterImageEventHandler(this));
+        } catch (...) {
+            // Close removes what stays.
+        }
+        if (!configurationRegistered) return;
+        try {
+            static_cast<void>(m_camera->DeregisterConfiguration(this));
+        } catch (...) {
+            // Close removes what stays.
+        }
+    }
 
     template <typename Operation>
     decltype(auto) Guarded(const Diagnostics::SourceSite& site, Operation&& operation) {

@@ -324,22 +324,35 @@ TEST(InstantCameraOpenCloseTest, OpenTwiceRegistersTwiceAndCloseUnopenedStillDer
                     TraceLine({"RegisterConfiguration", serial, "1", "0"}), TraceLine({"Open", serial})));
 }
 
-TEST(InstantCameraOpenCloseTest, SdkFailureInOpenReachesTheCallerAndKeepsTheRegistrations) {
-    const EmulatedCameras cameras("camera-sdkfaults.json");
-    const std::string serial = "51000031";
-    const auto camera = cameras.Make<InstantCameraGigE>(serial);
-    const auto error = RaisedBy<COrvException>([&] { camera->Open(); });
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->GetCode(), COrvException::kGeneralError);
-    EXPECT_EQ(error->GetDescription(), L"Device is busy");
-    EXPECT_THAT(error->GetSource(), LocatedAt(L"InstantCameraGigE::Open", L"instantcameragige"));
-    EXPECT_FALSE(camera->IsOpen());
-    camera->Close();
-    EXPECT_THAT(cameras.TraceLinesOf(kRegistrationCalls),
-                ElementsAre(TraceLine({"RegisterImageEventHandler", serial, "1", "0"}),
-                            TraceLine({"RegisterConfiguration", serial, "1", "0"}), TraceLine({"Open", serial}),
-                            TraceLine({"DeregisterImageEventHandler", serial}),
-                            TraceLine({"DeregisterConfiguration", serial}), TraceLine({"Close", serial})));
+// A failed Open takes back the registrations it made, so that a retry registers once.
+TEST(InstantCameraOpenCloseTest, SdkFailureInOpenReachesTheCallerAndTakesBackItsRegistrations) {
+    struct Case {
+        const char* serial;
+        const wchar_t* description;
+        std::vector<std::string> calls;  // of the failed Open
+    } const cases[] = {
+        {"51000031",
+         L"Device is busy",
+         {TraceLine({"RegisterImageEventHandler", "51000031", "1", "0"}),
+          TraceLine({"RegisterConfiguration", "51000031", "1", "0"}), TraceLine({"Open", "51000031"}),
+          TraceLine({"DeregisterImageEventHandler", "51000031"}), TraceLine({"DeregisterConfiguration", "51000031"})}},
+        {"51000032",
+         L"Registration refused",
+         {TraceLine({"RegisterImageEventHandler", "51000032", "1", "0"}),
+          TraceLine({"RegisterConfiguration", "51000032", "1", "0"}),
+          TraceLine({"DeregisterImageEventHandler", "51000032"})}},
+    };
+    for (const Case& c : cases) {
+        const EmulatedCameras cameras("camera-sdkfaults.json");
+        const auto camera = cameras.Make<InstantCameraGigE>(c.serial);
+        const auto error = RaisedBy<COrvException>([&] { camera->Open(); });
+        ASSERT_TRUE(error.has_value()) << c.serial;
+        EXPECT_EQ(error->GetCode(), COrvException::kGeneralError);
+        EXPECT_EQ(error->GetDescription(), c.description);
+        EXPECT_THAT(error->GetSource(), LocatedAt(L"InstantCameraGigE::Open", L"instantcameragige"));
+        EXPECT_FALSE(camera->IsOpen());
+        EXPECT_EQ(cameras.TraceLinesOf(kRegistrationCalls), c.calls) << c.serial;
+    }
 }
 
 // Records when each callback goes and what the trace held by then.
