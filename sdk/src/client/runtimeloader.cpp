@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pylon/RuntimeLoadError.h>
@@ -50,21 +51,25 @@ std::string OwnModuleFolder() {
     return FolderOf(path);
 }
 
-// PATH in order (empty entries are skipped: they would mean the working folder), then the
-// module's own folder.
+bool IsAbsolute(const std::string& folder) { return !folder.empty() && folder[0] == '/'; }
+
+// The module's own folder first, where the package installs the runtime beside the client
+// code, then the folders of PATH in order. Only absolute folders: a relative or empty entry
+// names a folder below whatever the working folder happens to be, which the user may not own.
 std::vector<std::string> SearchFolders() {
     std::vector<std::string> folders;
+    const std::string own = OwnModuleFolder();
+    if (IsAbsolute(own)) folders.push_back(own);
     // The SDK writes no environment variable; it reads this one under its own lock.
     if (const char* path = std::getenv("PATH")) {  // NOLINT(concurrency-mt-unsafe)
         const std::string list = path;
         for (std::size_t start = 0; start <= list.size();) {
             const std::size_t end = std::min(list.find(':', start), list.size());
-            if (end > start) folders.push_back(list.substr(start, end - start));
+            std::string folder = list.substr(start, end - start);
+            if (IsAbsolute(folder)) folders.push_back(std::move(folder));
             start = end + 1;
         }
     }
-    const std::string own = OwnModuleFolder();
-    if (!own.empty()) folders.push_back(own);
     return folders;
 }
 

@@ -5,8 +5,9 @@
 
 namespace OrvSdk::Client {
 
-// Loads the runtime library at the first call: libOrvCameraSdk.so from the folders of PATH
-// in order, then from the folder of the module that holds this client code. Raises
+// Loads the runtime library at the first call: libOrvCameraSdk.so from the folder of the
+// module that holds this client code, then from the absolute folders of PATH in order
+// (relative and empty entries are never searched). Raises
 // Pylon::RuntimeLibraryNotFound or Pylon::RuntimeEntryPointNotFound; a failed load is tried
 // again at the next call, a loaded runtime stays loaded for the process.
 IRuntime& Runtime();

@@ -1,16 +1,21 @@
-// The first SDK call loads the runtime library; this program starts without it on PATH, and
-// once loaded the runtime stays loaded for the process, so the steps run in one test.
+// The first SDK call loads the runtime library: from this program's own folder first, then
+// from the absolute folders of PATH in order. The program starts in a folder of its own
+// without the runtime, and once loaded the runtime stays loaded for the process, so the steps
+// run in one test.
 #include <pylon/RuntimeLoadError.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <pylon/PylonIncludes.h>
 
 namespace Pylon {
 namespace {
+
+namespace fs = std::filesystem;
 
 template <typename Exception>
 Exception FailureOfTheFirstCall() {
@@ -26,25 +31,42 @@ Exception FailureOfTheFirstCall() {
     return Exception("");
 }
 
-TEST(RuntimeLoader, FailsUntilTheLibraryIsFoundThenStaysLoaded) {
+const std::string kRuntimeName = "libOrvCameraSdk.so";
+
+TEST(RuntimeLoader, SearchesItsOwnFolderThenTheAbsoluteFoldersOfPath) {
+    const fs::path ownFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path besideProgram = ownFolder / kRuntimeName;
+    fs::remove(besideProgram);  // left by an interrupted run
     const std::string systemPath = "/usr/bin:/bin";
-    setenv("PATH", systemPath.c_str(), 1);
+
+    // Relative and empty entries would be searched below the working folder, where the
+    // runtime is: they are passed over.
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(ORV_SDK_LIB_DIR);
+    setenv("PATH", (".::" + systemPath + ":").c_str(), 1);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const RuntimeLibraryNotFound error = FailureOfTheFirstCall<RuntimeLibraryNotFound>();
         EXPECT_EQ(error.GetCode(), 0xC06D007Eu);
-        const std::string text = error.what();
-        EXPECT_NE(text.find("libOrvCameraSdk.so"), std::string::npos) << text;
-        EXPECT_NE(text.find("/usr/bin, /bin, "), std::string::npos) << text;
+        EXPECT_EQ(std::string(error.what()), "The SDK runtime library " + kRuntimeName + " was not found; searched: " +
+                                                 ownFolder.string() + ", /usr/bin, /bin");
     }
+    fs::current_path(workingFolder);
     EXPECT_THROW(PylonInitialize(), RuntimeLibraryNotFound);
     EXPECT_THROW(CTlFactory::GetInstance().CreateFirstDevice(), RuntimeLibraryNotFound);
 
+    // The first folder that holds a library of the name decides, found in PATH order ...
     for (const char* folder : {ORV_NO_ENTRY_RUNTIME_DIR, ORV_REFUSING_RUNTIME_DIR}) {
         setenv("PATH", (std::string(folder) + ":" + ORV_SDK_LIB_DIR).c_str(), 1);
         const RuntimeEntryPointNotFound error = FailureOfTheFirstCall<RuntimeEntryPointNotFound>();
         EXPECT_EQ(error.GetCode(), 0xC06D007Fu);
         EXPECT_NE(std::string(error.what()).find(folder), std::string::npos) << error.what();
     }
+    // ... and the program's own folder before every folder of PATH.
+    fs::create_symlink(fs::path(ORV_REFUSING_RUNTIME_DIR) / kRuntimeName, besideProgram);
+    setenv("PATH", ORV_SDK_LIB_DIR, 1);
+    const RuntimeEntryPointNotFound error = FailureOfTheFirstCall<RuntimeEntryPointNotFound>();
+    EXPECT_NE(std::string(error.what()).find(besideProgram.string()), std::string::npos) << error.what();
+    fs::remove(besideProgram);
 
     setenv("PATH", (std::string(ORV_SDK_LIB_DIR) + ":" + systemPath).c_str(), 1);
     unsigned int version[4] = {};
