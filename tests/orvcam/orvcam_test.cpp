@@ -522,7 +522,7 @@ TEST_F(OrvcamTest, UsageErrorsLeaveTheCameraAlone) {
         std::vector<std::string> arguments;
         std::string mentioned;  // in the message: what would have been accepted
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"grab", "--count", "1", "--set", "Bogus=1"}, "PixelFormat, BalanceWhiteAuto"},
         {{"grab", "--count", "1", "--set", "PixelFormat=Mono12"}, "Mono8, YUV422Packed"},
         {{"grab", "--count", "1", "--set", "AcquisitionFrameRateEnable=yes"}, "true, false, 1, 0"},
@@ -534,11 +534,17 @@ TEST_F(OrvcamTest, UsageErrorsLeaveTheCameraAlone) {
         {{"bench", "--set", "Gain=2"}, "GainRaw"},
         {{"language", "fr"}, "fr"},
     };
+    // Durations: finite, and small enough for the clock (a NaN or 1e300 would not convert).
+    for (const char* seconds : {"nan", "inf", "-inf", "1e300", "-1", "0x1p70", "1e10"}) {
+        cases.push_back({{"grab", "--count", "1", "--timeout", seconds}, "--timeout: seconds from 0 to 1000000000"});
+        cases.push_back({{"bench", "--seconds", seconds}, "--seconds: seconds above 0 up to 1000000000"});
+    }
+    cases.push_back({{"bench", "--seconds", "0"}, "--seconds: seconds above 0 up to 1000000000"});
     for (const Case& test : cases) {
         std::vector<std::string> arguments = test.arguments;
         arguments.push_back("--emulate=" + kCameras);
         const Result result = Run(arguments);
-        EXPECT_EQ(result.exitCode, 2) << arguments[0] << " " << arguments.back() << "\n" << Describe(result);
+        EXPECT_EQ(result.exitCode, 2) << arguments[arguments.size() - 2] << "\n" << Describe(result);
         EXPECT_NE(result.err.find(test.mentioned), std::string::npos) << result.err;
         EXPECT_EQ(ReadFileText(Trace()).find("Open"), std::string::npos) << ReadFileText(Trace());
     }

@@ -16,6 +16,7 @@
 #include "interruption.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "progressbar.h"
+#include "secondsoption.h"
 
 namespace OrvCam {
 namespace {
@@ -81,7 +82,7 @@ Command AddBenchCommand(CLI::App& app) {
     auto options = std::make_shared<BenchOptions>();
     AddCameraOptions(*parser, options->camera);
     parser->add_option("-t,--seconds", options->seconds, "How long to grab")
-        ->check(CLI::PositiveNumber)
+        ->check(SecondsValidator(false))
         ->default_str("5");
     parser
         ->add_option("-s,--set", options->settings,

@@ -20,6 +20,7 @@
 #include "interruption.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "progressbar.h"
+#include "secondsoption.h"
 
 namespace OrvCam {
 namespace {
@@ -207,7 +208,7 @@ Command AddGrabCommand(CLI::App& app) {
     parser
         ->add_option("--timeout", options->timeout,
                      "Give up when no image arrives for this many seconds; 0 waits forever")
-        ->check(CLI::NonNegativeNumber)
+        ->check(SecondsValidator(true))
         ->default_str("10");
     parser->footer(
         "Examples:\n"
