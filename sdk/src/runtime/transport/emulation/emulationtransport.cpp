@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/devicefilter.h"
+#include "runtime/emulationhooks.h"
 #include "runtime/transport/emulation/description.h"
 #include "runtime/transport/emulation/emulateddevice.h"
 
@@ -20,11 +21,11 @@ namespace {
 constexpr const char* kEmulationVariable = "ORV_CAMERA_EMULATION";
 constexpr const char* kBuiltInSet = "default";
 
-class EmulationTransport final : public ITransport {
+class EmulationTransport final : public ITransport, public IEmulationHooks {
 public:
     const char* GetName() const override { return "Emulation"; }
 
-    void Start(Trace& trace) override {
+    void Start() override {
         // The SDK writes no environment variable; it reads this one under its own lock.
         const char* setting = std::getenv(kEmulationVariable);  // NOLINT(concurrency-mt-unsafe)
         if (setting == nullptr || *setting == '\0') return;
@@ -33,7 +34,7 @@ public:
         std::vector<std::shared_ptr<EmulatedCamera>> cameras;
         cameras.reserve(description.devices.size());
         for (const DeviceDescription& device : description.devices) {
-            cameras.push_back(std::make_shared<EmulatedCamera>(device, trace));
+            cameras.push_back(std::make_shared<EmulatedCamera>(device));
         }
         auto runtimeFaults = std::make_unique<FaultTable>(description.faults);
         // The initialisation fails once the description is known to be sound; nothing is kept.
@@ -49,10 +50,14 @@ public:
         m_runtimeFaults.reset();
     }
 
-    bool GetVersionOverride(std::uint32_t (&version)[4]) const override {
+    bool GetImposedVersion(std::uint32_t (&version)[4]) const override {
         if (!m_version) return false;
         for (std::size_t field = 0; field < 4; ++field) version[field] = (*m_version)[field];
         return true;
+    }
+
+    IClientCallFaults* ClientCallFaultsOf(ITransportDevice& device) override {
+        return dynamic_cast<EmulatedDevice*>(&device);
     }
 
     std::vector<DeviceProperties> Enumerate() override {
@@ -81,6 +86,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ITransport> MakeEmulationTransport() { return std::make_unique<EmulationTransport>(); }
+EmulationTransportWithHooks MakeEmulationTransport() {
+    auto transport = std::make_unique<EmulationTransport>();
+    IEmulationHooks* hooks = transport.get();
+    return {std::move(transport), hooks};
+}
 
 }  // namespace OrvSdk::Emulation
