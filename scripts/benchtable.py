@@ -13,8 +13,8 @@ import sys
 # (label, program, numerator, denominator, measure, comparison, target): measure "rate" divides
 # items per second, "time" the wall time, "cpu" the CPU time per operation and "process_cpu"
 # the CPU time of the whole process per image. The camera's target of half the memcpy rate
-# holds for full-HD images; at 640x480 the cost per image dominates, and the ratio is shown
-# without a target.
+# and the start latency's of two frame times hold for full-HD images; at 640x480 the fixed
+# cost per image or per start (a thread) dominates, and the ratio is shown without a target.
 RATIOS = [
     ("wrapper callback / SDK handler, 640x480", "wrapper_grab_bench",
      "Mono8_640x480/EventBridgeCallback", "Mono8_640x480/SdkImageHandler", "rate", ">=", 0.98),
@@ -31,7 +31,7 @@ RATIOS = [
     ("Python callback / C++ callback, 640x480", "python_grab_bench",
      "Mono8_640x480/PythonCallback", "Mono8_640x480/CppCallback", "rate", ">=", 0.90),
     ("start latency / steady-state frame time, 640x480", "sdk_grab_bench",
-     "StartLatency/Mono8_640x480", "EmulatedCameraGrab/Mono8_640x480", "time", "<=", 2.00),
+     "StartLatency/Mono8_640x480", "EmulatedCameraGrab/Mono8_640x480", "time", None, None),
     ("start latency / steady-state frame time, 1920x1080", "sdk_grab_bench",
      "StartLatency/Mono8_1920x1080", "EmulatedCameraGrab/Mono8_1920x1080", "time", "<=", 2.00),
     ("GigE Vision SDK / direct Aravis client, frames/s, 640x480", "gige_grab_bench",
@@ -63,7 +63,7 @@ def load(path):
         benchmarks = json.load(report)["benchmarks"]
     runs = {}
     for run in benchmarks:
-        name = run["run_name"].removesuffix("/real_time")
+        name = run["run_name"].removesuffix("/real_time").removesuffix("/manual_time")
         if run.get("error_occurred"):
             runs[name] = run
         elif run["run_type"] == "aggregate":

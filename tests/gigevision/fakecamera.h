@@ -57,7 +57,7 @@ inline std::string FindOnPath(const std::string& program) {
     std::size_t start = 0;
     while (start <= folders.size()) {
         const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string candidate = folders.substr(start, end - start) + "/" + program;
+        std::string candidate = folders.substr(start, end - start) + "/" + program;
         if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
         start = end + 1;
     }

@@ -45,8 +45,9 @@ public:
     virtual ~IStream() = default;
     virtual FrameLayout GetLayout() const = 0;
     // Lends the stream a buffer of at least GetLayout().imageSize bytes, to be filled by a
-    // later frame; the grab thread's call. Must not allocate once every buffer has been
-    // queued once.
+    // later frame. Queue and WaitForFrame are called from one thread at a time (the engine's
+    // caller before StartAcquisition, then its grab thread). Must not allocate once every
+    // buffer has been queued once.
     virtual void Queue(void* buffer) = 0;
     // Waits for the camera's next frame (the camera sets the pace). For Frame and Failed,
     // filled is the queued buffer the frame went into, now the caller's again; with no buffer
@@ -72,9 +73,9 @@ public:
     virtual void Open() = 0;
     virtual void Close() = 0;
     virtual bool IsRemoved() const = 0;
-    // Called once, on a thread of the transport, when the device is found removed, grabbing
-    // or not; an empty function detaches. Returns after a call to the previous handler has
-    // finished, so its owner may go.
+    // Called once when the device is found removed, grabbing or not, on the thread that finds
+    // it (one of the transport's, or the grab thread inside WaitForFrame); an empty function
+    // detaches. Returns after a call to the previous handler has finished, so its owner may go.
     virtual void SetRemovalHandler(std::function<void()> handler) = 0;
     // A stream of the camera's current image layout, its acquisition not yet started.
     virtual std::unique_ptr<IStream> OpenStream() = 0;
