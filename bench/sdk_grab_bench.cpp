@@ -5,12 +5,15 @@
 // before (target: within two frame times of the steady state).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <GenICam/GenericException.h>
 
@@ -122,13 +125,24 @@ void StartLatency(benchmark::State& state, const char* serial) {
         device->StartGrabbing(true, 1, 0, 0);
         receiver.WaitForArrival();
         device->StopGrabbing();
+        // On a loaded machine a few starts wait milliseconds for the scheduler to wake a thread,
+        // which moves the mean; the median shows what a start costs.
+        std::vector<double> latencies;
+        latencies.reserve(1 << 16);
         for (auto _ : state) {
             receiver.Reset();
             const FirstImageReceiver::Clock::time_point start = FirstImageReceiver::Clock::now();
             device->StartGrabbing(true, 1, 0, 0);
             const FirstImageReceiver::Clock::time_point arrival = receiver.WaitForArrival();
-            state.SetIterationTime(std::chrono::duration<double>(arrival - start).count());
+            const double latency = std::chrono::duration<double>(arrival - start).count();
+            state.SetIterationTime(latency);
+            if (latencies.size() < latencies.capacity()) latencies.push_back(latency);
             device->StopGrabbing();
+        }
+        if (!latencies.empty()) {
+            const auto middle = latencies.begin() + static_cast<std::ptrdiff_t>(latencies.size() / 2);
+            std::nth_element(latencies.begin(), middle, latencies.end());
+            state.counters["median_latency_ns"] = *middle * 1e9;
         }
     } catch (const GenICam::GenericException& error) {
         state.SkipWithError(error.what());

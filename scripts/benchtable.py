@@ -11,8 +11,9 @@ import os
 import sys
 
 # (label, program, numerator, denominator, measure, comparison, target): measure "rate" divides
-# items per second, "time" the wall time, "cpu" the CPU time per operation and "process_cpu"
-# the CPU time of the whole process per image. The camera's target of half the memcpy rate
+# items per second, "time" the wall time, "cpu" the CPU time per operation, "process_cpu"
+# the CPU time of the whole process per image, and "median_latency" the median start latency
+# over the steady-state wall time per image. The camera's target of half the memcpy rate
 # and the start latency's of two frame times hold for full-HD images; at 640x480 the fixed
 # cost per image or per start (a thread) dominates, and the ratio is shown without a target.
 RATIOS = [
@@ -31,9 +32,9 @@ RATIOS = [
     ("Python callback / C++ callback, 640x480", "python_grab_bench",
      "Mono8_640x480/PythonCallback", "Mono8_640x480/CppCallback", "rate", ">=", 0.90),
     ("start latency / steady-state frame time, 640x480", "sdk_grab_bench",
-     "StartLatency/Mono8_640x480", "EmulatedCameraGrab/Mono8_640x480", "time", None, None),
+     "StartLatency/Mono8_640x480", "EmulatedCameraGrab/Mono8_640x480", "median_latency", None, None),
     ("start latency / steady-state frame time, 1920x1080", "sdk_grab_bench",
-     "StartLatency/Mono8_1920x1080", "EmulatedCameraGrab/Mono8_1920x1080", "time", "<=", 2.00),
+     "StartLatency/Mono8_1920x1080", "EmulatedCameraGrab/Mono8_1920x1080", "median_latency", "<=", 2.00),
     ("GigE Vision SDK / direct Aravis client, frames/s, 640x480", "gige_grab_bench",
      "Mono8_640x480/GigEVisionSdk", "Mono8_640x480/DirectAravis", "rate", ">=", 1.00),
     ("GigE Vision SDK / direct Aravis client, frames/s, 1920x1080", "gige_grab_bench",
@@ -106,10 +107,14 @@ def benchmark_row(program, name, run):
     if run.get("error_occurred"):
         return [program, name, "error: " + run.get("error_message", ""), "", "", "", ""]
     allocations = run.get("allocs_per_image")
+    median = run.get("median_latency_ns")
     # Grab rows: the CPU time of every thread of the process per image, not the main thread's.
     process_cpu = run.get("process_cpu_ns_per_image")
     cpu = duration(nanoseconds(run, "cpu_time")) if process_cpu is None else duration(process_cpu) + " (process)"
-    return [program, name, duration(nanoseconds(run, "real_time")), cpu, throughput(run),
+    time = duration(nanoseconds(run, "real_time"))
+    if median is not None:
+        time += f" (median {duration(median)})"
+    return [program, name, time, cpu, throughput(run),
             "" if allocations is None else f"{allocations:.3g}", ""]
 
 
@@ -118,6 +123,8 @@ def measure(run, kind):
         return run["items_per_second"]
     if kind == "process_cpu":
         return run["process_cpu_ns_per_image"]
+    if kind == "median_latency":
+        return run.get("median_latency_ns", nanoseconds(run, "real_time"))
     return nanoseconds(run, "cpu_time" if kind == "cpu" else "real_time")
 
 
