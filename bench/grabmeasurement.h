@@ -1,14 +1,20 @@
 // What the grab benchmarks share: counting images as a receiver gets them, measuring the
-// steady state of a grabbing camera, and the memcpy bound for the same bytes.
+// steady state of a grabbing camera (rate, CPU time of the whole process per image, heap
+// allocations per image), and the memcpy bound for the same bytes.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +24,30 @@
 namespace OrvBench {
 
 inline constexpr std::uint64_t kImagesPerBatch = 64;
+// The grab engine's pool: the memcpy bound writes into as many buffers, in turn.
+inline constexpr std::size_t kEngineBufferCount = 10;
+inline constexpr std::size_t kPageSize = 4096;
+
+// CPU time of every thread of the process (the grab threads of the SDK and of Aravis, not only
+// the benchmark's), in nanoseconds.
+inline std::uint64_t ProcessCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000U + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+struct FreeAligned {
+    void operator()(unsigned char* buffer) const { std::free(buffer); }
+};
+using AlignedBuffer = std::unique_ptr<unsigned char, FreeAligned>;
+
+// A page-aligned buffer, every page touched.
+inline AlignedBuffer PageAlignedBuffer(std::size_t size, unsigned char fill) {
+    const std::size_t rounded = (size + kPageSize - 1) / kPageSize * kPageSize;
+    AlignedBuffer buffer(static_cast<unsigned char*>(std::aligned_alloc(kPageSize, rounded)));
+    if (buffer) std::memset(buffer.get(), fill, rounded);
+    return buffer;
+}
 
 // Touches the last byte of each image, counts it and wakes the benchmark at its target.
 class ImageCounter {
@@ -60,21 +90,36 @@ inline void MeasureGrab(benchmark::State& state, ImageCounter& counter, std::uin
     }
     const std::uint64_t allocationsBefore = AllocationCount();
     const std::uint64_t imagesBefore = counter.Images();
+    const std::uint64_t cpuBefore = ProcessCpuNanoseconds();
     while (state.KeepRunningBatch(kImagesPerBatch)) counter.WaitForMore(kImagesPerBatch);
+    const std::uint64_t cpu = ProcessCpuNanoseconds() - cpuBefore;
     const std::uint64_t images = counter.Images() - imagesBefore;
     const std::uint64_t allocations = AllocationCount() - allocationsBefore;
 
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(imageSize));
     state.counters["allocs_per_image"] = static_cast<double>(allocations) / static_cast<double>(images);
+    state.counters["process_cpu_ns_per_image"] = static_cast<double>(cpu) / static_cast<double>(images);
 }
 
-// The bound: copying the image's bytes once.
+// The bound: copying the image's bytes once, from a page-aligned frame into a ring of as many
+// page-aligned buffers as the grab engine has (buffers whose spacing modulo a page is odd make
+// the C library's copy many times slower and the bound meaningless).
 inline void MemcpyImage(benchmark::State& state, std::uint64_t imageSize) {
-    const std::vector<unsigned char> source(imageSize, 0x5A);
-    std::vector<unsigned char> target(imageSize);
+    const auto size = static_cast<std::size_t>(imageSize);
+    const AlignedBuffer source = PageAlignedBuffer(size, 0x5A);
+    std::vector<AlignedBuffer> ring;
+    for (std::size_t index = 0; index < kEngineBufferCount; ++index) ring.push_back(PageAlignedBuffer(size, 0));
+    for (const AlignedBuffer& buffer : ring) {
+        if (!buffer || !source) {
+            state.SkipWithError("the buffers cannot be allocated");
+            return;
+        }
+    }
+    std::size_t next = 0;
     for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), imageSize);
+        std::memcpy(ring[next].get(), source.get(), size);
+        next = (next + 1) % kEngineBufferCount;
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());

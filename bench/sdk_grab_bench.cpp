@@ -1,11 +1,19 @@
 // Frames per second that an emulated camera delivers to an image receiver with no pacing, beside
 // memcpy of the same bytes per frame, and the heap allocations per image in steady state (the
-// global operator new of this program counts them; the target is 0).
+// global operator new of this program counts them; the target is 0). And the start latency:
+// the time from StartGrabbing(1) to the image in the receiver on an open camera that grabbed
+// before (target: within two frame times of the steady state).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <GenICam/GenericException.h>
 
@@ -70,6 +78,80 @@ void EmulatedCameraGrab(benchmark::State& state, const char* serial, std::uint64
 }
 BENCHMARK_CAPTURE(EmulatedCameraGrab, Mono8_640x480, "41000001", std::uint64_t{640} * 480)->UseRealTime();
 BENCHMARK_CAPTURE(EmulatedCameraGrab, Mono8_1920x1080, "41000002", std::uint64_t{1920} * 1080)->UseRealTime();
+
+// Notes when the first image of a start arrives.
+class FirstImageReceiver final : public OrvSdk::IDeviceEvents {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void OnImageGrabbed(const OrvSdk::GrabResultData& /*result*/) override {
+        const Clock::time_point now = Clock::now();
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_arrived) return;
+        m_arrived = true;
+        m_arrival = now;
+        m_changed.notify_all();
+    }
+    void OnDeviceRemoved() override {}
+
+    void Reset() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_arrived = false;
+    }
+    Clock::time_point WaitForArrival() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_arrived; });
+        return m_arrival;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_arrived = false;
+    Clock::time_point m_arrival;
+};
+
+void StartLatency(benchmark::State& state, const char* serial) {
+    setenv("ORV_CAMERA_EMULATION", kDescription, 1);
+    OrvSdk::IRuntime* runtime = OrvSdkRuntimeEntry(OrvSdk::kRuntimeInterfaceVersion);
+    FirstImageReceiver receiver;
+    OrvSdk::IDevice* device = nullptr;
+    try {
+        runtime->Initialize();
+        device = runtime->CreateDevice({{"SerialNumber", serial}});
+        device->SetEvents(&receiver);
+        device->Open();
+        // The application's first start sizes the engine's buffers; the restarts are measured.
+        device->StartGrabbing(true, 1, 0, 0);
+        receiver.WaitForArrival();
+        device->StopGrabbing();
+        // On a loaded machine a few starts wait milliseconds for the scheduler to wake a thread,
+        // which moves the mean; the median shows what a start costs.
+        std::vector<double> latencies;
+        latencies.reserve(1 << 16);
+        for (auto _ : state) {
+            receiver.Reset();
+            const FirstImageReceiver::Clock::time_point start = FirstImageReceiver::Clock::now();
+            device->StartGrabbing(true, 1, 0, 0);
+            const FirstImageReceiver::Clock::time_point arrival = receiver.WaitForArrival();
+            const double latency = std::chrono::duration<double>(arrival - start).count();
+            state.SetIterationTime(latency);
+            if (latencies.size() < latencies.capacity()) latencies.push_back(latency);
+            device->StopGrabbing();
+        }
+        if (!latencies.empty()) {
+            const auto middle = latencies.begin() + static_cast<std::ptrdiff_t>(latencies.size() / 2);
+            std::nth_element(latencies.begin(), middle, latencies.end());
+            state.counters["median_latency_ns"] = *middle * 1e9;
+        }
+    } catch (const GenICam::GenericException& error) {
+        state.SkipWithError(error.what());
+    }
+    if (device != nullptr) runtime->DestroyDevice(device);
+    runtime->Terminate();
+}
+BENCHMARK_CAPTURE(StartLatency, Mono8_640x480, "41000001")->UseManualTime();
+BENCHMARK_CAPTURE(StartLatency, Mono8_1920x1080, "41000002")->UseManualTime();
 
 // The bound: copying the frame's bytes once.
 void MemcpyFrame(benchmark::State& state, std::uint64_t imageSize) { OrvBench::MemcpyImage(state, imageSize); }

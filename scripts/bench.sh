@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the benchmark programs of the release preset, runs each
 # briefly (five repetitions, the median reported) and prints one Markdown table of the results
-# and the ratios of the speed targets.
+# and the ratios of the speed targets. The GigE Vision benchmark runs inside a network namespace
+# that has only lo (tests/gigevision/innetns.sh), with its fake camera; where none can be made
+# it is left out.
 # Usage: scripts/bench.sh [seconds per benchmark and repetition]   (default 0.2)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,9 +24,18 @@ for program in "${programs[@]}"; do
   # alike; the string lookups keep their order, the first must run before a language is stored.
   order=(--benchmark_enable_random_interleaving=true)
   [ "$name" = stringresource_bench ] && order=()
+  # Discovery and the fake camera never leave a namespace of only lo.
+  runner=()
+  [ "$name" = gige_grab_bench ] && runner=(bash tests/gigevision/innetns.sh)
   echo "running $name" >&2
-  "$program" --benchmark_min_time="$min_time" --benchmark_repetitions=5 "${order[@]}" \
-    --benchmark_report_aggregates_only=true --benchmark_format=json > "$reports/$name.json"
+  status=0
+  "${runner[@]}" "$program" --benchmark_min_time="$min_time" --benchmark_repetitions=5 "${order[@]}" \
+    --benchmark_report_aggregates_only=true --benchmark_format=json > "$reports/$name.json" || status=$?
+  if [ "$status" -eq 77 ]; then
+    echo "skipped $name: it needs a network namespace and the fake camera (aravis-tools)" >&2
+    continue
+  fi
+  [ "$status" -eq 0 ] || exit "$status"
   report_files+=("$reports/$name.json")
 done
 # The Python callback beside a C++ callback in one process (Debian's interpreter).

@@ -11,9 +11,11 @@ import os
 import sys
 
 # (label, program, numerator, denominator, measure, comparison, target): measure "rate" divides
-# items per second, "time" the wall time and "cpu" the CPU time per operation. The camera's
-# target of half the memcpy rate holds for full-HD images; at 640x480 the cost per image
-# dominates, and the ratio is shown without a target.
+# items per second, "time" the wall time, "cpu" the CPU time per operation, "process_cpu"
+# the CPU time of the whole process per image, and "median_latency" the median start latency
+# over the steady-state wall time per image. The camera's target of half the memcpy rate
+# and the start latency's of two frame times hold for full-HD images; at 640x480 the fixed
+# cost per image or per start (a thread) dominates, and the ratio is shown without a target.
 RATIOS = [
     ("wrapper callback / SDK handler, 640x480", "wrapper_grab_bench",
      "Mono8_640x480/EventBridgeCallback", "Mono8_640x480/SdkImageHandler", "rate", ">=", 0.98),
@@ -29,10 +31,27 @@ RATIOS = [
      "EmulatedCameraGrab/Mono8_1920x1080", "MemcpyFrame/Mono8_1920x1080", "rate", ">=", 0.50),
     ("Python callback / C++ callback, 640x480", "python_grab_bench",
      "Mono8_640x480/PythonCallback", "Mono8_640x480/CppCallback", "rate", ">=", 0.90),
+    ("start latency / steady-state frame time, 640x480", "sdk_grab_bench",
+     "StartLatency/Mono8_640x480", "EmulatedCameraGrab/Mono8_640x480", "median_latency", None, None),
+    ("start latency / steady-state frame time, 1920x1080", "sdk_grab_bench",
+     "StartLatency/Mono8_1920x1080", "EmulatedCameraGrab/Mono8_1920x1080", "median_latency", "<=", 2.00),
+    ("GigE Vision SDK / direct Aravis client, frames/s, 640x480", "gige_grab_bench",
+     "Mono8_640x480/GigEVisionSdk", "Mono8_640x480/DirectAravis", "rate", ">=", 1.00),
+    ("GigE Vision SDK / direct Aravis client, frames/s, 1920x1080", "gige_grab_bench",
+     "Mono8_1920x1080/GigEVisionSdk", "Mono8_1920x1080/DirectAravis", "rate", ">=", 1.00),
+    ("GigE Vision SDK / direct Aravis client, process CPU per frame, 640x480", "gige_grab_bench",
+     "Mono8_640x480/GigEVisionSdk", "Mono8_640x480/DirectAravis", "process_cpu", "<=", 1.10),
+    ("GigE Vision SDK / direct Aravis client, process CPU per frame, 1920x1080", "gige_grab_bench",
+     "Mono8_1920x1080/GigEVisionSdk", "Mono8_1920x1080/DirectAravis", "process_cpu", "<=", 1.10),
     ("parameter object / SDK member, time per read", "wrapper_feature_bench",
      "BM_WidthReadThroughIntegerWrapper", "BM_WidthReadOnTheSdkMember", "time", "<=", 1.10),
     ("cached string lookup, CPU per call on 8 threads / 1 thread", "stringresource_bench",
      "BM_LoadStringResourceCached/threads:8", "BM_LoadStringResourceCached/threads:1", "cpu", "<=", 1.00),
+]
+
+# (label, program, benchmark, limit in nanoseconds of wall time per operation).
+LIMITS = [
+    ("GigE Vision detection of one camera by address", "gige_grab_bench", "Detection/ByAddress", 50e6),
 ]
 
 COMPARISONS = {">=": operator.ge, "<=": operator.le}
@@ -45,7 +64,7 @@ def load(path):
         benchmarks = json.load(report)["benchmarks"]
     runs = {}
     for run in benchmarks:
-        name = run["run_name"].removesuffix("/real_time")
+        name = run["run_name"].removesuffix("/real_time").removesuffix("/manual_time")
         if run.get("error_occurred"):
             runs[name] = run
         elif run["run_type"] == "aggregate":
@@ -88,13 +107,24 @@ def benchmark_row(program, name, run):
     if run.get("error_occurred"):
         return [program, name, "error: " + run.get("error_message", ""), "", "", "", ""]
     allocations = run.get("allocs_per_image")
-    return [program, name, duration(nanoseconds(run, "real_time")), duration(nanoseconds(run, "cpu_time")),
-            throughput(run), "" if allocations is None else f"{allocations:.3g}", ""]
+    median = run.get("median_latency_ns")
+    # Grab rows: the CPU time of every thread of the process per image, not the main thread's.
+    process_cpu = run.get("process_cpu_ns_per_image")
+    cpu = duration(nanoseconds(run, "cpu_time")) if process_cpu is None else duration(process_cpu) + " (process)"
+    time = duration(nanoseconds(run, "real_time"))
+    if median is not None:
+        time += f" (median {duration(median)})"
+    return [program, name, time, cpu, throughput(run),
+            "" if allocations is None else f"{allocations:.3g}", ""]
 
 
 def measure(run, kind):
     if kind == "rate":
         return run["items_per_second"]
+    if kind == "process_cpu":
+        return run["process_cpu_ns_per_image"]
+    if kind == "median_latency":
+        return run.get("median_latency_ns", nanoseconds(run, "real_time"))
     return nanoseconds(run, "cpu_time" if kind == "cpu" else "real_time")
 
 
@@ -112,6 +142,16 @@ def ratio_row(reports, label, program, numerator, denominator, kind, comparison,
     return [program, "ratio: " + label, "", "", "", "", text]
 
 
+def limit_row(reports, label, program, name, limit):
+    run = reports.get(program, {}).get(name)
+    if run is None or run.get("error_occurred"):
+        text = "not measured"
+    else:
+        met = nanoseconds(run, "real_time") < limit
+        text = f"{duration(nanoseconds(run, 'real_time'))} (target < {duration(limit)}: {'met' if met else 'MISSED'})"
+    return [program, "limit: " + label, "", "", "", "", text]
+
+
 def main(paths):
     if not paths:
         sys.exit(__doc__)
@@ -119,6 +159,7 @@ def main(paths):
     header = ["Program", "Benchmark", "Time/op", "CPU/op", "Throughput", "Allocs/image", "Ratio"]
     rows = [benchmark_row(program, name, run) for program, runs in reports.items() for name, run in runs.items()]
     rows += [ratio_row(reports, *ratio) for ratio in RATIOS]
+    rows += [limit_row(reports, *limit) for limit in LIMITS]
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join("---" for _ in header) + "|")
     for row in rows:

@@ -9,6 +9,7 @@
 #include <ifaddrs.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,18 +50,21 @@ inline bool InsideLoopbackOnlyNamespace(std::string& why) {
     return onlyLoopback;
 }
 
-inline bool OnPath(const std::string& program) {
+// The program's file in the folders of PATH; empty when it is not there.
+inline std::string FindOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string folders = path != nullptr ? path : "";
     std::size_t start = 0;
     while (start <= folders.size()) {
         const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string candidate = folders.substr(start, end - start) + "/" + program;
-        if (end > start && access(candidate.c_str(), X_OK) == 0) return true;
+        std::string candidate = folders.substr(start, end - start) + "/" + program;
+        if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
         start = end + 1;
     }
-    return false;
+    return std::string();
 }
+
+inline bool OnPath(const std::string& program) { return !FindOnPath(program).empty(); }
 
 // Runs a program to its end, its output discarded; its exit status, or -1.
 inline int Run(const std::vector<std::string>& arguments) {
@@ -79,7 +83,8 @@ inline int Run(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// One fake camera process; ended by Stop or the destructor.
+// One fake camera process; ended by Stop or the destructor, and by the kernel when the thread
+// that started it ends first (a crashed or killed test), so that none is left behind.
 class FakeCamera {
 public:
     FakeCamera(std::string serial, std::string userDefinedName)
@@ -105,7 +110,17 @@ public:
         std::vector<char*> argv;
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        const std::string program = FindOnPath(kFakeCameraProgram);
+        const pid_t parent = getpid();
+        m_pid = fork();
+        if (m_pid == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        if (m_pid < 0) {
             m_pid = 0;
             return ::testing::AssertionFailure() << kFakeCameraProgram << " cannot be started";
         }

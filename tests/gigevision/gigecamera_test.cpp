@@ -11,12 +11,14 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "fakecamera.h"
+#include "support/environment.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ class GigECameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ORV_REQUIRE_GIGE_PEER();
-        setenv("ORV_GIGE_DISCOVERY", "127.0.0.1", 1);
+        m_discovery.emplace("ORV_GIGE_DISCOVERY", "127.0.0.1");
         ASSERT_TRUE(m_camera.Start());
     }
 
@@ -109,6 +111,7 @@ protected:
         camera.SetCameraDeviceRemovedCallback([&images] { images.Removed(); });
     }
 
+    std::optional<OrvTest::ScopedEnvironmentVariable> m_discovery;  // restored after the test
     GigETest::FakeCamera m_camera{kSerial, kName};
 };
 
@@ -242,6 +245,20 @@ TEST_F(GigECameraTest, RemovalEndsGrabbingOnceAndTheCameraIsFoundAgainAfterItsRe
     camera->StartGrabbing(5);
     EXPECT_TRUE(images.WaitFor(kGrabTimeout, [](const Images& seen) { return seen.Total() == 5; }));
     EXPECT_EQ(images.m_succeeded, 5);
+}
+
+// The heartbeat watches an open camera whether it grabs or not.
+TEST_F(GigECameraTest, RemovalWhileOpenButIdleIsReportedOnce) {
+    auto camera = OpenCamera(640, 480);
+    ASSERT_TRUE(camera);
+    Images images;
+    InstallCallbacks(*camera, images);
+    m_camera.Stop();
+    EXPECT_TRUE(images.WaitFor(kRemovalTimeout, [](const Images& seen) { return seen.m_removals > 0; }));
+    EXPECT_TRUE(camera->IsCameraDeviceRemoved());
+    EXPECT_THROW(camera->StartGrabbing(), Orvane::COrvException);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(images.m_removals, 1);
 }
 
 // One packet in a hundred lost: resends mend the frames, and a frame they cannot mend comes

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Runs a test program inside a network namespace of its own that has only lo, so that no
-# GigE Vision packet (discovery broadcasts included) can leave the machine. Under CI=true a
-# namespace that cannot be made fails the test; elsewhere the test is skipped (exit 77).
+# GigE Vision packet (discovery broadcasts included) can leave the machine. The namespace has
+# its own process ids too, with this script as its first process: when the script ends, or is
+# killed with the test (a timeout), the kernel ends every process left in it, so no fake
+# camera outlives its test. Under CI=true a namespace that cannot be made fails the test;
+# elsewhere the test is skipped (exit 77).
 # Usage: innetns.sh <program> [arguments...]
 set -euo pipefail
 if [ "${ORV_TEST_NETNS:-}" != "1" ]; then
-  for unshare in "unshare --net" "unshare --net --map-root-user"; do
+  # --kill-child: unshare's own end (a killed test) kills the namespace's first process.
+  for unshare in "unshare --net --pid --fork --kill-child" "unshare --net --pid --fork --kill-child --map-root-user"; do
     if $unshare true 2>/dev/null; then
       exec env ORV_TEST_NETNS=1 $unshare "$0" "$@"
     fi
   done
-  reason="no network namespace can be made here (unshare --net is refused), and GigE Vision tests run only inside one"
+  reason="no network namespace can be made here (unshare --net --pid is refused), and GigE Vision tests run only inside one"
   if [ "${CI:-}" = "true" ]; then
     echo "FAILED: $reason" >&2
     exit 1
@@ -24,4 +28,8 @@ if [ "$interfaces" != "lo " ]; then
   echo "FAILED: the namespace has interfaces besides lo: $interfaces" >&2
   exit 1
 fi
-exec "$@"
+# Not exec: this shell stays the namespace's first process, which reaps and, as it exits,
+# takes every other process of the namespace with it.
+status=0
+"$@" || status=$?
+exit "$status"

@@ -8,7 +8,7 @@
 #include <GenICam/GCString.h>
 
 namespace OrvSdk {
-class IDevice;
+class IClientCallFaults;
 struct GrabResultData;
 }  // namespace OrvSdk
 
@@ -16,8 +16,9 @@ namespace Pylon {
 
 class CGrabResultData {
 public:
-    CGrabResultData(const OrvSdk::GrabResultData& data, OrvSdk::IDevice& device) noexcept
-        : m_data(data), m_device(device) {}
+    // faults: the emulated device's hook, nullptr for a real camera.
+    CGrabResultData(const OrvSdk::GrabResultData& data, OrvSdk::IClientCallFaults* faults) noexcept
+        : m_data(data), m_faults(faults) {}
     CGrabResultData(const CGrabResultData&) = delete;
     CGrabResultData& operator=(const CGrabResultData&) = delete;
 
@@ -39,7 +40,7 @@ public:
 
 private:
     const OrvSdk::GrabResultData& m_data;
-    OrvSdk::IDevice& m_device;
+    OrvSdk::IClientCallFaults* m_faults;
 };
 
 class CGrabResultPtr {

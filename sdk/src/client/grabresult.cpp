@@ -6,24 +6,31 @@
 #include "runtimeinterface/runtimeinterface.h"
 
 namespace Pylon {
+namespace {
+
+void CheckFault(OrvSdk::IClientCallFaults* faults, OrvSdk::FaultOperation call) {
+    if (faults != nullptr) faults->Check(call);
+}
+
+}  // namespace
 
 bool CGrabResultData::GrabSucceeded() const {
-    m_device.CheckFault(OrvSdk::FaultOperation::GrabSucceeded);
+    CheckFault(m_faults, OrvSdk::FaultOperation::GrabSucceeded);
     return m_data.succeeded;
 }
 
 void* CGrabResultData::GetBuffer() const {
-    m_device.CheckFault(OrvSdk::FaultOperation::GetBuffer);
+    CheckFault(m_faults, OrvSdk::FaultOperation::GetBuffer);
     return m_data.buffer;
 }
 
 std::uint64_t CGrabResultData::GetImageSize() const {
-    m_device.CheckFault(OrvSdk::FaultOperation::GetImageSize);
+    CheckFault(m_faults, OrvSdk::FaultOperation::GetImageSize);
     return m_data.imageSize;
 }
 
 GenICam::gcstring CGrabResultData::GetErrorDescription() const {
-    m_device.CheckFault(OrvSdk::FaultOperation::GetErrorDescription);
+    CheckFault(m_faults, OrvSdk::FaultOperation::GetErrorDescription);
     return m_data.errorDescription;
 }
 std::uint32_t CGrabResultData::GetErrorCode() const noexcept { return m_data.errorCode; }

@@ -54,7 +54,7 @@ public:
 
     // Grab thread.
     void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
-        CGrabResultData data(result, *m_runtimeDevice);
+        CGrabResultData data(result, m_clientCallFaults);
         const CGrabResultPtr pointer(&data);
         Notify(m_imageHandlers,
                [&](CImageEventHandler& handler, CInstantCamera& camera) { handler.OnImageGrabbed(camera, pointer); });
@@ -139,9 +139,9 @@ public:
         }
     }
 
-    // The failure the device is configured to give this client-side call, if any.
+    // The failure the emulated device is configured to give this client-side call, if any.
     void CheckFault(FaultOperation call) const {
-        if (m_runtimeDevice) m_runtimeDevice->CheckFault(call);
+        if (m_clientCallFaults) m_clientCallFaults->Check(call);
     }
 
     std::string Serial() const { return m_device ? m_device->GetDeviceInfo().GetSerialNumber().str() : "-"; }
@@ -154,7 +154,8 @@ public:
 
     std::atomic<CInstantCamera*> m_camera;  // null once the camera is destroyed
     IPylonDevice* m_device = nullptr;
-    OrvSdk::IDevice* m_runtimeDevice = nullptr;  // m_device's, while attached
+    OrvSdk::IDevice* m_runtimeDevice = nullptr;               // m_device's, while attached
+    OrvSdk::IClientCallFaults* m_clientCallFaults = nullptr;  // m_runtimeDevice's, if emulated
     ECleanup m_deviceCleanup = Cleanup_None;
     ImageHandlers m_imageHandlers;
     ConfigurationHandlers m_configurationHandlers;
@@ -236,6 +237,7 @@ void CInstantCamera::Attach(IPylonDevice* device, ECleanup cleanup) {
     }
     impl.m_device = device;
     impl.m_runtimeDevice = &runtimeDevice;
+    impl.m_clientCallFaults = runtimeDevice.GetClientCallFaults();
     impl.m_deviceCleanup = cleanup;
     device->m_camera = this;
     runtimeDevice.SetEvents(&impl);
@@ -269,6 +271,7 @@ IPylonDevice* CInstantCamera::DetachStopped() noexcept {
     device->m_camera = nullptr;
     impl.m_device = nullptr;
     impl.m_runtimeDevice = nullptr;
+    impl.m_clientCallFaults = nullptr;
     impl.m_deviceCleanup = Cleanup_None;
     return device;
 }

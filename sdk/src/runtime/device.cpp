@@ -15,13 +15,17 @@ std::string SerialOf(const ITransportDevice& device) {
 
 }  // namespace
 
-Device::Device(std::unique_ptr<ITransportDevice> transportDevice, Trace& trace)
+Device::Device(std::unique_ptr<ITransportDevice> transportDevice, Trace& trace, IClientCallFaults* clientCallFaults)
     : m_transportDevice(std::move(transportDevice)),
       m_trace(trace),
+      m_clientCallFaults(clientCallFaults),
       m_serial(SerialOf(*m_transportDevice)),
-      m_grabEngine(*m_transportDevice) {}
+      m_grabEngine(*m_transportDevice) {
+    m_transportDevice->SetRemovalHandler(m_grabEngine.RemovalNotice());
+}
 
 Device::~Device() {
+    m_transportDevice->SetRemovalHandler(nullptr);
     m_grabEngine.Stop();
     if (!m_isOpen) return;
     try {
@@ -33,7 +37,15 @@ Device::~Device() {
 
 const DeviceProperties& Device::GetProperties() const { return m_transportDevice->GetProperties(); }
 
-INode* Device::FindNode(const std::string& name) { return m_transportDevice->FindNode(name); }
+// Each feature is wrapped once, so the client may keep the node for the device's life.
+INode* Device::FindNode(const std::string& name) {
+    const std::lock_guard<std::mutex> lock(m_nodesMutex);
+    const auto known = m_nodes.find(name);
+    if (known != m_nodes.end()) return known->second.get();
+    INode* node = m_transportDevice->FindNode(name);
+    auto traced = node != nullptr ? std::make_unique<TracedNode>(*node, m_trace, m_serial) : nullptr;
+    return m_nodes.emplace(name, std::move(traced)).first->second.get();
+}
 
 void Device::Open() {
     m_trace.Write({"Open", m_serial});
@@ -77,6 +89,6 @@ bool Device::IsGrabbing() const { return m_grabEngine.IsGrabbing(); }
 
 GrabStatistics Device::GetStatistics() const { return m_grabEngine.GetStatistics(); }
 
-void Device::CheckFault(FaultOperation operation) { m_transportDevice->CheckFault(operation); }
+IClientCallFaults* Device::GetClientCallFaults() { return m_clientCallFaults; }
 
 }  // namespace OrvSdk

@@ -1,13 +1,16 @@
 // The device facade the client sees: a transport device plus the transport-independent
-// grab engine and the trace lines of the device's calls.
+// grab engine and the trace lines of the device's calls and feature writes.
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "runtime/grabengine.h"
 #include "runtime/trace.h"
+#include "runtime/tracednode.h"
 #include "runtime/transport.h"
 #include "runtimeinterface/runtimeinterface.h"
 
@@ -15,7 +18,8 @@ namespace OrvSdk {
 
 class Device final : public IDevice {
 public:
-    Device(std::unique_ptr<ITransportDevice> transportDevice, Trace& trace);
+    // clientCallFaults: the emulation's hook for the device, nullptr for a real camera.
+    Device(std::unique_ptr<ITransportDevice> transportDevice, Trace& trace, IClientCallFaults* clientCallFaults);
     // Stops grabbing and closes the device if open.
     ~Device();
     Device(const Device&) = delete;
@@ -32,13 +36,16 @@ public:
     void StopGrabbing() override;
     bool IsGrabbing() const override;
     GrabStatistics GetStatistics() const override;
-    void CheckFault(FaultOperation operation) override;
+    IClientCallFaults* GetClientCallFaults() override;
 
 private:
     std::unique_ptr<ITransportDevice> m_transportDevice;
     Trace& m_trace;
+    IClientCallFaults* const m_clientCallFaults;
     const std::string m_serial;         // for the trace lines and the error texts
     std::atomic<bool> m_isOpen{false};  // also changed from inside notifications (Close)
+    std::mutex m_nodesMutex;
+    std::map<std::string, std::unique_ptr<TracedNode>, std::less<>> m_nodes;  // nullptr: no such feature
     GrabEngine m_grabEngine;
 };
 

@@ -1,22 +1,29 @@
-// The grab engine: one grab session at a time (stream, buffer pool, grab thread), the delivery
-// of images and of the removal notice, and the statistics.
+// The grab engine: one grab session at a time (stream, grab thread) over a buffer pool that
+// lives as long as the engine, the delivery of images and of the removal notice, and the
+// statistics.
 //
-// Threads. The grab thread pulls frames from the stream one by one into the pool's buffers and
-// hands each to the receiver; the removal notice gets a thread of its own. Both are "engine
-// threads": a call made on one of them from inside a notification never waits for an engine
-// thread (that would wait for itself); such a Stop only ends grabbing, and the threads are
-// joined by the next Start, a Stop from another thread, or the destruction.
+// Buffers. The pool's buffers are page-aligned and never zeroed; they are kept across starts
+// while the image size fits, so a start allocates nothing after the first. The stream fills
+// them in place: the image handler reads the very buffer the transport wrote.
 //
-// Statistics count the current or last session (Start resets them). The grab thread asks the
-// stream for a frame only when it holds a free buffer for it, so no frame ever meets a full
-// pool: skipped stays 0 with the one-by-one strategy and the engine's own grab thread.
+// Threads. The grab thread takes the filled buffers from the stream one by one, hands each to
+// the receiver and lends it back to the stream; the removal notice gets a thread of its own.
+// Both are "engine threads": a call made on one of them from inside a notification never waits
+// for an engine thread (that would wait for itself); such a Stop only ends grabbing, and the
+// threads are joined by the next Start, a Stop from another thread, or the destruction.
+//
+// Statistics count the current or last session (Start resets them). Every buffer but the one
+// being delivered is lent to the stream, so a frame meets a full pool only when the receiver
+// holds the grab thread longer than the other buffers last; such frames are the transport's
+// to drop, and skipped stays 0.
 #include "runtime/grabengine.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
+#include <limits>
 #include <mutex>
-#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -28,8 +35,20 @@ namespace OrvSdk {
 namespace {
 
 constexpr std::size_t kBufferCount = 10;
+constexpr std::size_t kPageSize = 4096;
 constexpr int kStrategyOneByOne = 0;
 constexpr int kLoopProvidedByCamera = 0;
+
+struct FreeBuffer {
+    void operator()(std::byte* buffer) const { std::free(buffer); }
+};
+
+// Page-aligned, so that copies from and into it run at full speed; not zeroed: every frame
+// overwrites it.
+std::unique_ptr<std::byte, FreeBuffer> AllocatePageAligned(std::size_t size) {
+    const std::size_t rounded = (size + kPageSize - 1) / kPageSize * kPageSize;
+    return std::unique_ptr<std::byte, FreeBuffer>(static_cast<std::byte*>(std::aligned_alloc(kPageSize, rounded)));
+}
 
 }  // namespace
 
@@ -73,7 +92,9 @@ public:
         session->stream = m_device.OpenStream();
         if (!session->stream) ORV_SDK_THROW(RuntimeException, "The transport opened no stream");
         session->layout = session->stream->GetLayout();
-        AllocateBuffers(*session);
+        ProvideBuffers(session->layout.imageSize);
+        for (const auto& buffer : m_buffers) session->stream->Queue(buffer.get());
+        session->stream->StartAcquisition();
 
         m_delivered = 0;
         m_failed = 0;
@@ -141,6 +162,13 @@ public:
 
     bool IsGrabbing() const { return m_grabbing.load(); }
 
+    // A thread of the transport; see GrabLoop for the removal found while grabbing.
+    void OnDeviceRemoved() {
+        m_removalFound = true;
+        if (m_grabbing.load()) return;
+        NotifyRemovedOnce();
+    }
+
     GrabStatistics GetStatistics() const {
         GrabStatistics statistics;
         statistics.delivered = m_delivered.load();
@@ -156,20 +184,27 @@ private:
         std::uint64_t maxImages = 0;
         std::unique_ptr<IStream> stream;
         FrameLayout layout;  // also the storage of the results' pixel format name
-        std::vector<std::unique_ptr<std::byte[]>> buffers;
     };
 
-    static void AllocateBuffers(Session& session) {
-        const std::uint64_t imageSize = session.layout.imageSize;
-        try {
-            session.buffers.reserve(kBufferCount);
+    // With m_controlMutex held and no session: keeps the pool while its buffers hold the
+    // image, else replaces it.
+    void ProvideBuffers(std::uint64_t imageSize) {
+        if (!m_buffers.empty() && imageSize <= m_bufferSize) return;
+        m_buffers.clear();
+        m_bufferSize = 0;
+        if (imageSize <= std::numeric_limits<std::size_t>::max() - kPageSize) {
             for (std::size_t i = 0; i < kBufferCount; ++i) {
-                session.buffers.push_back(std::make_unique<std::byte[]>(static_cast<std::size_t>(imageSize)));
+                auto buffer = AllocatePageAligned(static_cast<std::size_t>(imageSize));
+                if (!buffer) break;
+                m_buffers.push_back(std::move(buffer));
             }
-        } catch (const std::bad_alloc&) {
+        }
+        if (m_buffers.size() != kBufferCount) {
+            m_buffers.clear();
             ORV_SDK_THROW(RuntimeException, "The " + std::to_string(kBufferCount) + " image buffers of " +
                                                 std::to_string(imageSize) + " bytes cannot be allocated");
         }
+        m_bufferSize = imageSize;
     }
 
     void GrabLoop(Session& session) {
@@ -181,13 +216,11 @@ private:
         result.pixelFormatName = session.layout.pixelFormatName.c_str();
         FrameStatus status;
         std::uint64_t imageNumber = 0;
-        std::size_t nextBuffer = 0;
         bool removed = false;
 
         while (!m_stopRequested.load()) {
-            std::byte* buffer = session.buffers[nextBuffer].get();
-            nextBuffer = (nextBuffer + 1) % kBufferCount;
-            const FrameOutcome outcome = session.stream->WaitAndFill(buffer, status);
+            void* buffer = nullptr;
+            const FrameOutcome outcome = session.stream->WaitForFrame(buffer, status);
             if (outcome == FrameOutcome::Cancelled) break;
             if (outcome == FrameOutcome::Removed) {
                 removed = true;
@@ -208,11 +241,21 @@ private:
             if (!result.succeeded) ++m_failed;
             if (Notify([&result](IDeviceEvents& events) { events.OnImageGrabbed(result); })) ++m_handlerErrors;
             if (last) break;
+            session.stream->Queue(buffer);
         }
 
-        std::unique_lock<std::mutex> lock(m_mutex);
+        // A removal the transport reported while grabbing was left to this point, where the
+        // receiver sees the camera idle; the flag is read after grabbing ends, so that either
+        // this thread or OnDeviceRemoved sees the other's side. (The device itself may be gone:
+        // a receiver may have destroyed it.)
         m_grabbing = false;
-        if (!removed) return;
+        if (removed || m_removalFound.load()) NotifyRemovedOnce();
+    }
+
+    void NotifyRemovedOnce() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_removalNoticed) return;
+        m_removalNoticed = true;
         try {
             m_removalThread = std::thread([self = shared_from_this()] { self->NotifyRemoved(); });
             m_removalThreadId = m_removalThread.get_id();
@@ -281,7 +324,9 @@ private:
         if (removalThread.joinable()) removalThread.join();
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_grabThreadId = {};
-        m_removalThreadId = {};
+        // The transport may have started the removal thread meanwhile; its id stays until it
+        // is joined.
+        if (!m_removalThread.joinable()) m_removalThreadId = {};
         m_session.reset();
     }
 
@@ -289,6 +334,9 @@ private:
 
     // Serialises Start, Stop and the joins of callers that are not engine threads.
     std::mutex m_controlMutex;
+    // Guarded by m_controlMutex; declared before the session, whose stream they outlive.
+    std::vector<std::unique_ptr<std::byte, FreeBuffer>> m_buffers;
+    std::uint64_t m_bufferSize = 0;
 
     mutable std::mutex m_mutex;  // guards everything below up to the atomics
     std::condition_variable m_notificationDone;
@@ -299,9 +347,11 @@ private:
     std::thread m_removalThread;
     std::thread::id m_grabThreadId;     // kept until joined, as the thread object moves
     std::thread::id m_removalThreadId;  // out of its member to be joined
+    bool m_removalNoticed = false;      // a device is removed once
 
     std::atomic<bool> m_grabbing{false};
     std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_removalFound{false};  // the transport reported the removal
     std::atomic<std::uint64_t> m_delivered{0};
     std::atomic<std::uint64_t> m_failed{0};
     std::atomic<std::uint64_t> m_handlerErrors{0};
@@ -336,5 +386,11 @@ void GrabEngine::Stop() {
 bool GrabEngine::IsGrabbing() const { return m_impl->IsGrabbing(); }
 
 GrabStatistics GrabEngine::GetStatistics() const { return m_impl->GetStatistics(); }
+
+std::function<void()> GrabEngine::RemovalNotice() const {
+    return [engine = std::weak_ptr<Impl>(m_impl)] {
+        if (const std::shared_ptr<Impl> impl = engine.lock()) impl->OnDeviceRemoved();
+    };
+}
 
 }  // namespace OrvSdk

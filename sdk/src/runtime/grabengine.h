@@ -1,9 +1,10 @@
-// The grab engine: a grab thread per camera that fills a fixed pool of buffers from the
-// transport's stream and hands each image to the device's event receiver, one at a time and
-// in order; the removal notice on a thread of its own. Transport-independent.
+// The grab engine: a grab thread per camera that lends a fixed pool of buffers to the
+// transport's stream and hands each filled one to the device's event receiver, one at a time
+// and in order; the removal notice, once, on a thread of its own. Transport-independent.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "runtime/transport.h"
@@ -27,6 +28,9 @@ public:
     void Stop();
     bool IsGrabbing() const;
     GrabStatistics GetStatistics() const;
+    // For the transport device's removal handler: the removal notice, once, whether grabbing
+    // or not; harmless after the engine is gone.
+    std::function<void()> RemovalNotice() const;
 
 private:
     class Impl;

@@ -42,8 +42,8 @@ std::string FormatFloat(double value) {
     return std::string(text, result.ptr);
 }
 
-std::string FormatEntry(const EnumerationState& enumeration, std::int64_t value) {
-    for (const EnumEntryInfo& entry : enumeration.entries) {
+std::string FormatEntry(const std::vector<EnumEntryInfo>& entries, std::int64_t value) {
+    for (const EnumEntryInfo& entry : entries) {
         if (entry.value == value) return entry.symbolic;
     }
     return std::to_string(value);
@@ -138,8 +138,8 @@ void Node::NotifyRead() const {
     if (m_map.m_observer != nullptr) m_map.m_observer->OnRead(*this);
 }
 
-void Node::NotifyWrite(const std::string& valueText) const {
-    if (m_map.m_observer != nullptr) m_map.m_observer->OnWrite(*this, valueText);
+void Node::NotifyWrite() const {
+    if (m_map.m_observer != nullptr) m_map.m_observer->OnWrite(*this);
 }
 
 void Node::NotifyWritten() {
@@ -160,13 +160,11 @@ std::int64_t Node::GetInteger() {
 void Node::SetInteger(std::int64_t value, bool /*verify*/) {
     const auto lock = m_map.Lock();
     RequireIntegerOrEnumeration();
+    NotifyWrite();
+    RequireWritable();
     if (m_state.kind == NodeKind::Enumeration) {
-        NotifyWrite(FormatEntry(m_state.enumeration, value));
-        RequireWritable();
         StoreEntry(value);
     } else {
-        NotifyWrite(std::to_string(value));
-        RequireWritable();
         StoreInteger(value);
     }
     NotifyWritten();
@@ -224,7 +222,7 @@ double Node::GetFloat() {
 void Node::SetFloat(double value, bool /*verify*/) {
     const auto lock = m_map.Lock();
     RequireKind(NodeKind::Float, "a float");
-    NotifyWrite(FormatFloat(value));
+    NotifyWrite();
     RequireWritable();
     StoreFloat(value);
     NotifyWritten();
@@ -275,7 +273,7 @@ bool Node::GetBoolean() {
 void Node::SetBoolean(bool value, bool /*verify*/) {
     const auto lock = m_map.Lock();
     RequireKind(NodeKind::Boolean, "a boolean");
-    NotifyWrite(value ? "true" : "false");
+    NotifyWrite();
     RequireWritable();
     m_state.boolean = value;
     NotifyWritten();

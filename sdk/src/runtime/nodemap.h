@@ -60,9 +60,8 @@ class INodeObserver {
 public:
     // Before a value is read.
     virtual void OnRead(const Node& node) = 0;
-    // At every write call, before it is checked; valueText is the written value as the trace
-    // shows it.
-    virtual void OnWrite(const Node& node, const std::string& valueText) = 0;
+    // At every write call, before it is checked.
+    virtual void OnWrite(const Node& node) = 0;
     // After a write was stored.
     virtual void OnWritten(Node& node) = 0;
 
@@ -111,7 +110,7 @@ private:
     void RequireAvailable() const;
     void RequireWritable() const;
     void NotifyRead() const;
-    void NotifyWrite(const std::string& valueText) const;
+    void NotifyWrite() const;
     void NotifyWritten();
     void StoreInteger(std::int64_t value);
     void StoreEntry(std::int64_t value);
@@ -162,6 +161,6 @@ std::int64_t FloorToIncrement(std::int64_t limit, std::int64_t min, std::int64_t
 // back to the same number.
 std::string FormatFloat(double value);
 // The entry name of an enumeration value, or the number when the node has no such entry.
-std::string FormatEntry(const EnumerationState& enumeration, std::int64_t value);
+std::string FormatEntry(const std::vector<EnumEntryInfo>& entries, std::int64_t value);
 
 }  // namespace OrvSdk

@@ -20,7 +20,8 @@ std::string SerialNumberOf(const IDevice& device) {
 
 }  // namespace
 
-Runtime::Runtime(std::vector<std::unique_ptr<ITransport>> transports) : m_transports(std::move(transports)) {}
+Runtime::Runtime(TransportTable table)
+    : m_transports(std::move(table.transports)), m_emulationHooks(table.emulationHooks) {}
 
 Runtime::~Runtime() {
     const std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
@@ -52,7 +53,7 @@ void Runtime::Initialize() {
     std::size_t started = 0;
     try {
         for (const auto& transport : m_transports) {
-            transport->Start(m_trace);
+            transport->Start();
             ++started;
         }
     } catch (...) {
@@ -95,10 +96,8 @@ void Runtime::GetVersion(std::uint32_t& major, std::uint32_t& minor, std::uint32
     std::uint32_t version[4] = {kVersion[0], kVersion[1], kVersion[2], kVersion[3]};
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        // Only a started transport has read the configuration that may impose a version.
-        for (const auto& transport : m_transports) {
-            if (m_initializeCount == 0 || transport->GetVersionOverride(version)) break;
-        }
+        // Only a started emulation has read the description that may impose a version.
+        if (m_initializeCount > 0 && m_emulationHooks != nullptr) m_emulationHooks->GetImposedVersion(version);
     }
     major = version[0];
     minor = version[1];
@@ -123,7 +122,9 @@ IDevice* Runtime::CreateDevice(const DeviceProperties& filter) {
     for (const auto& transport : m_transports) {
         std::unique_ptr<ITransportDevice> transportDevice = transport->Create(filter);
         if (!transportDevice) continue;
-        auto device = std::make_unique<Device>(std::move(transportDevice), m_trace);
+        IClientCallFaults* clientCallFaults =
+            m_emulationHooks != nullptr ? m_emulationHooks->ClientCallFaultsOf(*transportDevice) : nullptr;
+        auto device = std::make_unique<Device>(std::move(transportDevice), m_trace, clientCallFaults);
         m_trace.Write({"CreateDevice", SerialNumberOf(*device)});
         m_devices.push_back(std::move(device));
         return m_devices.back().get();

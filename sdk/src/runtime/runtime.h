@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/device.h"
+#include "runtime/emulationhooks.h"
 #include "runtime/trace.h"
 #include "runtime/transport.h"
 #include "runtimeinterface/runtimeinterface.h"
@@ -17,7 +18,7 @@ namespace OrvSdk {
 
 class Runtime final : public IRuntime {
 public:
-    explicit Runtime(std::vector<std::unique_ptr<ITransport>> transports);
+    explicit Runtime(TransportTable table);
     // Terminates completely when still initialised, so that no device thread outlives it.
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -28,7 +29,7 @@ public:
 
     void Initialize() override;
     void Terminate() override;
-    // 3.2.2.3032, or the version the first transport that imposes one names while initialised.
+    // 3.2.2.3032, or the version the emulation imposes while initialised.
     void GetVersion(std::uint32_t& major, std::uint32_t& minor, std::uint32_t& subminor, std::uint32_t& build) override;
     std::vector<DeviceProperties> EnumerateDevices() override;
     IDevice* CreateDevice(const DeviceProperties& filter) override;
@@ -49,6 +50,7 @@ private:
     mutable std::mutex m_mutex;
     OrvSdk::Trace m_trace;
     std::vector<std::unique_ptr<ITransport>> m_transports;
+    IEmulationHooks* m_emulationHooks;  // one of m_transports, or nullptr
     std::uint64_t m_initializeCount = 0;
     std::vector<std::unique_ptr<Device>> m_devices;
 };

@@ -7,11 +7,13 @@
 
 namespace OrvSdk {
 
-std::vector<std::unique_ptr<ITransport>> MakeTransports() {
-    std::vector<std::unique_ptr<ITransport>> transports;
-    transports.push_back(Emulation::MakeEmulationTransport());
-    transports.push_back(GigEVision::MakeGigEVisionTransport());
-    return transports;
+TransportTable MakeTransports() {
+    TransportTable table;
+    Emulation::EmulationTransportWithHooks emulation = Emulation::MakeEmulationTransport();
+    table.emulationHooks = emulation.hooks;
+    table.transports.push_back(std::move(emulation.transport));
+    table.transports.push_back(GigEVision::MakeGigEVisionTransport());
+    return table;
 }
 
 }  // namespace OrvSdk

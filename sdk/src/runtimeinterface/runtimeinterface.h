@@ -13,11 +13,11 @@
 
 #include <GenApi/Nodes.h>
 
-#include "runtimeinterface/faultoperations.h"
+#include "runtimeinterface/clientcallfaults.h"
 
 namespace OrvSdk {
 
-inline constexpr std::uint32_t kRuntimeInterfaceVersion = 2;
+inline constexpr std::uint32_t kRuntimeInterfaceVersion = 3;
 inline constexpr const char* kRuntimeEntrySymbol = "OrvSdkRuntimeEntry";
 inline constexpr const char* kRuntimeLibraryName = "libOrvCameraSdk.so";
 
@@ -125,9 +125,9 @@ public:
     virtual bool IsGrabbing() const = 0;
     virtual GrabStatistics GetStatistics() const = 0;
 
-    // Raises the fault configured for an operation that runs in the client alone (handler
-    // registration, grab result access); returns when none is configured.
-    virtual void CheckFault(FaultOperation operation) = 0;
+    // The emulation's hook for the calls that run in the client alone; nullptr for a device
+    // of a real camera. Lives as long as the device.
+    virtual IClientCallFaults* GetClientCallFaults() = 0;
 
 protected:
     ~IDevice() = default;

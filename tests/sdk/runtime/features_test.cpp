@@ -228,11 +228,13 @@ TEST(FeatureFaultsTest, FaultsFireTheirNumberOfTimes) {
     }
     NodeOf(device, "GevSCPSPacketSize").SetInteger(9000, true);
     EXPECT_EQ(NodeOf(device, "GevSCPSPacketSize").GetInteger(), 9000);
+    ASSERT_NE(device.GetClientCallFaults(), nullptr) << "the emulation's hook";
     for (int attempt = 0; attempt < 3; ++attempt) {
-        EXPECT_EQ(TextRaisedBy<RuntimeException>([&] { device.CheckFault(OrvSdk::FaultOperation::GetImageSize); }),
+        EXPECT_EQ(TextRaisedBy<RuntimeException>(
+                      [&] { device.GetClientCallFaults()->Check(OrvSdk::FaultOperation::GetImageSize); }),
                   "Lost frame");
     }
-    EXPECT_NO_THROW(device.CheckFault(OrvSdk::FaultOperation::GetBuffer));
+    EXPECT_NO_THROW(device.GetClientCallFaults()->Check(OrvSdk::FaultOperation::GetBuffer));
 }
 
 }  // namespace

@@ -35,10 +35,9 @@ std::uint32_t ImageDimension(const NodeState& node, const std::string& serialNum
 
 }  // namespace
 
-EmulatedCamera::EmulatedCamera(const DeviceDescription& description, Trace& trace)
+EmulatedCamera::EmulatedCamera(const DeviceDescription& description)
     : m_properties(description.properties),
       m_serialNumber(description.serialNumber),
-      m_trace(trace),
       m_nodes(description.features),
       m_model(m_nodes),
       m_faults(description.faults),
@@ -59,13 +58,28 @@ void EmulatedCamera::OnRead(const Node& node) {
     m_faults.Check(FaultOperation::GetValue, node.GetName());
 }
 
-void EmulatedCamera::OnWrite(const Node& node, const std::string& valueText) {
-    m_trace.Write({"SetValue", m_serialNumber, node.GetName(), valueText});
+void EmulatedCamera::OnWrite(const Node& node) {
     RequirePresent();
     m_faults.Check(FaultOperation::SetValue, node.GetName());
 }
 
 void EmulatedCamera::OnWritten(Node& node) { m_model.OnWritten(node); }
+
+void EmulatedCamera::MarkRemoved() {
+    if (m_removed.exchange(true)) return;
+    const std::lock_guard<std::mutex> lock(m_handlerMutex);
+    for (const auto& handler : m_removalHandlers) handler.second();
+}
+
+void EmulatedCamera::SetRemovalHandler(const void* handle, std::function<void()> handler) {
+    const std::lock_guard<std::mutex> lock(m_handlerMutex);
+    for (auto known = m_removalHandlers.begin(); known != m_removalHandlers.end(); ++known) {
+        if (known->first != handle) continue;
+        m_removalHandlers.erase(known);
+        break;
+    }
+    if (handler) m_removalHandlers.emplace_back(handle, std::move(handler));
+}
 
 EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     EmulatedStreamSettings settings;
@@ -104,6 +118,8 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
 
 EmulatedDevice::EmulatedDevice(std::shared_ptr<EmulatedCamera> camera) : m_camera(std::move(camera)) {}
 
+EmulatedDevice::~EmulatedDevice() { m_camera->SetRemovalHandler(this, nullptr); }
+
 const DeviceProperties& EmulatedDevice::GetProperties() const { return m_camera->GetProperties(); }
 
 INode* EmulatedDevice::FindNode(const std::string& name) { return m_camera->Nodes().Find(name); }
@@ -117,6 +133,10 @@ void EmulatedDevice::Close() { m_camera->Faults().Check(FaultOperation::Close); 
 
 bool EmulatedDevice::IsRemoved() const { return m_camera->IsRemoved(); }
 
+void EmulatedDevice::SetRemovalHandler(std::function<void()> handler) {
+    m_camera->SetRemovalHandler(this, std::move(handler));
+}
+
 std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
     m_camera->RequirePresent();
     m_camera->Faults().Check(FaultOperation::StartGrabbing);
@@ -126,6 +146,6 @@ std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
     return MakeEmulatedStream(std::move(settings));
 }
 
-void EmulatedDevice::CheckFault(FaultOperation operation) { m_camera->Faults().Check(operation); }
+void EmulatedDevice::Check(FaultOperation call) { m_camera->Faults().Check(call); }
 
 }  // namespace OrvSdk::Emulation

@@ -1,15 +1,19 @@
 // An emulated camera and the transport device handles onto it. The camera holds the state
 // that lives from initialisation to termination (feature values, fault countdowns, removal,
-// frame count); a handle is what CreateDevice hands to the device facade.
+// frame count); a handle is what CreateDevice hands to the device facade, and it is also the
+// emulation's hook for the calls of that device that run in the client alone.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/nodemap.h"
-#include "runtime/trace.h"
 #include "runtime/transport.h"
 #include "runtime/transport/emulation/cameramodel.h"
 #include "runtime/transport/emulation/description.h"
@@ -22,7 +26,7 @@ class EmulatedCamera final : private INodeObserver {
 public:
     // Raises a RuntimeException naming the device and feature when the described features
     // contradict each other.
-    EmulatedCamera(const DeviceDescription& description, Trace& trace);
+    explicit EmulatedCamera(const DeviceDescription& description);
     EmulatedCamera(const EmulatedCamera&) = delete;
     EmulatedCamera& operator=(const EmulatedCamera&) = delete;
 
@@ -31,7 +35,10 @@ public:
     FaultTable& Faults() { return m_faults; }
 
     bool IsRemoved() const { return m_removed.load(); }
-    void MarkRemoved() { m_removed.store(true); }
+    // Marks the camera removed and reports it to the handler of every handle onto it, once.
+    void MarkRemoved();
+    // One handler per handle (the key); an empty function removes it.
+    void SetRemovalHandler(const void* handle, std::function<void()> handler);
     // Raises the RuntimeException of a removed device.
     void RequirePresent() const;
 
@@ -41,12 +48,11 @@ public:
 
 private:
     void OnRead(const Node& node) override;
-    void OnWrite(const Node& node, const std::string& valueText) override;
+    void OnWrite(const Node& node) override;
     void OnWritten(Node& node) override;
 
     DeviceProperties m_properties;
     std::string m_serialNumber;
-    Trace& m_trace;
     NodeMap m_nodes;
     CameraModel m_model;
     FaultTable m_faults;
@@ -55,19 +61,25 @@ private:
     std::uint64_t m_removeAfterFrames;
     std::atomic<bool> m_removed{false};
     std::shared_ptr<std::atomic<std::uint64_t>> m_frameCount;
+    std::mutex m_handlerMutex;  // held while the handlers run
+    std::vector<std::pair<const void*, std::function<void()>>> m_removalHandlers;
 };
 
-class EmulatedDevice final : public ITransportDevice {
+class EmulatedDevice final : public ITransportDevice, public IClientCallFaults {
 public:
     explicit EmulatedDevice(std::shared_ptr<EmulatedCamera> camera);
+    ~EmulatedDevice() override;
+    EmulatedDevice(const EmulatedDevice&) = delete;
+    EmulatedDevice& operator=(const EmulatedDevice&) = delete;
 
     const DeviceProperties& GetProperties() const override;
     INode* FindNode(const std::string& name) override;
     void Open() override;
     void Close() override;
     bool IsRemoved() const override;
+    void SetRemovalHandler(std::function<void()> handler) override;
     std::unique_ptr<IStream> OpenStream() override;
-    void CheckFault(FaultOperation operation) override;
+    void Check(FaultOperation call) override;
 
 private:
     std::shared_ptr<EmulatedCamera> m_camera;

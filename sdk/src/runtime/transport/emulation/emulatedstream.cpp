@@ -1,11 +1,13 @@
 // The emulated camera's stream: paces its frames, counts them for the device, fails and
-// removes them as the description asks, and writes the test image into the buffer.
+// removes them as the description asks, and writes the test image into the oldest queued
+// buffer.
 #include "runtime/transport/emulation/emulatedstream.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "runtime/transport/emulation/framegenerators.h"
 
@@ -40,7 +42,25 @@ public:
 
     FrameLayout GetLayout() const override { return m_settings.layout; }
 
-    FrameOutcome WaitAndFill(void* buffer, FrameStatus& status) override {
+    void Queue(void* buffer) override {
+        if (m_queuedCount == m_queued.size()) {
+            // Grows only while the user lends more buffers than ever before.
+            std::vector<void*> grown(std::max<std::size_t>(4, m_queued.size() * 2));
+            for (std::size_t index = 0; index < m_queuedCount; ++index) grown[index] = m_queued[Slot(index)];
+            m_queued = std::move(grown);
+            m_queuedFirst = 0;
+        }
+        m_queued[Slot(m_queuedCount)] = buffer;
+        ++m_queuedCount;
+    }
+
+    // With no buffer queued no frame can be taken: the wait lasts until Cancel.
+    FrameOutcome WaitForFrame(void*& filled, FrameStatus& status) override {
+        if (m_queuedCount == 0) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cancelledChanged.wait(lock, [this] { return m_cancelled; });
+            return FrameOutcome::Cancelled;
+        }
         if (!WaitForNextFrame()) return FrameOutcome::Cancelled;
 
         std::atomic<std::uint64_t>& deviceFrames = *m_settings.deviceFrameCount;
@@ -53,6 +73,10 @@ public:
             return FrameOutcome::Removed;
         }
         const std::uint64_t frame = deviceFrames.fetch_add(1) + 1;
+        void* const buffer = m_queued[m_queuedFirst];
+        m_queuedFirst = Slot(1);
+        --m_queuedCount;
+        filled = buffer;
         status.timeStamp = NowNanoseconds();
         if (m_settings.failEvery != 0 && frame % m_settings.failEvery == 0) {
             status.errorDescription = m_settings.failDescription;
@@ -64,6 +88,9 @@ public:
         status.errorCode = 0;
         return FrameOutcome::Frame;
     }
+
+    // The first frame is due at once.
+    void StartAcquisition() override { m_nextFrame = Clock::now(); }
 
     void StopAcquisition() override {
         if (m_settings.onStopAcquisition) m_settings.onStopAcquisition();
@@ -78,6 +105,8 @@ public:
     }
 
 private:
+    std::size_t Slot(std::size_t offset) const { return (m_queuedFirst + offset) % m_queued.size(); }
+
     // Waits until the camera's next frame is due; false when cancelled first. The first frame
     // is due at once; a late caller gets its frame at once, and the pace resumes from there.
     bool WaitForNextFrame() {
@@ -106,6 +135,9 @@ private:
     Clock::duration m_period{};
     Clock::time_point m_nextFrame{};  // the grab thread's alone
     bool m_removalReported = false;   // the grab thread's alone
+    std::vector<void*> m_queued;      // a ring of the queued buffers, the grab thread's alone
+    std::size_t m_queuedFirst = 0;
+    std::size_t m_queuedCount = 0;
 
     std::mutex m_mutex;
     std::condition_variable m_cancelledChanged;

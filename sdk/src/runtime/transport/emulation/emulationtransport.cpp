@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/devicefilter.h"
+#include "runtime/emulationhooks.h"
 #include "runtime/transport/emulation/description.h"
 #include "runtime/transport/emulation/descriptioncache.h"
 #include "runtime/transport/emulation/emulateddevice.h"
@@ -22,11 +23,11 @@ namespace {
 constexpr const char* kEmulationVariable = "ORV_CAMERA_EMULATION";
 constexpr const char* kBuiltInSet = "default";
 
-class EmulationTransport final : public ITransport {
+class EmulationTransport final : public ITransport, public IEmulationHooks {
 public:
     const char* GetName() const override { return "Emulation"; }
 
-    void Start(Trace& trace) override {
+    void Start() override {
         // The SDK writes no environment variable; it reads this one under its own lock.
         const char* setting = std::getenv(kEmulationVariable);  // NOLINT(concurrency-mt-unsafe)
         if (setting == nullptr || *setting == '\0') return;
@@ -38,20 +39,22 @@ public:
         m_cameras.assign(description->devices.size(), nullptr);
         m_description = std::move(description);
         m_runtimeFaults = std::move(runtimeFaults);
-        m_trace = &trace;
     }
 
     void Stop() override {
         m_cameras.clear();
         m_description.reset();
         m_runtimeFaults.reset();
-        m_trace = nullptr;
     }
 
-    bool GetVersionOverride(std::uint32_t (&version)[4]) const override {
+    bool GetImposedVersion(std::uint32_t (&version)[4]) const override {
         if (!m_description || !m_description->sdkVersion) return false;
         for (std::size_t field = 0; field < 4; ++field) version[field] = (*m_description->sdkVersion)[field];
         return true;
+    }
+
+    IClientCallFaults* ClientCallFaultsOf(ITransportDevice& device) override {
+        return dynamic_cast<EmulatedDevice*>(&device);
     }
 
     std::vector<DeviceProperties> Enumerate() override {
@@ -80,7 +83,7 @@ private:
     // an initialisation builds only the cameras it uses.
     EmulatedCamera& CameraAt(std::size_t index) {
         if (!m_cameras[index])
-            m_cameras[index] = std::make_shared<EmulatedCamera>(m_description->devices[index], *m_trace);
+            m_cameras[index] = std::make_shared<EmulatedCamera>(m_description->devices[index]);
         return *m_cameras[index];
     }
 
@@ -89,11 +92,14 @@ private:
     std::shared_ptr<const Description> m_description;
     std::vector<std::shared_ptr<EmulatedCamera>> m_cameras;  // one per described device, null until used
     std::unique_ptr<FaultTable> m_runtimeFaults;
-    Trace* m_trace = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<ITransport> MakeEmulationTransport() { return std::make_unique<EmulationTransport>(); }
+EmulationTransportWithHooks MakeEmulationTransport() {
+    auto transport = std::make_unique<EmulationTransport>();
+    IEmulationHooks* hooks = transport.get();
+    return {std::move(transport), hooks};
+}
 
 }  // namespace OrvSdk::Emulation

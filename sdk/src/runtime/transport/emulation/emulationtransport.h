@@ -8,10 +8,16 @@
 
 #include <memory>
 
+#include "runtime/emulationhooks.h"
 #include "runtime/transport.h"
 
 namespace OrvSdk::Emulation {
 
-std::unique_ptr<ITransport> MakeEmulationTransport();
+struct EmulationTransportWithHooks {
+    std::unique_ptr<ITransport> transport;
+    IEmulationHooks* hooks;  // the transport's own
+};
+
+EmulationTransportWithHooks MakeEmulationTransport();
 
 }  // namespace OrvSdk::Emulation

@@ -13,7 +13,7 @@
 namespace OrvSdk::GigEVision {
 namespace {
 
-void OnControlLost(ArvGvDevice* /*device*/, gpointer state) { static_cast<DeviceState*>(state)->removed = true; }
+void OnControlLost(ArvGvDevice* /*device*/, gpointer state) { static_cast<DeviceState*>(state)->MarkRemoved(); }
 
 GInetAddress* InetAddress(std::uint32_t address) {
     const std::uint32_t networkOrder = htonl(address);
@@ -30,8 +30,8 @@ std::uint64_t BitsPerPixel(std::int64_t pixelFormat) { return (static_cast<std::
 
 }  // namespace
 
-GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties, Trace& trace)
-    : m_properties(std::move(properties)), m_state(std::make_shared<DeviceState>(trace, SerialOf(m_properties))) {
+GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties)
+    : m_properties(std::move(properties)), m_state(std::make_shared<DeviceState>(SerialOf(m_properties))) {
     GInetAddress* interfaceAddress = InetAddress(found.interfaceAddress);
     GInetAddress* deviceAddress = InetAddress(found.deviceAddress);
     AravisError error;
@@ -100,6 +100,10 @@ void GigEVisionDevice::Close() {
 
 bool GigEVisionDevice::IsRemoved() const { return m_state->removed.load(); }
 
+void GigEVisionDevice::SetRemovalHandler(std::function<void()> handler) {
+    m_state->SetRemovalHandler(std::move(handler));
+}
+
 INode& GigEVisionDevice::RequireNode(const char* name) {
     INode* node = FindNode(name);
     if (node == nullptr) {
@@ -135,8 +139,5 @@ std::unique_ptr<IStream> GigEVisionDevice::OpenStream() {
     m_state->RequirePresent();
     return OpenGigEVisionStream(m_device, m_state, CurrentLayout());
 }
-
-// Real cameras have no configured failures.
-void GigEVisionDevice::CheckFault(FaultOperation /*operation*/) {}
 
 }  // namespace OrvSdk::GigEVision

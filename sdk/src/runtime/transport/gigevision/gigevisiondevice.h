@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "runtime/trace.h"
 #include "runtime/transport.h"
 #include "runtime/transport/gigevision/aravisdeclarations.h"
 #include "runtime/transport/gigevision/devicestate.h"
@@ -19,7 +18,7 @@ namespace OrvSdk::GigEVision {
 class GigEVisionDevice final : public ITransportDevice {
 public:
     // Raises a RuntimeException with Aravis's reason when the camera cannot be reached.
-    GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties, Trace& trace);
+    GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties);
     ~GigEVisionDevice() override;
     GigEVisionDevice(const GigEVisionDevice&) = delete;
     GigEVisionDevice& operator=(const GigEVisionDevice&) = delete;
@@ -29,9 +28,10 @@ public:
     void Open() override;
     void Close() override;
     bool IsRemoved() const override;
+    // The heartbeat's thread calls it: the camera is lost while the device is open, grabbing
+    // or not.
+    void SetRemovalHandler(std::function<void()> handler) override;
     std::unique_ptr<IStream> OpenStream() override;
-    // The camera's own failures are exceptions where they happen; nothing is injected here.
-    void CheckFault(FaultOperation operation) override;
 
 private:
     INode& RequireNode(const char* name);

@@ -158,10 +158,6 @@ void GigEVisionNode::RequireWritable() const {
     if (!GenApi::IsWritable(AccessLocked())) ORV_SDK_THROW(AccessException, NamedText("Node is not writable", m_name));
 }
 
-void GigEVisionNode::TraceWrite(const std::string& valueText) const {
-    m_state->trace.Write({"SetValue", m_state->serialNumber, m_name, valueText});
-}
-
 std::int64_t GigEVisionNode::GetInteger() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireIntegerOrEnumeration();
@@ -178,9 +174,6 @@ void GigEVisionNode::SetInteger(std::int64_t value, bool /*verify*/) {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireIntegerOrEnumeration();
     if (m_kind == NodeKind::Enumeration) {
-        EnumerationState known;
-        known.entries = m_entries;
-        TraceWrite(FormatEntry(known, value));
         RequireWritable();
         std::size_t index = 0;
         while (index < m_entries.size() && m_entries[index].value != value) ++index;
@@ -195,7 +188,6 @@ void GigEVisionNode::SetInteger(std::int64_t value, bool /*verify*/) {
         error.Check(Context("cannot write"));
         return;
     }
-    TraceWrite(std::to_string(value));
     RequireWritable();
     // Every write is checked against the camera's limits of the moment, which other features
     // may change (the offsets bound the width).
@@ -262,7 +254,6 @@ double GigEVisionNode::GetFloat() {
 void GigEVisionNode::SetFloat(double value, bool /*verify*/) {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Float, "a float");
-    TraceWrite(FormatFloat(value));
     RequireWritable();
     FloatState limits;
     AravisError minError;
@@ -337,7 +328,6 @@ bool GigEVisionNode::GetBoolean() {
 void GigEVisionNode::SetBoolean(bool value, bool /*verify*/) {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Boolean, "a boolean");
-    TraceWrite(value ? "true" : "false");
     RequireWritable();
     AravisError error;
     arv_gc_boolean_set_value(ARV_GC_BOOLEAN(m_node), value, error.Slot());

@@ -52,7 +52,6 @@ private:
     void RequireReadable() const;
     void RequireAvailable() const;
     void RequireWritable() const;
-    void TraceWrite(const std::string& valueText) const;
     std::string Context(const char* action) const;
 
     ArvGcNode* m_node;

@@ -1,13 +1,15 @@
-// The GigE Vision stream. Aravis reassembles frames into buffers of its own on its stream
-// thread; WaitAndFill takes the next one, copies it into the engine's buffer and gives it
-// back, so no buffer is allocated per frame.
+// The GigE Vision stream. Aravis reassembles each frame on its stream thread straight into one
+// of the engine's buffers, each wrapped once into an Aravis buffer when first queued: no copy
+// and no allocation per frame. A waiting WaitForFrame sleeps until Aravis reports a finished
+// frame (its new-buffer signal) or Cancel wakes it.
 #include "runtime/transport/gigevision/gigevisionstream.h"
 
 #include <arv.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include <GenICam/GenericException.h>
@@ -17,11 +19,9 @@
 namespace OrvSdk::GigEVision {
 namespace {
 
-// Frames Aravis may hold at once: enough for the grab thread to fall behind for a while.
-constexpr int kStreamBufferCount = 10;
-// How often a waiting WaitAndFill looks at Cancel and at the removal; Aravis's wait cannot be
-// woken from outside.
-constexpr guint64 kWaitSliceMicroseconds = 20000;
+// How often a waiting WaitForFrame looks at the removal, which the heartbeat finds in seconds;
+// frames and Cancel wake it at once.
+constexpr auto kRemovalCheckPeriod = std::chrono::milliseconds(100);
 
 struct StatusText {
     ArvBufferStatus status;
@@ -67,7 +67,7 @@ public:
     GigEVisionStream(ArvDevice* device, std::shared_ptr<DeviceState> state, FrameLayout layout)
         : m_device(ARV_DEVICE(g_object_ref(device))), m_state(std::move(state)), m_layout(std::move(layout)) {
         try {
-            Start();
+            Open();
         } catch (...) {
             Release();
             throw;
@@ -78,16 +78,45 @@ public:
 
     FrameLayout GetLayout() const override { return m_layout; }
 
-    FrameOutcome WaitAndFill(void* buffer, FrameStatus& status) override {
-        while (true) {
-            if (m_cancelled.load()) return FrameOutcome::Cancelled;
-            if (m_state->removed.load()) return FrameOutcome::Removed;
-            ArvBuffer* frame = arv_stream_timeout_pop_buffer(m_stream, kWaitSliceMicroseconds);
-            if (frame == nullptr) continue;
-            const FrameOutcome outcome = Fill(frame, buffer, status);
-            arv_stream_push_buffer(m_stream, frame);
-            return outcome;
+    void Queue(void* buffer) override {
+        Wrapper* wrapper = WrapperOf(buffer);
+        if (wrapper == nullptr) {
+            m_wrappers.push_back({buffer, arv_buffer_new(static_cast<size_t>(m_layout.imageSize), buffer), false});
+            wrapper = &m_wrappers.back();
         }
+        wrapper->inStream = true;
+        arv_stream_push_buffer(m_stream, wrapper->buffer);
+    }
+
+    FrameOutcome WaitForFrame(void*& filled, FrameStatus& status) override {
+        while (true) {
+            std::uint64_t seen = 0;
+            {
+                const std::lock_guard<std::mutex> lock(m_wakeMutex);
+                if (m_cancelled) return FrameOutcome::Cancelled;
+                seen = m_framesSignalled;
+            }
+            if (m_state->removed.load()) return FrameOutcome::Removed;
+            if (ArvBuffer* frame = arv_stream_try_pop_buffer(m_stream)) return Take(frame, filled, status);
+            // Aravis signals after it has queued the frame: one that the pop above missed
+            // counts beyond what was seen.
+            std::unique_lock<std::mutex> lock(m_wakeMutex);
+            m_wake.wait_for(lock, kRemovalCheckPeriod, [&] { return m_cancelled || m_framesSignalled != seen; });
+        }
+    }
+
+    void StartAcquisition() override {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (arv_device_get_feature(m_device, "AcquisitionMode") != nullptr) {
+            AravisError modeError;
+            arv_device_set_string_feature_value(m_device, "AcquisitionMode", "Continuous", modeError.Slot());
+            modeError.Check("The device " + m_state->serialNumber + " cannot acquire continuously");
+        }
+        SetIntegerQuietly(m_device, "TLParamsLocked", 1);
+        AravisError startError;
+        arv_device_execute_command(m_device, "AcquisitionStart", startError.Slot());
+        startError.Check("The device " + m_state->serialNumber + " cannot start its acquisition");
+        m_acquiring = true;
     }
 
     // The camera is asked to stop; one that refuses keeps acquiring, and the stream with it.
@@ -101,10 +130,31 @@ public:
         m_acquiring = false;
     }
 
-    void Cancel() override { m_cancelled = true; }
+    void Cancel() override {
+        {
+            const std::lock_guard<std::mutex> lock(m_wakeMutex);
+            m_cancelled = true;
+        }
+        m_wake.notify_all();
+    }
 
 private:
-    void Start() {
+    struct Wrapper {
+        void* engineBuffer;
+        ArvBuffer* buffer;  // ours while not in the stream
+        bool inStream;
+    };
+
+    static void OnNewBuffer(ArvStream* /*stream*/, gpointer self) {
+        auto& stream = *static_cast<GigEVisionStream*>(self);
+        {
+            const std::lock_guard<std::mutex> lock(stream.m_wakeMutex);
+            ++stream.m_framesSignalled;
+        }
+        stream.m_wake.notify_all();
+    }
+
+    void Open() {
         const std::lock_guard<std::mutex> lock(m_state->mutex);
         AravisError error;
         m_stream = arv_device_create_stream(m_device, nullptr, nullptr, error.Slot());
@@ -113,19 +163,8 @@ private:
             g_object_set(m_stream, "packet-resend", ARV_GV_STREAM_PACKET_RESEND_ALWAYS, "socket-buffer",
                          ARV_GV_STREAM_SOCKET_BUFFER_AUTO, nullptr);
         }
-        for (int count = 0; count < kStreamBufferCount; ++count) {
-            arv_stream_push_buffer(m_stream, arv_buffer_new_allocate(static_cast<size_t>(m_layout.imageSize)));
-        }
-        if (arv_device_get_feature(m_device, "AcquisitionMode") != nullptr) {
-            AravisError modeError;
-            arv_device_set_string_feature_value(m_device, "AcquisitionMode", "Continuous", modeError.Slot());
-            modeError.Check("The device " + m_state->serialNumber + " cannot acquire continuously");
-        }
-        SetIntegerQuietly(m_device, "TLParamsLocked", 1);
-        AravisError startError;
-        arv_device_execute_command(m_device, "AcquisitionStart", startError.Slot());
-        startError.Check("The device " + m_state->serialNumber + " cannot start its acquisition");
-        m_acquiring = true;
+        g_signal_connect(m_stream, "new-buffer", G_CALLBACK(OnNewBuffer), this);
+        arv_stream_set_emit_signals(m_stream, TRUE);
     }
 
     void Release() {
@@ -134,19 +173,39 @@ private:
             ExecuteQuietly(m_device, "AcquisitionStop");
             SetIntegerQuietly(m_device, "TLParamsLocked", 0);
         }
-        // Joins Aravis's stream thread and frees its buffers.
-        if (m_stream != nullptr) g_object_unref(m_stream);
+        // Joins Aravis's stream thread and frees the wrappers it holds; the engine's buffers
+        // stay the engine's.
+        if (m_stream != nullptr) {
+            arv_stream_set_emit_signals(m_stream, FALSE);
+            g_object_unref(m_stream);
+        }
         m_stream = nullptr;
+        for (const Wrapper& wrapper : m_wrappers) {
+            if (!wrapper.inStream) g_object_unref(wrapper.buffer);
+        }
+        m_wrappers.clear();
         g_object_unref(m_device);
     }
 
-    FrameOutcome Fill(ArvBuffer* frame, void* buffer, FrameStatus& status) {
+    Wrapper* WrapperOf(void* engineBuffer) {
+        for (Wrapper& wrapper : m_wrappers) {
+            if (wrapper.engineBuffer == engineBuffer) return &wrapper;
+        }
+        return nullptr;
+    }
+
+    // Only our wrappers are ever pushed, so every frame is one of them.
+    FrameOutcome Take(ArvBuffer* frame, void*& filled, FrameStatus& status) {
+        for (Wrapper& wrapper : m_wrappers) {
+            if (wrapper.buffer != frame) continue;
+            wrapper.inStream = false;
+            filled = wrapper.engineBuffer;
+        }
         status.timeStamp = NowNanoseconds();
         const ArvBufferStatus frameStatus = arv_buffer_get_status(frame);
         size_t size = 0;
-        const void* data = arv_buffer_get_data(frame, &size);
-        if (frameStatus == ARV_BUFFER_STATUS_SUCCESS && size >= m_layout.imageSize && data != nullptr) {
-            std::memcpy(buffer, data, static_cast<std::size_t>(m_layout.imageSize));
+        arv_buffer_get_data(frame, &size);
+        if (frameStatus == ARV_BUFFER_STATUS_SUCCESS && size >= m_layout.imageSize) {
             status.errorDescription.clear();
             status.errorCode = 0;
             return FrameOutcome::Frame;
@@ -164,8 +223,13 @@ private:
     std::shared_ptr<DeviceState> m_state;
     const FrameLayout m_layout;
     ArvStream* m_stream = nullptr;
+    std::vector<Wrapper> m_wrappers;       // the grab thread's alone
     std::atomic<bool> m_acquiring{false};  // the application stops, the engine releases
-    std::atomic<bool> m_cancelled{false};
+
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    std::uint64_t m_framesSignalled = 0;
+    bool m_cancelled = false;
 };
 
 }  // namespace

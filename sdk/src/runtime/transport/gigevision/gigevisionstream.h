@@ -1,6 +1,6 @@
 // The image stream of a GigE Vision camera: GVSP through Aravis's stream (packet resend, a
-// socket buffer sized to the payload), the acquisition started with it and stopped when it
-// ends. Incomplete frames come out failed with the reason; the removal that the control
+// socket buffer sized to the payload), the acquisition started once the engine's buffers
+// are queued and stopped when it ends. Incomplete frames come out failed with the reason; the removal that the control
 // channel's heartbeat finds ends the stream.
 #pragma once
 

@@ -40,18 +40,12 @@ class GigEVisionTransport final : public ITransport {
 public:
     const char* GetName() const override { return "GigEVision"; }
 
-    void Start(Trace& trace) override {
+    void Start() override {
         // The SDK writes no environment variable; it reads this one under its own lock.
         m_scope = ParseDiscoveryScope(std::getenv(kDiscoveryVariable));  // NOLINT(concurrency-mt-unsafe)
-        m_trace = &trace;
     }
 
-    void Stop() override {
-        m_scope = DiscoveryScope();
-        m_trace = nullptr;
-    }
-
-    bool GetVersionOverride(std::uint32_t (&/*version*/)[4]) const override { return false; }
+    void Stop() override { m_scope = DiscoveryScope(); }
 
     std::vector<DeviceProperties> Enumerate() override {
         std::vector<DeviceProperties> devices;
@@ -65,14 +59,13 @@ public:
         for (const DiscoveredDevice& device : Discover(m_scope, kDiscoveryWindow)) {
             DeviceProperties properties = PropertiesOf(device);
             if (!MatchesFilter(properties, filter)) continue;
-            return std::make_unique<GigEVisionDevice>(device, std::move(properties), *m_trace);
+            return std::make_unique<GigEVisionDevice>(device, std::move(properties));
         }
         return nullptr;
     }
 
 private:
     DiscoveryScope m_scope;
-    Trace* m_trace = nullptr;
 };
 
 }  // namespace

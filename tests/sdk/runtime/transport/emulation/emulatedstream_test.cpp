@@ -27,6 +27,17 @@ EmulatedStreamSettings Settings() {
     return settings;
 }
 
+// Lends the stream the one buffer and waits for the frame; a frame comes back in that buffer.
+FrameOutcome QueueAndWait(IStream& stream, std::vector<std::uint8_t>& buffer, FrameStatus& status) {
+    stream.Queue(buffer.data());
+    void* filled = nullptr;
+    const FrameOutcome outcome = stream.WaitForFrame(filled, status);
+    if (outcome == FrameOutcome::Frame || outcome == FrameOutcome::Failed) {
+        EXPECT_EQ(filled, buffer.data());
+    }
+    return outcome;
+}
+
 std::uint64_t FrameCounter(const std::vector<std::uint8_t>& buffer) {
     std::uint64_t counter = 0;
     std::memcpy(&counter, buffer.data(), sizeof counter);  // little endian on this platform
@@ -42,7 +53,7 @@ TEST(EmulatedStream, EveryNthDeviceFrameFailsWithTheDescription) {
     FrameStatus status;
     std::uint64_t lastTimeStamp = 0;
     for (std::uint64_t frame = 1; frame <= 7; ++frame) {
-        const FrameOutcome outcome = stream->WaitAndFill(buffer.data(), status);
+        const FrameOutcome outcome = QueueAndWait(*stream, buffer, status);
         EXPECT_GE(status.timeStamp, lastTimeStamp);
         lastTimeStamp = status.timeStamp;
         if (frame % 3 == 0) {
@@ -68,16 +79,16 @@ TEST(EmulatedStream, RemovalComesAfterTheDeviceFramesAndIsReportedOnce) {
     {
         // The count goes on across streams: two frames here, three in the next stream.
         const auto first = MakeEmulatedStream(settings);
-        for (int i = 0; i < 2; ++i) ASSERT_EQ(first->WaitAndFill(buffer.data(), status), FrameOutcome::Frame);
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(QueueAndWait(*first, buffer, status), FrameOutcome::Frame);
     }
     const auto second = MakeEmulatedStream(settings);
     for (std::uint64_t frame = 3; frame <= 5; ++frame) {
-        ASSERT_EQ(second->WaitAndFill(buffer.data(), status), FrameOutcome::Frame);
+        ASSERT_EQ(QueueAndWait(*second, buffer, status), FrameOutcome::Frame);
         EXPECT_EQ(FrameCounter(buffer), frame);
     }
     EXPECT_EQ(removals, 0);
-    EXPECT_EQ(second->WaitAndFill(buffer.data(), status), FrameOutcome::Removed);
-    EXPECT_EQ(second->WaitAndFill(buffer.data(), status), FrameOutcome::Removed);
+    EXPECT_EQ(QueueAndWait(*second, buffer, status), FrameOutcome::Removed);
+    EXPECT_EQ(QueueAndWait(*second, buffer, status), FrameOutcome::Removed);
     EXPECT_EQ(removals, 1);
     EXPECT_EQ(settings.deviceFrameCount->load(), 5u);
 }
@@ -91,13 +102,13 @@ TEST(EmulatedStream, CancelEndsAPacedWaitAndEveryLaterOne) {
         std::vector<std::uint8_t> buffer(settings.layout.imageSize);
         FrameStatus status;
         if (period < 1e6) {
-            ASSERT_EQ(stream->WaitAndFill(buffer.data(), status), FrameOutcome::Frame);
+            ASSERT_EQ(QueueAndWait(*stream, buffer, status), FrameOutcome::Frame);
         }
-        auto waiting = std::async(std::launch::async, [&] { return stream->WaitAndFill(buffer.data(), status); });
+        auto waiting = std::async(std::launch::async, [&] { return QueueAndWait(*stream, buffer, status); });
         stream->Cancel();
         ASSERT_EQ(waiting.wait_for(kTimeout), std::future_status::ready) << period;
         EXPECT_EQ(waiting.get(), FrameOutcome::Cancelled);
-        EXPECT_EQ(stream->WaitAndFill(buffer.data(), status), FrameOutcome::Cancelled);
+        EXPECT_EQ(QueueAndWait(*stream, buffer, status), FrameOutcome::Cancelled);
     }
 }
 

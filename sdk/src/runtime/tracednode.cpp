@@ -1,0 +1,32 @@
+// The trace line of a feature write, in the texts of the trace: enumerations by entry name,
+// floats in their shortest form, booleans as true/false.
+#include "runtime/tracednode.h"
+
+#include "runtime/nodemap.h"
+
+namespace OrvSdk {
+
+void TracedNode::TraceWrite(const std::string& valueText) {
+    m_trace.Write({"SetValue", m_serial, m_node.GetName(), valueText});
+}
+
+void TracedNode::SetInteger(std::int64_t value, bool verify) {
+    if (m_trace.IsOn()) {
+        const NodeKind kind = m_node.GetKind();
+        if (kind == NodeKind::Enumeration) TraceWrite(FormatEntry(m_node.GetEntries(), value));
+        if (kind == NodeKind::Integer) TraceWrite(std::to_string(value));
+    }
+    m_node.SetInteger(value, verify);
+}
+
+void TracedNode::SetFloat(double value, bool verify) {
+    if (m_trace.IsOn() && m_node.GetKind() == NodeKind::Float) TraceWrite(FormatFloat(value));
+    m_node.SetFloat(value, verify);
+}
+
+void TracedNode::SetBoolean(bool value, bool verify) {
+    if (m_trace.IsOn() && m_node.GetKind() == NodeKind::Boolean) TraceWrite(value ? "true" : "false");
+    m_node.SetBoolean(value, verify);
+}
+
+}  // namespace OrvSdk

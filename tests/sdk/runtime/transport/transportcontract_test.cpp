@@ -1,0 +1,229 @@
+// The contract every transport keeps with the runtime above it (transport.h), run over each
+// transport against a peer: the emulation on a description of its own, and GigE Vision against
+// Aravis's fake camera on 127.0.0.1 inside a network namespace that has only lo (outside one
+// the GigE Vision cases skip, and under CI=true they fail).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <GenICam/GenericException.h>
+
+#include "fakecamera.h"
+#include "runtime/transport.h"
+#include "runtime/transport/emulation/emulationtransport.h"
+#include "runtime/transport/gigevision/gigevisiontransport.h"
+#include "support/cameraemulation.h"
+#include "support/environment.h"
+#include "support/waiting.h"
+
+namespace {
+
+using OrvSdk::DeviceProperties;
+using OrvSdk::FrameOutcome;
+using OrvSdk::FrameStatus;
+using OrvSdk::IStream;
+using OrvSdk::ITransport;
+using OrvSdk::ITransportDevice;
+using OrvSdk::NodeKind;
+using OrvTest::kTimeout;
+
+// One emulated GigE camera of small images.
+class EmulationPeer {
+public:
+    static constexpr const char* kSerial = "21000001";
+    static constexpr bool kCanBeRemovedWhileIdle = false;  // it is removed after frames only
+
+    // True when the peer runs; otherwise why not.
+    bool Start(std::string& /*why*/) { return true; }
+    static std::unique_ptr<ITransport> MakeTransport() { return OrvSdk::Emulation::MakeEmulationTransport().transport; }
+    void RemoveDevice() {}
+
+private:
+    // For the transport's start, which reads the description.
+    OrvTest::CameraEmulation m_emulation = OrvTest::CameraEmulation::WithDescription(
+        R"({ "devices": [ { "deviceClass": "BaslerGigE", "serialNumber": "21000001",
+             "features": { "Width": { "value": 64 }, "Height": { "value": 48 } } } ] })");
+};
+
+// Aravis's fake GigE Vision camera with our description.
+class GigEVisionPeer {
+public:
+    static constexpr const char* kSerial = "21990002";
+    static constexpr bool kCanBeRemovedWhileIdle = true;
+
+    bool Start(std::string& why) {
+        if (!GigETest::InsideLoopbackOnlyNamespace(why)) {
+            why = "GigE Vision runs only inside a network namespace that has only lo (" + why +
+                  "); run the test through tests/gigevision/innetns.sh";
+            return false;
+        }
+        for (const char* program : {GigETest::kFakeCameraProgram, GigETest::kToolProgram}) {
+            if (GigETest::OnPath(program)) continue;
+            why = std::string(program) + " is not installed (Debian: aravis-tools, aravis-tools-cli)";
+            return false;
+        }
+        m_discovery.emplace("ORV_GIGE_DISCOVERY", "127.0.0.1");
+        const ::testing::AssertionResult started = m_camera.Start();
+        if (!started) why = started.message();
+        return static_cast<bool>(started);
+    }
+    static std::unique_ptr<ITransport> MakeTransport() { return OrvSdk::GigEVision::MakeGigEVisionTransport(); }
+    void RemoveDevice() { m_camera.Stop(); }
+
+private:
+    std::optional<OrvTest::ScopedEnvironmentVariable> m_discovery;
+    GigETest::FakeCamera m_camera{kSerial, "Contract-Camera"};
+};
+
+template <class Peer>
+class TransportContract : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!m_peer.Start(why)) {
+            const char* ci = std::getenv("CI");
+            if (ci != nullptr && std::string(ci) == "true") FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+        m_transport = Peer::MakeTransport();
+        m_transport->Start();
+        m_started = true;
+    }
+
+    void TearDown() override {
+        m_device.reset();
+        if (m_started) m_transport->Stop();
+    }
+
+    ITransportDevice& CreatePeerDevice() {
+        m_device = m_transport->Create({{"SerialNumber", Peer::kSerial}});
+        if (!m_device) throw std::runtime_error("the peer's device is not found");
+        return *m_device;
+    }
+
+    Peer m_peer;
+    std::unique_ptr<ITransport> m_transport;
+    bool m_started = false;
+    std::unique_ptr<ITransportDevice> m_device;
+};
+
+struct PeerNames {
+    template <class Peer>
+    static std::string GetName(int /*index*/) {
+        return std::is_same_v<Peer, EmulationPeer> ? "Emulation" : "GigEVision";
+    }
+};
+
+using Peers = ::testing::Types<EmulationPeer, GigEVisionPeer>;
+TYPED_TEST_SUITE(TransportContract, Peers, PeerNames);
+
+TYPED_TEST(TransportContract, EnumerationGivesTheSdksDeviceInformation) {
+    const std::vector<DeviceProperties> devices = this->m_transport->Enumerate();
+    const DeviceProperties* found = nullptr;
+    for (const DeviceProperties& device : devices) {
+        const auto serial = device.find("SerialNumber");
+        if (serial != device.end() && serial->second == TypeParam::kSerial) found = &device;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->at("DeviceClass"), "BaslerGigE");
+    for (const char* name : {"ModelName", "FriendlyName", "FullName"}) {
+        ASSERT_EQ(found->count(name), 1U) << name;
+        EXPECT_FALSE(found->at(name).empty()) << name;
+    }
+}
+
+TYPED_TEST(TransportContract, CreationFindsOnlyWhatTheFilterMatches) {
+    EXPECT_EQ(this->m_transport->Create({{"SerialNumber", "no such serial"}}), nullptr);
+    ITransportDevice& device = this->CreatePeerDevice();
+    EXPECT_EQ(device.GetProperties().at("SerialNumber"), TypeParam::kSerial);
+    EXPECT_FALSE(device.IsRemoved());
+}
+
+TYPED_TEST(TransportContract, NodesHaveTheirKindsAndRefuseWritesOutsideTheirLimits) {
+    ITransportDevice& device = this->CreatePeerDevice();
+    device.Open();
+    EXPECT_EQ(device.FindNode("NoSuchFeature"), nullptr);
+    OrvSdk::INode* width = device.FindNode("Width");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->GetKind(), NodeKind::Integer);
+    EXPECT_EQ(device.FindNode("Width"), width) << "the same node every time";
+    EXPECT_THROW(width->SetInteger(width->GetIntegerMax() + width->GetIntegerInc(), true),
+                 GenICam::OutOfRangeException);
+    OrvSdk::INode* pixelFormat = device.FindNode("PixelFormat");
+    ASSERT_NE(pixelFormat, nullptr);
+    ASSERT_EQ(pixelFormat->GetKind(), NodeKind::Enumeration);
+    bool hasMono8 = false;
+    for (const OrvSdk::EnumEntryInfo& entry : pixelFormat->GetEntries()) hasMono8 |= entry.symbolic == "Mono8";
+    EXPECT_TRUE(hasMono8);
+    device.Close();
+}
+
+TYPED_TEST(TransportContract, TheStreamFillsTheQueuedBuffersInTheirOrder) {
+    ITransportDevice& device = this->CreatePeerDevice();
+    device.Open();
+    const std::unique_ptr<IStream> stream = device.OpenStream();
+    const OrvSdk::FrameLayout layout = stream->GetLayout();
+    ASSERT_GT(layout.imageSize, 0U);
+    EXPECT_GE(layout.imageSize, std::uint64_t{layout.width} * layout.height);
+    std::vector<std::vector<std::byte>> buffers(3, std::vector<std::byte>(layout.imageSize));
+    for (auto& buffer : buffers) stream->Queue(buffer.data());
+    stream->StartAcquisition();
+    FrameStatus status;
+    int frames = 0;
+    for (std::size_t frame = 0; frame < 9; ++frame) {
+        void* filled = nullptr;
+        const FrameOutcome outcome = stream->WaitForFrame(filled, status);
+        ASSERT_TRUE(outcome == FrameOutcome::Frame || outcome == FrameOutcome::Failed) << frame;
+        if (outcome == FrameOutcome::Frame) ++frames;
+        void* const expected = buffers[frame % buffers.size()].data();
+        ASSERT_EQ(filled, expected) << "frame " << frame << " goes into the oldest queued buffer";
+        stream->Queue(filled);
+    }
+    EXPECT_GT(frames, 0);
+    stream->StopAcquisition();
+    device.Close();
+}
+
+TYPED_TEST(TransportContract, CancelWakesAWaitingStreamAndEndsEveryLaterWait) {
+    ITransportDevice& device = this->CreatePeerDevice();
+    device.Open();
+    const std::unique_ptr<IStream> stream = device.OpenStream();
+    stream->StartAcquisition();
+    // No buffer queued: no frame can end the wait.
+    auto waiting = std::async(std::launch::async, [&stream] {
+        void* filled = nullptr;
+        FrameStatus status;
+        return stream->WaitForFrame(filled, status);
+    });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    stream->Cancel();
+    ASSERT_EQ(waiting.wait_for(kTimeout), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), FrameOutcome::Cancelled);
+    void* filled = nullptr;
+    FrameStatus status;
+    EXPECT_EQ(stream->WaitForFrame(filled, status), FrameOutcome::Cancelled);
+}
+
+TYPED_TEST(TransportContract, ARemovalWhileOpenAndIdleIsReportedOnce) {
+    if (!TypeParam::kCanBeRemovedWhileIdle) GTEST_SKIP() << "this peer is removed only while it streams";
+    ITransportDevice& device = this->CreatePeerDevice();
+    OrvTest::Recorder<int> removals;
+    device.SetRemovalHandler([&removals] { removals.Add(); });
+    device.Open();
+    this->m_peer.RemoveDevice();
+    ASSERT_TRUE(removals.WaitFor(1)) << "within the heartbeat's timeout";
+    EXPECT_TRUE(device.IsRemoved());
+    device.SetRemovalHandler(nullptr);
+    EXPECT_EQ(removals.Count(), 1U);
+}
+
+}  // namespace
