@@ -12,8 +12,12 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -f "$prefix/include/orvpylonwrapper3x/orvpylonwrapper3x.h"
-test -f "$prefix/lib/libOrvPylonWrapper3x.so"
-test -f "$prefix/lib/libOrvCameraSdk.so"
+# the versioned library with its links; the SDK runtime, loaded by its plain name, unversioned
+test -f "$prefix/lib/libOrvPylonWrapper3x.so.3.0.0"
+test "$(readlink "$prefix/lib/libOrvPylonWrapper3x.so.3")" = libOrvPylonWrapper3x.so.3.0.0
+test "$(readlink "$prefix/lib/libOrvPylonWrapper3x.so")" = libOrvPylonWrapper3x.so.3
+readelf -d "$prefix/lib/libOrvPylonWrapper3x.so.3.0.0" | grep >/dev/null 'SONAME.*\[libOrvPylonWrapper3x\.so\.3\]'
+test -f "$prefix/lib/libOrvCameraSdk.so" && ! test -L "$prefix/lib/libOrvCameraSdk.so"
 
 export ORV_CAMERA_EMULATION=default
 export ORV_REGISTRY_ROOT="$work/registry"
@@ -21,6 +25,7 @@ export PATH="/usr/bin:/bin"   # the SDK runtime is found beside the installed li
 
 cmake -S "$source/examples" -B "$work/cmake-example" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake-example" >/dev/null
+readelf -d "$work/cmake-example/grab_example" | grep >/dev/null 'NEEDED.*\[libOrvPylonWrapper3x\.so\.3\]'
 output=$("$work/cmake-example/grab_example" "" 3)
 echo "$output"
 grep -q "^Grabbed 3 images (0 failed)" <<<"$output"
