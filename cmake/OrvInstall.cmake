@@ -1,10 +1,12 @@
 # What `cmake --install` puts in place: the library with the SDK runtime beside it, the public
-# headers, a CMake package and a pkg-config file, the string-table tool, orvcam and the Python
-# package.
+# headers, a CMake package and a pkg-config file, the string-table tool (libexec), orvcam and
+# the Python package.
 include(GNUInstallDirs)
 
 install(TARGETS OrvPylonWrapper3x OrvCameraSdk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS orvstrtab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# orvstrtab is a build tool run by orv_add_string_table, not a command for users: libexec.
+set(ORV_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvpylonwrapper3x)
+install(TARGETS orvstrtab RUNTIME DESTINATION ${ORV_LIBEXEC_DIR})
 if(TARGET orvcam)
   set_target_properties(orvcam PROPERTIES INSTALL_RPATH "\$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   install(TARGETS orvcam RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

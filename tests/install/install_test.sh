@@ -18,6 +18,9 @@ test "$(readlink "$prefix/lib/libOrvPylonWrapper3x.so.3")" = libOrvPylonWrapper3
 test "$(readlink "$prefix/lib/libOrvPylonWrapper3x.so")" = libOrvPylonWrapper3x.so.3
 readelf -d "$prefix/lib/libOrvPylonWrapper3x.so.3.0.0" | grep >/dev/null 'SONAME.*\[libOrvPylonWrapper3x\.so\.3\]'
 test -f "$prefix/lib/libOrvCameraSdk.so" && ! test -L "$prefix/lib/libOrvCameraSdk.so"
+# the string-table generator is a build tool: libexec, not bin
+test -x "$prefix/libexec/orvpylonwrapper3x/orvstrtab"
+test ! -e "$prefix/bin/orvstrtab"
 
 export ORV_CAMERA_EMULATION=default
 export ORV_REGISTRY_ROOT="$work/registry"
@@ -43,3 +46,22 @@ output=$(cd "$work" && PYTHONPATH="$prefix/$site" /usr/bin/python3 "$source/exam
 echo "$output"
 grep -q "^Grabbed 10 images (0 failed)" <<<"$output"
 test -f "$work/first.png"
+
+# an application's own string table, compiled by the installed generator through the package
+mkdir -p "$work/strings-app"
+printf '0x0001=kAppHello 0x409 Hello\n0x0001 0x407 Hallo\n' >"$work/strings-app/app.strings"
+cat >"$work/strings-app/main.cpp" <<'EOF'
+#include "appstringids.h"
+int main() { return App::kAppHello == 1 ? 0 : 1; }
+EOF
+cat >"$work/strings-app/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(StringsApp LANGUAGES CXX)
+find_package(OrvPylonWrapper3x REQUIRED)
+add_executable(strings_app main.cpp)
+target_link_libraries(strings_app PRIVATE OrvPylonWrapper3x::OrvPylonWrapper3x)
+orv_add_string_table(strings_app app.strings NAMESPACE App)
+EOF
+cmake -S "$work/strings-app" -B "$work/strings-app/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/strings-app/build" --verbose | grep -F "$prefix/libexec/orvpylonwrapper3x/orvstrtab" >/dev/null
+"$work/strings-app/build/strings_app"
