@@ -1,15 +1,21 @@
 # What `cmake --install` puts in place: the library with the SDK runtime beside it, the public
-# headers, a CMake package and a pkg-config file, the string-table tool, orvcam and the Python
-# package.
+# headers, a CMake package and a pkg-config file, the string-table tool (libexec), orvcam and
+# the Python package.
 include(GNUInstallDirs)
 
-install(TARGETS OrvPylonWrapper3x OrvCameraSdk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS orvstrtab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Install components, one Debian package each (OrvPackage.cmake): runtime (the libraries),
+# development (headers, CMake package, pkg-config file, the unversioned link, orvstrtab), tool.
+install(TARGETS OrvPylonWrapper3x OrvCameraSdk
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
+# orvstrtab is a build tool run by orv_add_string_table, not a command for users: libexec.
+set(ORV_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvpylonwrapper3x)
+install(TARGETS orvstrtab RUNTIME DESTINATION ${ORV_LIBEXEC_DIR} COMPONENT development)
 if(TARGET orvcam)
   set_target_properties(orvcam PROPERTIES INSTALL_RPATH "\$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-  install(TARGETS orvcam RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS orvcam RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 endif()
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvpylonwrapper3x DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvpylonwrapper3x DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        COMPONENT development)
 
 set(ORV_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/OrvPylonWrapper3x)
 file(RELATIVE_PATH ORV_CONFIG_TO_PREFIX "/prefix/${ORV_PACKAGE_DIR}" "/prefix")
@@ -21,19 +27,20 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/OrvPylonWrapper3x
 install(FILES ${PROJECT_BINARY_DIR}/package/OrvPylonWrapper3xConfig.cmake
               ${PROJECT_BINARY_DIR}/package/OrvPylonWrapper3xConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/OrvStringTable.cmake
-        DESTINATION ${ORV_PACKAGE_DIR})
+        DESTINATION ${ORV_PACKAGE_DIR} COMPONENT development)
 
 file(RELATIVE_PATH ORV_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orvpylonwrapper3x.pc.in ${PROJECT_BINARY_DIR}/package/orvpylonwrapper3x.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/package/orvpylonwrapper3x.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${PROJECT_BINARY_DIR}/package/orvpylonwrapper3x.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT development)
 
 # The Python package in the prefix's site folder; the extension finds the library through its
-# RPATH, relative to its own folder.
+# RPATH, relative to its own folder. Its own component, not (yet) in a Debian package.
 if(TARGET orv_python_module)
   set(orv_python_package_dir ${ORV_PYTHON_INSTALL_DIR}/orvpylonwrapper3x)
   file(RELATIVE_PATH orv_python_to_lib "/prefix/${orv_python_package_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
   set_target_properties(orv_python_module PROPERTIES INSTALL_RPATH "\$ORIGIN/${orv_python_to_lib}")
-  install(TARGETS orv_python_module LIBRARY DESTINATION ${orv_python_package_dir})
+  install(TARGETS orv_python_module LIBRARY DESTINATION ${orv_python_package_dir} COMPONENT python)
   list(TRANSFORM ORV_PYTHON_FILES PREPEND ${PROJECT_SOURCE_DIR}/python/orvpylonwrapper3x/ OUTPUT_VARIABLE orv_python_files)
-  install(FILES ${orv_python_files} DESTINATION ${orv_python_package_dir})
+  install(FILES ${orv_python_files} DESTINATION ${orv_python_package_dir} COMPONENT python)
 endif()

@@ -605,7 +605,7 @@ TEST_F(OrvcamTest, InfoShowsDeviceClassAndSerialNumber) {
 }
 
 // Every command that needs the SDK: the library's message, then where the runtime was looked
-// for. The program runs with a copy of the library in a folder without the runtime.
+// for. The program runs with a copy of the library, under its SONAME, in a folder without the runtime.
 TEST_F(OrvcamTest, MissingRuntimeNamesTheFileAndTheFoldersSearched) {
     const fs::path isolated = Folder("isolated");
     fs::create_directories(isolated);
