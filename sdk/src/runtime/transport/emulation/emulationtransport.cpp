@@ -82,8 +82,7 @@ private:
     // A camera comes to life when a device is first created on it and lives until the stop:
     // an initialisation builds only the cameras it uses.
     EmulatedCamera& CameraAt(std::size_t index) {
-        if (!m_cameras[index])
-            m_cameras[index] = std::make_shared<EmulatedCamera>(m_description->devices[index]);
+        if (!m_cameras[index]) m_cameras[index] = std::make_shared<EmulatedCamera>(m_description->devices[index]);
         return *m_cameras[index];
     }
 
