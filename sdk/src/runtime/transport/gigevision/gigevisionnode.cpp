@@ -208,36 +208,36 @@ void GigEVisionNode::SetInteger(std::int64_t value, bool /*verify*/) {
     error.Check(Context("cannot write"));
 }
 
-std::int64_t GigEVisionNode::GetIntegerMin() {
+// The limits of integer and float nodes: read under the device lock from an available node;
+// a node without limits (a formula) reports its type's range.
+template <typename Value, typename Read>
+Value GigEVisionNode::ReadLimit(NodeKind kind, const char* kindName, Value withoutLimits, const char* what, Read read) {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
-    RequireKind(NodeKind::Integer, "an integer");
+    RequireKind(kind, kindName);
     RequireAvailable();
-    if (!m_hasLimits) return std::numeric_limits<std::int64_t>::min();
+    if (!m_hasLimits) return withoutLimits;
     AravisError error;
-    const std::int64_t min = arv_gc_integer_get_min(ARV_GC_INTEGER(m_node), error.Slot());
-    error.Check(Context("cannot read the minimum of"));
-    return min;
+    const Value value = read(error.Slot());
+    error.Check(Context(what));
+    return value;
+}
+
+std::int64_t GigEVisionNode::GetIntegerMin() {
+    return ReadLimit(NodeKind::Integer, "an integer", std::numeric_limits<std::int64_t>::min(),
+                     "cannot read the minimum of",
+                     [this](GError** error) { return arv_gc_integer_get_min(ARV_GC_INTEGER(m_node), error); });
 }
 
 std::int64_t GigEVisionNode::GetIntegerMax() {
-    const std::lock_guard<std::mutex> lock(m_state->mutex);
-    RequireKind(NodeKind::Integer, "an integer");
-    RequireAvailable();
-    if (!m_hasLimits) return std::numeric_limits<std::int64_t>::max();
-    AravisError error;
-    const std::int64_t max = arv_gc_integer_get_max(ARV_GC_INTEGER(m_node), error.Slot());
-    error.Check(Context("cannot read the maximum of"));
-    return max;
+    return ReadLimit(NodeKind::Integer, "an integer", std::numeric_limits<std::int64_t>::max(),
+                     "cannot read the maximum of",
+                     [this](GError** error) { return arv_gc_integer_get_max(ARV_GC_INTEGER(m_node), error); });
 }
 
 std::int64_t GigEVisionNode::GetIntegerInc() {
-    const std::lock_guard<std::mutex> lock(m_state->mutex);
-    RequireKind(NodeKind::Integer, "an integer");
-    RequireAvailable();
-    if (!m_hasLimits) return 1;
-    AravisError error;
-    const std::int64_t inc = arv_gc_integer_get_inc(ARV_GC_INTEGER(m_node), error.Slot());
-    error.Check(Context("cannot read the increment of"));
+    const std::int64_t inc =
+        ReadLimit(NodeKind::Integer, "an integer", std::int64_t{1}, "cannot read the increment of",
+                  [this](GError** error) { return arv_gc_integer_get_inc(ARV_GC_INTEGER(m_node), error); });
     return inc < 1 ? 1 : inc;
 }
 
@@ -272,25 +272,13 @@ void GigEVisionNode::SetFloat(double value, bool /*verify*/) {
 }
 
 double GigEVisionNode::GetFloatMin() {
-    const std::lock_guard<std::mutex> lock(m_state->mutex);
-    RequireKind(NodeKind::Float, "a float");
-    RequireAvailable();
-    if (!m_hasLimits) return std::numeric_limits<double>::lowest();
-    AravisError error;
-    const double min = arv_gc_float_get_min(ARV_GC_FLOAT(m_node), error.Slot());
-    error.Check(Context("cannot read the minimum of"));
-    return min;
+    return ReadLimit(NodeKind::Float, "a float", std::numeric_limits<double>::lowest(), "cannot read the minimum of",
+                     [this](GError** error) { return arv_gc_float_get_min(ARV_GC_FLOAT(m_node), error); });
 }
 
 double GigEVisionNode::GetFloatMax() {
-    const std::lock_guard<std::mutex> lock(m_state->mutex);
-    RequireKind(NodeKind::Float, "a float");
-    RequireAvailable();
-    if (!m_hasLimits) return std::numeric_limits<double>::max();
-    AravisError error;
-    const double max = arv_gc_float_get_max(ARV_GC_FLOAT(m_node), error.Slot());
-    error.Check(Context("cannot read the maximum of"));
-    return max;
+    return ReadLimit(NodeKind::Float, "a float", std::numeric_limits<double>::max(), "cannot read the maximum of",
+                     [this](GError** error) { return arv_gc_float_get_max(ARV_GC_FLOAT(m_node), error); });
 }
 
 bool GigEVisionNode::HasFloatInc() {

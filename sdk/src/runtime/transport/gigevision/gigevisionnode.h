@@ -48,6 +48,8 @@ private:
 
     GenApi::EAccessMode AccessLocked() const;
     void RequireKind(NodeKind kind, const char* what) const;
+    template <typename Value, typename Read>
+    Value ReadLimit(NodeKind kind, const char* kindName, Value withoutLimits, const char* what, Read read);
     void RequireIntegerOrEnumeration() const;
     void RequireReadable() const;
     void RequireAvailable() const;
