@@ -1,11 +1,7 @@
-// orvcam as its users run it: the built program in a child process with an environment of the
-// test's own (settings store, emulated cameras, SDK call trace), checked by its output, its
-// files and its exit code.
-#include <fcntl.h>
+// orvcam's commands list, info, grab, bench and language, and the program as a whole, run as
+// a child process (orvcamprocess.h).
 #include <gtest/gtest.h>
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -22,134 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/fixtures.h"
-#include "support/storedlanguage.h"
-#include "support/testfiles.h"
-
-extern char** environ;
+#include "orvcamprocess.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using OrvTest::ReadFileText;
-
-const std::string kCameras = OrvTest::FixturePath("small-cameras.json");
-const std::string kNoDevices = OrvTest::FixturePath("no-devices.json");
-const std::string kUnsupportedSdk = OrvTest::FixturePath("unsupported-sdk.json");
-const std::string kNamedCameras = OrvTest::FixturePath("named-cameras.json");
-
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// A folder of the test's own below the ctest-given root: the settings store, the trace and the
-// images. Each run gets a plain English locale and no inherited emulation.
-class OrvcamTest : public ::testing::Test {
-protected:
-    // orvcam with the arguments, to its end; `extra` adds to the environment or replaces its
-    // entries.
-    Result Run(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra = {}) const {
-        std::vector<std::string> command = {ORVCAM_PROGRAM};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return Wait(Start(command, extra));
-    }
-
-    // The command (program path first) in the test's environment; standard error goes to
-    // `stderrPath` when given (a terminal, say), else to a file that Wait reads.
-    pid_t Start(const std::vector<std::string>& command, const std::map<std::string, std::string>& extra = {},
-                const std::string& stderrPath = "") const {
-        std::map<std::string, std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            const std::size_t equals = text.find('=');
-            if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "ORV_CAMERA_EMULATION"}) environment.erase(name);
-        environment["LANG"] = "C";
-        environment["ORV_REGISTRY_ROOT"] = (m_root / "registry").string();
-        environment["ORV_SDK_TRACE"] = Trace().string();
-        for (const auto& [name, value] : extra) environment[name] = value;
-
-        std::vector<std::string> envText;
-        for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& text : envText) envp.push_back(text.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argText = command;
-        std::vector<char*> argv;
-        for (std::string& text : argText) argv.push_back(text.data());
-        argv.push_back(nullptr);
-
-        const std::string err = stderrPath.empty() ? StderrFile().string() : stderrPath;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, StdoutFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t child = 0;
-        const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-            return -1;
-        }
-        return child;
-    }
-
-    Result Wait(pid_t child) const {
-        Result result;
-        if (child < 0) return result;
-        int status = 0;
-        waitpid(child, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadFileText(StdoutFile());
-        result.err = ReadFileText(StderrFile());
-        return result;
-    }
-
-    fs::path Folder(const std::string& name) const { return m_root / name; }
-    fs::path Trace() const { return m_root / "trace.txt"; }
-    fs::path StdoutFile() const { return m_root / "stdout.txt"; }
-    fs::path StderrFile() const { return m_root / "stderr.txt"; }
-    fs::path LocaleValues() const { return OrvTest::LocaleValuesPath(m_root / "registry"); }
-
-private:
-    const fs::path m_root = OrvTest::FreshTestFolder();
-};
-
-std::string Describe(const Result& result) {
-    return "exit " + std::to_string(result.exitCode) + "\nstdout:\n" + result.out + "\nstderr:\n" + result.err;
-}
-
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-struct PngHeader {
-    std::uint32_t width, height;
-    int bitDepth, colourType;
-};
-
-PngHeader ReadPngHeader(const fs::path& path) {
-    const std::string bytes = ReadFileText(path);
-    EXPECT_GE(bytes.size(), 33u) << path;
-    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << path;
-    EXPECT_EQ(bytes.substr(12, 4), "IHDR") << path;
-    if (bytes.size() < 33) return {};
-    return {BigEndian32(bytes, 16), BigEndian32(bytes, 20), bytes[24], bytes[25]};
-}
+using namespace OrvcamTesting;
 
 // ---- list ----
 
