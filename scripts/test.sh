@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build needs, configures, builds and runs every test.
 # Usage: scripts/test.sh [preset]   (default, asan, tsan, release; default: default)
+# ORV_JOBS caps the parallel build and test jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
+jobs="${ORV_JOBS:-$(nproc)}"
 scripts/install-deps.sh
 cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$jobs"
+ctest --preset "$preset" -j "$jobs"
