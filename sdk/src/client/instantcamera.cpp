@@ -162,13 +162,14 @@ public:
     std::atomic<std::uint64_t> m_handlerErrors{0};
 
 private:
+    // Traced before it is counted: whoever sees the count sees the trace line too.
     void ReportHandlerError(const char* what) noexcept {
-        m_handlerErrors.fetch_add(1, std::memory_order_relaxed);
         try {
             Trace({"HandlerException", Serial(), TraceField(what)});
         } catch (...) {
             // The count keeps the failure when even the trace fails.
         }
+        m_handlerErrors.fetch_add(1, std::memory_order_release);
     }
 };
 
@@ -360,7 +361,7 @@ GrabStatistics CInstantCamera::GetGrabStatistics() const {
         statistics.skipped = counts.skipped;
         statistics.handlerErrors = counts.handlerErrors;
     }
-    statistics.handlerErrors += m_impl->m_handlerErrors.load(std::memory_order_relaxed);
+    statistics.handlerErrors += m_impl->m_handlerErrors.load(std::memory_order_acquire);
     return statistics;
 }
 
