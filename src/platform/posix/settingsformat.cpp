@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "platform/settingsstore.h"
 #include "platform/unicode.h"
@@ -271,6 +273,14 @@ bool KeyNameFromFolderName(std::string_view folderName, std::string& keyName) {
 
 bool ParseValuesFile(std::string_view text, StoredValues& values) {
     values.clear();
+    // Names seen so far, for the duplicate check in logarithmic time: a file of many values
+    // must not take quadratic time to read.
+    struct IgnoringCase {
+        bool operator()(const std::string& left, const std::string& right) const noexcept {
+            return LessIgnoringCase(left, right);
+        }
+    };
+    std::set<std::string, IgnoringCase> names;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -280,7 +290,7 @@ bool ParseValuesFile(std::string_view text, StoredValues& values) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (IsBlank(line) || line[0] == ';') continue;
         StoredValue value{};
-        if (!ParseLine(line, value) || FindValue(values, value.name) != values.end()) return false;
+        if (!ParseLine(line, value) || !names.insert(value.name).second) return false;
         values.push_back(std::move(value));
     }
     return true;
