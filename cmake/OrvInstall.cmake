@@ -1,12 +1,15 @@
-# What `cmake --install` puts in place: the library with the SDK runtime beside it, the public
+# What `cmake --install` puts in place: the library with the SDK runtime in its private folder
+# below it, the public
 # headers, a CMake package and a pkg-config file, the string-table tool (libexec), orvcam and
 # the Python package.
 include(GNUInstallDirs)
 
 # Install components, one Debian package each (OrvPackage.cmake): runtime (the libraries),
 # development (headers, CMake package, pkg-config file, the unversioned link, orvstrtab), tool.
-install(TARGETS OrvPylonWrapper3x OrvCameraSdk
+install(TARGETS OrvPylonWrapper3x
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
+# The SDK runtime is the library's plugin, linked by no program: not in the loader's path.
+install(TARGETS OrvCameraSdk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${ORV_SDK_RUNTIME_FOLDER} COMPONENT runtime)
 # orvstrtab is a build tool run by orv_add_string_table, not a command for users: libexec.
 set(ORV_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvpylonwrapper3x)
 install(TARGETS orvstrtab RUNTIME DESTINATION ${ORV_LIBEXEC_DIR} COMPONENT development)
