@@ -13,7 +13,8 @@ if(CMAKE_INSTALL_FULL_LIBDIR IN_LIST orv_system_library_dirs)
 endif()
 
 # Install components, one Debian package each (OrvPackage.cmake): runtime (the libraries),
-# development (headers, CMake package, pkg-config file, the unversioned link, orvstrtab), tool.
+# development (headers, CMake package, pkg-config file, the unversioned link, orvstrtab), tool,
+# python.
 install(TARGETS OrvPylonWrapper3x
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
 # The SDK runtime is the library's plugin, linked by no program: not in the loader's path.
