@@ -1,17 +1,32 @@
-# What `cmake --install` puts in place: the library with the SDK runtime beside it, the public
-# headers, a CMake package and a pkg-config file, the string-table tool (libexec), orvcam and
-# the Python package.
+# What `cmake --install` puts in place: the library with the SDK runtime in its private folder
+# below it, the public headers, a CMake package and a pkg-config file, the string-table tool
+# (libexec), orvcam and the Python package. Configured with the prefix /usr (the package
+# build), GNUInstallDirs gives Debian's multiarch library folder lib/<triplet>.
 include(GNUInstallDirs)
 
+# Installed programs and modules find the library through an RPATH relative to their own
+# folder, unless the library folder is one the loader searches anyway (the system's).
+set(orv_system_library_dirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES})
+set(ORV_NEEDS_RPATH ON)
+if(CMAKE_INSTALL_FULL_LIBDIR IN_LIST orv_system_library_dirs)
+  set(ORV_NEEDS_RPATH OFF)
+endif()
+
 # Install components, one Debian package each (OrvPackage.cmake): runtime (the libraries),
-# development (headers, CMake package, pkg-config file, the unversioned link, orvstrtab), tool.
-install(TARGETS OrvPylonWrapper3x OrvCameraSdk
+# development (headers, CMake package, pkg-config file, the unversioned link, orvstrtab), tool,
+# python.
+install(TARGETS OrvPylonWrapper3x
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
+# The SDK runtime is the library's plugin, linked by no program: not in the loader's path.
+install(TARGETS OrvCameraSdk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${ORV_SDK_RUNTIME_FOLDER} COMPONENT runtime)
 # orvstrtab is a build tool run by orv_add_string_table, not a command for users: libexec.
 set(ORV_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvpylonwrapper3x)
 install(TARGETS orvstrtab RUNTIME DESTINATION ${ORV_LIBEXEC_DIR} COMPONENT development)
 if(TARGET orvcam)
-  set_target_properties(orvcam PROPERTIES INSTALL_RPATH "\$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  if(ORV_NEEDS_RPATH)
+    file(RELATIVE_PATH orv_bin_to_lib "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+    set_target_properties(orvcam PROPERTIES INSTALL_RPATH "\$ORIGIN/${orv_bin_to_lib}")
+  endif()
   install(TARGETS orvcam RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvpylonwrapper3x DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
@@ -34,12 +49,13 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/orvpylonwrapper3x.pc.in ${PROJECT_BINAR
 install(FILES ${PROJECT_BINARY_DIR}/package/orvpylonwrapper3x.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT development)
 
-# The Python package in the prefix's site folder; the extension finds the library through its
-# RPATH, relative to its own folder. Its own component, not (yet) in a Debian package.
+# The Python package in the prefix's site folder, a component of its own.
 if(TARGET orv_python_module)
   set(orv_python_package_dir ${ORV_PYTHON_INSTALL_DIR}/orvpylonwrapper3x)
-  file(RELATIVE_PATH orv_python_to_lib "/prefix/${orv_python_package_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
-  set_target_properties(orv_python_module PROPERTIES INSTALL_RPATH "\$ORIGIN/${orv_python_to_lib}")
+  if(ORV_NEEDS_RPATH)
+    file(RELATIVE_PATH orv_python_to_lib "/prefix/${orv_python_package_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+    set_target_properties(orv_python_module PROPERTIES INSTALL_RPATH "\$ORIGIN/${orv_python_to_lib}")
+  endif()
   install(TARGETS orv_python_module LIBRARY DESTINATION ${orv_python_package_dir} COMPONENT python)
   list(TRANSFORM ORV_PYTHON_FILES PREPEND ${PROJECT_SOURCE_DIR}/python/orvpylonwrapper3x/ OUTPUT_VARIABLE orv_python_files)
   install(FILES ${orv_python_files} DESTINATION ${orv_python_package_dir} COMPONENT python)

@@ -7,6 +7,8 @@ packages=(build-essential cmake pkg-config libfmt-dev libboost-system-dev libgte
           pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pytest python3-pil
           # the checks: clang for the public headers, clang-format and clang-tidy for the lint
           clang clang-format clang-tidy
+          # the package test's check of the Debian packages
+          lintian
           # GigE Vision: Aravis (its pkg-config file needs libusb's), and for the tests its fake
           # camera and command-line tool, and ip for the network namespace
           libaravis-dev libusb-1.0-0-dev aravis-tools aravis-tools-cli iproute2)

@@ -10,9 +10,10 @@ namespace OrvCam {
 namespace {
 
 constexpr const char* kRuntimeFile = "libOrvCameraSdk.so";
+// The runtime's private folder below the library's folder, where the packages put it.
+constexpr const char* kRuntimeFolder = "orvpylonwrapper3x";
 
-// The folder of the wrapper library this program runs with, where its package puts the
-// runtime.
+// The folder of the wrapper library this program runs with.
 std::string LibraryFolder() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&DetectCamera), &info) == 0 || !info.dli_fname) return "unknown";
@@ -40,8 +41,10 @@ std::string AbsolutePathFolders() {
 }  // namespace
 
 std::string RuntimeSearchHint() {
-    return std::string("the SDK runtime ") + kRuntimeFile + " was looked for in the library's folder (" +
-           LibraryFolder() + ") and the absolute folders of PATH (" + AbsolutePathFolders() + ")";
+    const std::string library = LibraryFolder();
+    return std::string("the SDK runtime ") + kRuntimeFile + " was looked for in the library's folder (" + library +
+           "), its folder " + kRuntimeFolder + " (" + library + "/" + kRuntimeFolder +
+           ") and the absolute folders of PATH (" + AbsolutePathFolders() + ")";
 }
 
 }  // namespace OrvCam

@@ -9,8 +9,8 @@ namespace OrvCam {
 // The library's "driver not found" code.
 constexpr unsigned kDriverNotFoundCode = 0x80436000U;
 
-// "the SDK runtime libOrvCameraSdk.so was looked for in the library's folder (...) and the
-// absolute folders of PATH (...)"
+// "the SDK runtime libOrvCameraSdk.so was looked for in the library's folder (...), its
+// folder orvpylonwrapper3x (...) and the absolute folders of PATH (...)"
 std::string RuntimeSearchHint();
 
 }  // namespace OrvCam

@@ -12,19 +12,27 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -f "$prefix/include/orvpylonwrapper3x/orvpylonwrapper3x.h"
-# the versioned library with its links; the SDK runtime, loaded by its plain name, unversioned
+# the versioned library with its links; the SDK runtime, the library's plugin, unversioned in
+# its private folder
 test -f "$prefix/lib/libOrvPylonWrapper3x.so.3.0.0"
 test "$(readlink "$prefix/lib/libOrvPylonWrapper3x.so.3")" = libOrvPylonWrapper3x.so.3.0.0
 test "$(readlink "$prefix/lib/libOrvPylonWrapper3x.so")" = libOrvPylonWrapper3x.so.3
 readelf -d "$prefix/lib/libOrvPylonWrapper3x.so.3.0.0" | grep >/dev/null 'SONAME.*\[libOrvPylonWrapper3x\.so\.3\]'
-test -f "$prefix/lib/libOrvCameraSdk.so" && ! test -L "$prefix/lib/libOrvCameraSdk.so"
+test -f "$prefix/lib/orvpylonwrapper3x/libOrvCameraSdk.so" && ! test -L "$prefix/lib/orvpylonwrapper3x/libOrvCameraSdk.so"
+test ! -e "$prefix/lib/libOrvCameraSdk.so"
+# the Debian packages' own files only in the packages
+test ! -e "$prefix/share/doc" && test ! -e "$prefix/share/lintian"
 # the string-table generator is a build tool: libexec, not bin
 test -x "$prefix/libexec/orvpylonwrapper3x/orvstrtab"
 test ! -e "$prefix/bin/orvstrtab"
 
 export ORV_CAMERA_EMULATION=default
 export ORV_REGISTRY_ROOT="$work/registry"
-export PATH="/usr/bin:/bin"   # the SDK runtime is found beside the installed library
+export PATH="/usr/bin:/bin"   # the SDK runtime is found in the installed library's folder
+
+# the tool finds the library through its RPATH outside the system's folders
+readelf -d "$prefix/bin/orvcam" | grep -F >/dev/null "Library runpath: [\$ORIGIN/../lib]"
+"$prefix/bin/orvcam" --emulate list | grep "Emulated" >/dev/null
 
 cmake -S "$source/examples" -B "$work/cmake-example" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake-example" >/dev/null
@@ -48,20 +56,6 @@ grep -q "^Grabbed 10 images (0 failed)" <<<"$output"
 test -f "$work/first.png"
 
 # an application's own string table, compiled by the installed generator through the package
-mkdir -p "$work/strings-app"
-printf '0x0001=kAppHello 0x409 Hello\n0x0001 0x407 Hallo\n' >"$work/strings-app/app.strings"
-cat >"$work/strings-app/main.cpp" <<'EOF'
-#include "appstringids.h"
-int main() { return App::kAppHello == 1 ? 0 : 1; }
-EOF
-cat >"$work/strings-app/CMakeLists.txt" <<'EOF'
-cmake_minimum_required(VERSION 3.25)
-project(StringsApp LANGUAGES CXX)
-find_package(OrvPylonWrapper3x REQUIRED)
-add_executable(strings_app main.cpp)
-target_link_libraries(strings_app PRIVATE OrvPylonWrapper3x::OrvPylonWrapper3x)
-orv_add_string_table(strings_app app.strings NAMESPACE App)
-EOF
-cmake -S "$work/strings-app" -B "$work/strings-app/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/strings-app/build" --verbose | grep -F "$prefix/libexec/orvpylonwrapper3x/orvstrtab" >/dev/null
-"$work/strings-app/build/strings_app"
+# shellcheck source=tests/install/strings_app.sh
+source "$source/tests/install/strings_app.sh"
+check_strings_app "$work/strings-app" "$prefix/libexec/orvpylonwrapper3x/orvstrtab" -DCMAKE_PREFIX_PATH="$prefix"

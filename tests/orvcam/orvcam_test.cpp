@@ -496,7 +496,8 @@ TEST_F(OrvcamTest, MissingRuntimeNamesTheFileAndTheFoldersSearched) {
             << result.err;
         EXPECT_NE(result.err.find("orvcam: hint: the SDK runtime libOrvCameraSdk.so was looked for in the library's "
                                   "folder (" +
-                                  isolated.string() + ") and the absolute folders of PATH (/usr/bin, /bin)\n"),
+                                  isolated.string() + "), its folder orvpylonwrapper3x (" + isolated.string() +
+                                  "/orvpylonwrapper3x) and the absolute folders of PATH (/usr/bin, /bin)\n"),
                   std::string::npos)
             << result.err;
     }

@@ -53,13 +53,18 @@ std::string OwnModuleFolder() {
 
 bool IsAbsolute(const std::string& folder) { return !folder.empty() && folder[0] == '/'; }
 
-// The module's own folder first, where the package installs the runtime beside the client
-// code, then the folders of PATH in order. Only absolute folders: a relative or empty entry
-// names a folder below whatever the working folder happens to be, which the user may not own.
+// The module's own folder first (the build tree keeps the runtime beside the client code),
+// then the private folder below it where the packages install the runtime (a plugin is kept
+// out of the loader's search path), then the folders of PATH in order. Only absolute folders:
+// a relative or empty entry names a folder below whatever the working folder happens to be,
+// which the user may not own.
 std::vector<std::string> SearchFolders() {
     std::vector<std::string> folders;
     const std::string own = OwnModuleFolder();
-    if (IsAbsolute(own)) folders.push_back(own);
+    if (IsAbsolute(own)) {
+        folders.push_back(own);
+        folders.push_back(own + "/" + ORV_SDK_RUNTIME_FOLDER);
+    }
     // The SDK writes no environment variable; it reads this one under its own lock.
     if (const char* path = std::getenv("PATH")) {  // NOLINT(concurrency-mt-unsafe)
         const std::string list = path;

@@ -33,10 +33,12 @@ Exception FailureOfTheFirstCall() {
 
 const std::string kRuntimeName = "libOrvCameraSdk.so";
 
-TEST(RuntimeLoader, SearchesItsOwnFolderThenTheAbsoluteFoldersOfPath) {
+TEST(RuntimeLoader, SearchesItsOwnFolderItsPrivateFolderThenTheAbsoluteFoldersOfPath) {
     const fs::path ownFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path privateFolder = ownFolder / ORV_SDK_RUNTIME_FOLDER;
     const fs::path besideProgram = ownFolder / kRuntimeName;
     fs::remove(besideProgram);  // left by an interrupted run
+    fs::remove_all(privateFolder);
     const std::string systemPath = "/usr/bin:/bin";
 
     // Relative and empty entries would be searched below the working folder, where the
@@ -47,8 +49,9 @@ TEST(RuntimeLoader, SearchesItsOwnFolderThenTheAbsoluteFoldersOfPath) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const RuntimeLibraryNotFound error = FailureOfTheFirstCall<RuntimeLibraryNotFound>();
         EXPECT_EQ(error.GetCode(), 0xC06D007Eu);
-        EXPECT_EQ(std::string(error.what()), "The SDK runtime library " + kRuntimeName + " was not found; searched: " +
-                                                 ownFolder.string() + ", /usr/bin, /bin");
+        EXPECT_EQ(std::string(error.what()), "The SDK runtime library " + kRuntimeName +
+                                                 " was not found; searched: " + ownFolder.string() + ", " +
+                                                 privateFolder.string() + ", /usr/bin, /bin");
     }
     fs::current_path(workingFolder);
     EXPECT_THROW(PylonInitialize(), RuntimeLibraryNotFound);
@@ -61,12 +64,19 @@ TEST(RuntimeLoader, SearchesItsOwnFolderThenTheAbsoluteFoldersOfPath) {
         EXPECT_EQ(error.GetCode(), 0xC06D007Fu);
         EXPECT_NE(std::string(error.what()).find(folder), std::string::npos) << error.what();
     }
-    // ... and the program's own folder before every folder of PATH.
-    fs::create_symlink(fs::path(ORV_REFUSING_RUNTIME_DIR) / kRuntimeName, besideProgram);
+    // ... the private folder (where a package installs it) before every folder of PATH ...
+    fs::create_directory(privateFolder);
+    const fs::path inPrivateFolder = privateFolder / kRuntimeName;
+    fs::create_symlink(fs::path(ORV_REFUSING_RUNTIME_DIR) / kRuntimeName, inPrivateFolder);
     setenv("PATH", ORV_SDK_LIB_DIR, 1);
-    const RuntimeEntryPointNotFound error = FailureOfTheFirstCall<RuntimeEntryPointNotFound>();
-    EXPECT_NE(std::string(error.what()).find(besideProgram.string()), std::string::npos) << error.what();
+    const RuntimeEntryPointNotFound inPrivate = FailureOfTheFirstCall<RuntimeEntryPointNotFound>();
+    EXPECT_NE(std::string(inPrivate.what()).find(inPrivateFolder.string()), std::string::npos) << inPrivate.what();
+    // ... and the program's own folder before the private one.
+    fs::create_symlink(fs::path(ORV_NO_ENTRY_RUNTIME_DIR) / kRuntimeName, besideProgram);
+    const RuntimeEntryPointNotFound beside = FailureOfTheFirstCall<RuntimeEntryPointNotFound>();
+    EXPECT_NE(std::string(beside.what()).find(besideProgram.string()), std::string::npos) << beside.what();
     fs::remove(besideProgram);
+    fs::remove_all(privateFolder);
 
     setenv("PATH", (std::string(ORV_SDK_LIB_DIR) + ":" + systemPath).c_str(), 1);
     unsigned int version[4] = {};
