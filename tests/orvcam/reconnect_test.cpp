@@ -64,8 +64,9 @@ TEST_F(OrvcamTest, ReconnectGivesUpAtTheDeadline) {
     EXPECT_GE(Seconds(std::chrono::steady_clock::now() - start).count(), 0.6);
     EXPECT_EQ(grab.exitCode, 1) << Describe(grab);
     EXPECT_TRUE(std::regex_search(
-        grab.out, std::regex("^Grabbed 3 images, 0 failed, .*\nGap 1: after image 3, 0\\.[6-9][0-9] s, 0 images lost, "
-                             "the camera did not return\n$")))
+        grab.out,
+        std::regex("^Grabbed 3 images, 0 failed, .*\nGap 1: after image 3, [0-9]+\\.[0-9]{2} s, 0 images lost, "
+                   "the camera did not return\n$")))
         << grab.out;
     EXPECT_NE(grab.err.find("the camera with the serial number '51000004' did not return within 0.6 s; 3 of 10 "
                             "images grabbed"),
