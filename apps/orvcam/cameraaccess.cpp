@@ -1,6 +1,5 @@
 #include "cameraaccess.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
@@ -32,13 +31,6 @@ std::string Describe(const Orvane::DeviceListEntry& device) {
     throw NoCameraFound(text);
 }
 
-const Orvane::DeviceListEntry* FindSerial(const std::vector<Orvane::DeviceListEntry>& devices,
-                                          const std::string& serial) {
-    const auto found = std::find_if(devices.begin(), devices.end(),
-                                    [&serial](const auto& device) { return device.serialNumber == serial; });
-    return found == devices.end() ? nullptr : &*found;
-}
-
 }  // namespace
 
 void AddCameraOptions(CLI::App& parser, CameraChoice& choice) {
@@ -49,33 +41,24 @@ void AddCameraOptions(CLI::App& parser, CameraChoice& choice) {
 }
 
 ChosenCamera DetectRequiredCamera(const CameraChoice& choice) {
-    const std::vector<Orvane::DeviceListEntry> devices = Orvane::ListDevices();
-    // By serial number: the device's own name leads DetectCamera to it (checked below).
-    const Orvane::DeviceListEntry* wanted = nullptr;
     if (!choice.serial.empty()) {
-        wanted = FindSerial(devices, choice.serial);
-        if (!wanted) ThrowNotFound("no camera with the serial number " + Quoted(choice.serial), devices);
+        ChosenCamera chosen{Orvane::DetectCameraBySerialNumber(choice.serial), {}};
+        if (!chosen.camera)
+            ThrowNotFound("no camera with the serial number " + Quoted(choice.serial), Orvane::ListDevices());
+        chosen.device = Orvane::GetCameraDevice(*chosen.camera);
+        return chosen;
     }
-    const std::string name = wanted ? wanted->userDefinedName : choice.name;
 
-    ChosenCamera chosen{DetectCamera(name), {}};
-    if (!chosen.camera) ThrowNotFound("no camera found", devices);
+    ChosenCamera chosen{DetectCamera(choice.name), {}};
+    if (!chosen.camera) ThrowNotFound("no camera found", Orvane::ListDevices());
     chosen.device = Orvane::GetCameraDevice(*chosen.camera);
-
-    if (wanted) {
-        if (chosen.device.serialNumber != wanted->serialNumber) {
-            ThrowNotFound("the camera with the serial number " + Quoted(choice.serial) +
-                              " cannot be detected: its name leads the library's detection to " +
-                              Describe(chosen.device),
-                          devices);
-        }
-    } else if (!BeginsWith(chosen.device.userDefinedName, name)) {
+    if (!BeginsWith(chosen.device.userDefinedName, choice.name)) {
         if (!choice.any) {
-            ThrowNotFound("no camera whose user-defined name begins with " + Quoted(name) +
+            ThrowNotFound("no camera whose user-defined name begins with " + Quoted(choice.name) +
                               " (--any takes the library's first camera instead)",
-                          devices);
+                          Orvane::ListDevices());
         }
-        std::fprintf(stderr, "orvcam: no camera named %s, taking %s\n", Quoted(name).c_str(),
+        std::fprintf(stderr, "orvcam: no camera named %s, taking %s\n", Quoted(choice.name).c_str(),
                      Describe(chosen.device).c_str());
     }
     return chosen;

@@ -31,8 +31,8 @@ struct ChosenCamera {
 };
 
 // The camera for the choice; NoCameraFound (with the cameras present in its text) when
-// there is none or, without --any, when DetectCamera gave a camera other than the one asked
-// for.
+// there is none, when no camera has the serial number or, without --any, when DetectCamera
+// gave a camera other than the one asked for.
 ChosenCamera DetectRequiredCamera(const CameraChoice& choice);
 
 }  // namespace OrvCam

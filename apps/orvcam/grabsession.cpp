@@ -1,5 +1,6 @@
 #include "grabsession.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
@@ -22,13 +23,15 @@ namespace {
 
 // The five ways a run ends, in the order they are checked: the count reached, the user's
 // interruption, the camera removed, the time up (continuous grabbing), no image for the idle
-// timeout.
+// timeout. The time of earlier runs counts against the duration.
 class EndRule {
 public:
-    EndRule(const GrabPlan& plan, Clock::time_point start)
+    EndRule(const GrabPlan& plan, Clock::time_point start, double earlierSeconds)
         : m_count(plan.count),
           m_idle(std::chrono::duration_cast<Clock::duration>(plan.idleTimeout)),
-          m_end(start + std::chrono::duration_cast<Clock::duration>(plan.duration)) {}
+          m_end(start + std::chrono::duration_cast<Clock::duration>(
+                            std::max(plan.duration - std::chrono::duration<double>(earlierSeconds),
+                                     std::chrono::duration<double>::zero()))) {}
 
     std::optional<GrabEnd> Reached(std::uint64_t images, bool removed, Clock::time_point lastImage,
                                    Clock::time_point now) const {
@@ -67,11 +70,12 @@ struct GrabSession::State {
     bool removed = false;
     Clock::time_point lastImage{};
 
-    // A new run with its handler, counting from nothing.
-    void Begin(ImageHandler runHandler) {
+    // A new run with its handler, counting on from the earlier runs.
+    void Begin(ImageHandler runHandler, const GrabTotals& earlier) {
         const std::lock_guard<std::mutex> lock(mutex);
         handler = std::move(runHandler);
-        totals = GrabTotals{};
+        totals = earlier;
+        totals.end = GrabEnd::Complete;
     }
 
     // The run's start, which also counts as its last image for the idle timeout.
@@ -114,6 +118,7 @@ struct GrabSession::State {
                 totals.bytes += size;
             } else {
                 ++totals.failed;
+                if (removed) ++totals.failedAfterRemoval;
                 Fail(std::move(description));
             }
         }
@@ -135,12 +140,12 @@ struct GrabSession::State {
         }
     }
 
-    // The totals of the run that started at start, its time up to the last image.
-    GrabTotals Result(Clock::time_point start) {
+    // The totals with the time of the run that started at start, up to its last image.
+    GrabTotals Result(Clock::time_point start, std::uint64_t imagesBefore) {
         const std::lock_guard<std::mutex> lock(mutex);
         GrabTotals result = totals;
-        const Clock::time_point last = totals.images > 0 ? lastImage : Clock::now();
-        result.seconds = std::chrono::duration<double>(last - start).count();
+        const Clock::time_point last = totals.images > imagesBefore ? lastImage : Clock::now();
+        result.seconds += std::chrono::duration<double>(last - start).count();
         return result;
     }
 
@@ -212,9 +217,11 @@ double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 }  // namespace
 
-GrabTotals GrabSession::Run(const GrabPlan& plan, ImageHandler handler, ProgressBar& progress) {
+GrabTotals GrabSession::Run(const GrabPlan& plan, ImageHandler handler, ProgressBar& progress,
+                            const GrabTotals& earlier) {
+    if (plan.count > 0 && earlier.images >= plan.count) return earlier;
     State& state = *m_state;
-    state.Begin(std::move(handler));
+    state.Begin(std::move(handler), earlier);
     m_camera.SetImageGrabbedCallback([weak = std::weak_ptr<State>(m_state)](GrabResultWrapper& image) {
         if (const std::shared_ptr<State> shared = weak.lock()) shared->Record(image);
     });
@@ -222,13 +229,13 @@ GrabTotals GrabSession::Run(const GrabPlan& plan, ImageHandler handler, Progress
     const double cpuStart = CpuSeconds();
     const Clock::time_point start = state.StartClock();
     const GrabbingScope scope(m_camera, state.mutex, state.handler);
-    StartGrabbing(m_camera, plan.count);
-    state.WaitForEnd(EndRule(plan, start), progress);
+    StartGrabbing(m_camera, plan.count > 0 ? plan.count - earlier.images : 0);
+    state.WaitForEnd(EndRule(plan, start, earlier.seconds), progress);
     m_camera.StopGrabbing();
     progress.Finish();
 
-    GrabTotals totals = state.Result(start);
-    totals.cpuSeconds = CpuSeconds() - cpuStart;
+    GrabTotals totals = state.Result(start, earlier.images);
+    totals.cpuSeconds += CpuSeconds() - cpuStart;
     return totals;
 }
 

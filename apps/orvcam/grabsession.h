@@ -25,11 +25,12 @@ struct GrabPlan {
 enum class GrabEnd { Complete, TimeUp, Removed, Idle, Interrupted };
 
 struct GrabTotals {
-    std::uint64_t images = 0;  // every result delivered, failed ones included
-    std::uint64_t failed = 0;  // failed grabs, and images whose reading failed in the callback
-    std::uint64_t bytes = 0;   // of the images that succeeded
-    double seconds = 0;        // from the start to the last image
-    double cpuSeconds = 0;     // of the whole process over the run
+    std::uint64_t images = 0;              // every result delivered, failed ones included
+    std::uint64_t failedAfterRemoval = 0;  // of `failed`: the results that came after the removal notice
+    std::uint64_t failed = 0;              // failed grabs, and images whose reading failed in the callback
+    std::uint64_t bytes = 0;               // of the images that succeeded
+    double seconds = 0;                    // from the start to the last image (of each run, summed)
+    double cpuSeconds = 0;                 // of the whole process over the run (each run, summed)
     GrabEnd end = GrabEnd::Complete;
     std::string firstFailure;  // the first failed grab's description, or a failure of the handler
 };
@@ -44,8 +45,10 @@ public:
     explicit GrabSession(InstantCameraWrapperBase& camera);
 
     // The camera must be open. Stops grabbing before it returns, however it ends; an
-    // interruption (interruption.h) ends it as GrabEnd::Interrupted.
-    GrabTotals Run(const GrabPlan& plan, ImageHandler handler, ProgressBar& progress);
+    // interruption (interruption.h) ends it as GrabEnd::Interrupted. A run goes on from
+    // `earlier` (the totals of runs on a camera that was removed meanwhile): its counts, image
+    // numbers, seconds and CPU time continue, and the plan's count and duration include them.
+    GrabTotals Run(const GrabPlan& plan, ImageHandler handler, ProgressBar& progress, const GrabTotals& earlier = {});
 
 private:
     struct State;

@@ -1,7 +1,9 @@
-// The attached devices as the SDK enumerates them, and the device a camera object stands on:
-// for tools that show what is there and check which camera a detection picked.
+// The attached devices as the SDK enumerates them, the camera on one of them by its serial
+// number, and the device a camera object stands on: for tools that show what is there, pick a
+// camera for sure and check which camera a detection picked.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ struct DeviceListEntry {
 // runtime a camera object holds); SDK errors leave as the module exception, a missing SDK
 // runtime as the library's driver-not-found message.
 ORV_API std::vector<DeviceListEntry> ListDevices();
+
+// The camera on the device whose serial number is exactly serialNumber (whole, letter case
+// counts), like DetectCamera's result; empty when no device has that serial number: never
+// another camera. An empty serialNumber, SDK errors and a missing SDK runtime leave as the
+// module exception, as in the detection functions.
+ORV_API std::unique_ptr<InstantCameraWrapperBase> DetectCameraBySerialNumber(const std::string& serialNumber);
 
 // The device of a camera object that the detection functions returned.
 ORV_API DeviceListEntry GetCameraDevice(InstantCameraWrapperBase& camera);

@@ -1,5 +1,6 @@
 // Detection and the whole road of a camera, as an application sees the library: only the
 // public header and the shared library, on emulated cameras.
+#include <orvpylonwrapper3x/orvdevicelist.h>
 #include <orvpylonwrapper3x/orvlanguage.h>
 #include <orvpylonwrapper3x/orvpylonwrapper3x.h>
 
@@ -94,6 +95,55 @@ TEST(DetectionTest, DetectCameraChoosesByNamePrefixThenFamily) {
     for (const Case& c : cases) {
         const CameraEmulation cameras(FixturePath(c.fixture));
         EXPECT_EQ(ModelOf(DetectCamera(c.name)), c.model) << c.fixture << " / '" << c.name << "'";
+    }
+}
+
+// The whole serial number, exactly, or no camera: never the name rules' fallback.
+TEST(DetectionTest, DetectCameraBySerialNumberTakesOnlyThatDevice) {
+    struct Case {
+        const char* fixture;
+        const char* serial;
+        const char* model;
+    } const cases[] = {
+        {"detect-serials.json", "61000002", "gige-line"},  // the name "Line" would lead DetectCamera to "Line 2"
+        {"detect-serials.json", "61000003", "ieee1394-side"},
+        {"detect-serials.json", "6100000", "(none)"},  // a prefix of every serial number
+        {"detect-serials.json", "61000001 ", "(none)"},
+        {"detect-serials.json", "Line", "(none)"},
+        {"no-devices.json", "61000001", "(none)"},
+    };
+    for (const Case& c : cases) {
+        const CameraEmulation cameras(FixturePath(c.fixture));
+        const auto camera = Orvane::DetectCameraBySerialNumber(c.serial);
+        EXPECT_EQ(ModelOf(camera), c.model) << c.fixture << " / '" << c.serial << "'";
+        if (camera) {
+            EXPECT_EQ(Orvane::GetCameraDevice(*camera).serialNumber, c.serial);
+            camera->Open();  // a camera of its device's family
+            camera->Close();
+        }
+    }
+}
+
+TEST(DetectionTest, DetectCameraBySerialNumberFailsAsTheModuleException) {
+    struct Case {
+        const char* fixture;
+        const char* serial;
+        const wchar_t* description;  // a fragment
+    } const cases[] = {
+        {"detect-serials.json", "", L"serial number"},
+        {"init-fault.json", "61000001", L"Emulated initialisation failure"},
+    };
+    for (const Case& c : cases) {
+        const CameraEmulation cameras(FixturePath(c.fixture));
+        try {
+            Orvane::DetectCameraBySerialNumber(c.serial);
+            ADD_FAILURE() << c.fixture << " / '" << c.serial << "'";
+        } catch (const Orvane::COrvException& error) {
+            EXPECT_EQ(error.GetCode(), Orvane::COrvException::kGeneralError);
+            EXPECT_NE(error.GetDescription().find(c.description), std::wstring::npos) << error.GetDescription();
+            EXPECT_NE(error.GetSource().find(L"Function: 'DetectCameraBySerialNumber()'"), std::wstring::npos)
+                << error.GetSource();
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "interruption.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "progressbar.h"
+#include "reconnectinggrab.h"
 #include "secondsoption.h"
 
 namespace OrvCam {
@@ -26,9 +27,12 @@ struct BenchOptions {
     double seconds = 5;
     std::vector<std::string> settings;
     bool json = false;
+    ReconnectPolicy reconnect;
 };
 
-void PrintJson(const GrabTotals& totals) {
+// With reconnection, the gaps too (an empty list when the camera stayed).
+void PrintJson(const GrabReport& report, bool withGaps) {
+    const GrabTotals& totals = report.totals;
     const double seconds = totals.seconds > 0 ? totals.seconds : 0;
     const auto images = static_cast<double>(totals.images);
     nlohmann::json document = {
@@ -41,35 +45,48 @@ void PrintJson(const GrabTotals& totals) {
         {"cpuSeconds", totals.cpuSeconds}};
     if (totals.images > 0) document["cpuMillisecondsPerFrame"] = totals.cpuSeconds * 1e3 / images;
     if (!totals.firstFailure.empty()) document["firstFailure"] = totals.firstFailure;
+    if (withGaps) {
+        document["gaps"] = nlohmann::json::array();
+        for (const Gap& gap : report.gaps) {
+            document["gaps"].push_back({{"afterImage", gap.afterImage},
+                                        {"seconds", gap.seconds},
+                                        {"imagesLost", gap.imagesLost},
+                                        {"returned", gap.returned}});
+        }
+    }
     std::puts(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 int RunBench(const BenchOptions& options) {
     const std::vector<Setting> settings = ParseSettings(options.settings);
-    const ChosenCamera chosen = DetectRequiredCamera(options.camera);
-    InstantCameraWrapperBase* camera = chosen.camera.get();
-    GrabSession session(*camera);
-    camera->Open();
-    ApplySettings(*camera, settings);
+    ReconnectingGrab grab(
+        DetectRequiredCamera(options.camera),
+        [&settings](InstantCameraWrapperBase& camera) { ApplySettings(camera, settings); }, options.reconnect);
 
     GrabPlan plan;
     plan.duration = std::chrono::duration<double>(options.seconds);
     CatchInterruptions();
     ProgressBar progress(0, plan.duration);
-    const GrabTotals totals = session.Run(plan, nullptr, progress);
-    camera->Close();
+    const GrabReport report = grab.Run(plan, nullptr, progress);
+    const GrabTotals& totals = report.totals;
+    grab.Close();
 
     if (options.json) {
-        PrintJson(totals);
+        PrintJson(report, options.reconnect.IsEnabled());
     } else {
         std::puts(SummaryLine(totals).c_str());
         if (totals.images > 0)
             std::printf("CPU time per frame: %.3f ms\n", totals.cpuSeconds * 1e3 / static_cast<double>(totals.images));
+        for (std::size_t gap = 0; gap < report.gaps.size(); ++gap)
+            std::puts(GapLine(gap + 1, report.gaps[gap]).c_str());
     }
     std::fflush(stdout);
     if (totals.end == GrabEnd::Interrupted) return kExitInterrupted;
-    if (totals.end == GrabEnd::Removed)
+    if (totals.end == GrabEnd::Removed) {
+        if (!report.failure.empty())
+            throw CommandFailed(report.failure + "; " + std::to_string(totals.images) + " images grabbed");
         throw CommandFailed("the camera was removed after " + std::to_string(totals.images) + " images");
+    }
     if (totals.images == 0) throw CommandFailed("no image arrived");
     return kExitSuccess;
 }
@@ -89,11 +106,15 @@ Command AddBenchCommand(CLI::App& app) {
                      "Set a feature before measuring, FEATURE=VALUE (repeatable, applied in order)")
         ->allow_extra_args(false);
     parser->add_flag("--json", options->json, "Print the measurement as a JSON object for scripts");
+    AddReconnectOption(*parser, options->reconnect);
     parser->footer(
         "Examples:\n"
         "  orvcam bench\n"
         "  orvcam bench \"Line Camera\" --seconds 10 --set PixelFormat=YUV422Packed\n"
-        "  orvcam bench --emulate --seconds 2");
+        "  orvcam bench --emulate --seconds 2\n"
+        "  orvcam bench --serial 21000001 --seconds 60 --reconnect\n"
+        "The time, frames/s and CPU time count only while grabbing: the time the camera is away\n"
+        "(--reconnect) is left out of them, and the run grabs for --seconds in all.");
     return {parser, [options] { return RunBench(*options); }};
 }
 

@@ -20,6 +20,7 @@
 #include "interruption.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "progressbar.h"
+#include "reconnectinggrab.h"
 #include "secondsoption.h"
 
 namespace OrvCam {
@@ -34,6 +35,7 @@ struct GrabOptions {
     double timeout = 10;
     bool overwrite = false;
     std::size_t queued = QueueLimits{}.images;
+    ReconnectPolicy reconnect;
 };
 
 // What the files need and the grab result cannot tell: read from the parameter objects before
@@ -97,9 +99,13 @@ std::string Seconds(double seconds) {
 }
 
 // Why a grab that printed its summary still failed; nothing when it did not.
-std::optional<std::string> FailureOf(const GrabTotals& totals, std::uint64_t count, double timeout) {
+std::optional<std::string> FailureOf(const GrabReport& report, std::uint64_t count, double timeout) {
+    const GrabTotals& totals = report.totals;
     switch (totals.end) {
     case GrabEnd::Removed:
+        if (!report.failure.empty())
+            return report.failure + "; " + std::to_string(totals.images) + " of " + std::to_string(count) +
+                   " images grabbed";
         return "the camera was removed after " + std::to_string(totals.images) + " of " + std::to_string(count) +
                " images";
     case GrabEnd::Idle:
@@ -123,17 +129,15 @@ int RunGrab(const GrabOptions& options) {
     const std::optional<std::filesystem::path> folder =
         options.out.empty() ? std::nullopt : std::optional(PrepareFolder(options.out, options.overwrite));
 
-    const ChosenCamera chosen = DetectRequiredCamera(options.camera);
-    InstantCameraWrapperBase* camera = chosen.camera.get();
-    GrabSession session(*camera);
-    camera->Open();
-    ApplySettings(*camera, settings);
+    ReconnectingGrab grab(
+        DetectRequiredCamera(options.camera),
+        [&settings](InstantCameraWrapperBase& camera) { ApplySettings(camera, settings); }, options.reconnect);
 
     std::unique_ptr<ImageQueue> queue;
     if (folder) {
         QueueLimits limits;
         limits.images = options.queued;
-        queue = std::make_unique<ImageQueue>(*folder, FormatNamed(options.format), ReadLayout(*camera), limits);
+        queue = std::make_unique<ImageQueue>(*folder, FormatNamed(options.format), ReadLayout(grab.Camera()), limits);
     }
     GrabSession::ImageHandler handler;
     if (queue) {
@@ -148,8 +152,9 @@ int RunGrab(const GrabOptions& options) {
     plan.idleTimeout = std::chrono::duration<double>(options.timeout);
     CatchInterruptions();
     ProgressBar progress(options.count);
-    const GrabTotals totals = session.Run(plan, handler, progress);
-    camera->Close();
+    const GrabReport report = grab.Run(plan, handler, progress);
+    const GrabTotals& totals = report.totals;
+    grab.Close();
 
     // Interrupted: the image being written completes, the queued ones are given up.
     std::optional<std::string> writeFailure;
@@ -164,6 +169,7 @@ int RunGrab(const GrabOptions& options) {
         }
     }
     std::puts(SummaryLine(totals).c_str());
+    for (std::size_t gap = 0; gap < report.gaps.size(); ++gap) std::puts(GapLine(gap + 1, report.gaps[gap]).c_str());
     if (queue && queue->GetNotWrittenCount() > 0) {
         std::printf("%llu of %llu images not written\n", static_cast<unsigned long long>(queue->GetNotWrittenCount()),
                     static_cast<unsigned long long>(totals.images - totals.failed));
@@ -172,7 +178,7 @@ int RunGrab(const GrabOptions& options) {
 
     if (writeFailure) throw CommandFailed(*writeFailure);
     if (totals.end == GrabEnd::Interrupted) return kExitInterrupted;
-    if (const std::optional<std::string> failure = FailureOf(totals, options.count, options.timeout))
+    if (const std::optional<std::string> failure = FailureOf(report, options.count, options.timeout))
         throw CommandFailed(*failure);
     return kExitSuccess;
 }
@@ -210,12 +216,14 @@ Command AddGrabCommand(CLI::App& app) {
                      "Give up when no image arrives for this many seconds; 0 waits forever")
         ->check(SecondsValidator(true))
         ->default_str("10");
+    AddReconnectOption(*parser, options->reconnect);
     parser->footer(
         "Examples:\n"
         "  orvcam grab --count 10\n"
         "  orvcam grab \"Line Camera\" --count 5 --out images --format pgm\n"
         "  orvcam grab --count 3 --out images --set PixelFormat=YUV422Packed --set TestImage=2\n"
         "  orvcam grab --count 100 --set ExposureAuto=Continuous --set TriggerMode=Off\n"
+        "  orvcam grab --serial 21000001 --count 1000 --out images --reconnect=60\n"
         "  orvcam grab --emulate --count 5 --out /tmp/images");
     return {parser, [options] { return RunGrab(*options); }};
 }

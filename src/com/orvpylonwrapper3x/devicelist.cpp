@@ -1,8 +1,10 @@
-// The device listing: the SDK's enumeration and a camera object's device as plain entries.
+// The device listing: the SDK's enumeration and a camera object's device as plain entries, and
+// the detection by serial number.
 #include "orvpylonwrapper3x/orvdevicelist.h"
 
 #include <pylon/PylonIncludes.h>
 
+#include "com/orvpylonwrapperbase/cameradetectors.h"
 #include "com/orvpylonwrapperbase/deviceinfowrapperimplementation.h"
 #include "com/orvpylonwrapperbase/pylonlib.h"
 #include "com/orvpylonwrapperbase/sdkguard.h"
@@ -40,6 +42,22 @@ std::vector<DeviceListEntry> ListDevices() {
         for (const Pylon::CDeviceInfo& device : devices) entries.push_back(EntryOf(device));
         return entries;
     });
+}
+
+std::unique_ptr<InstantCameraWrapperBase> DetectCameraBySerialNumber(const std::string& serialNumber) {
+    if (serialNumber.empty()) {
+        // Devices that report no serial number would all match it.
+        COrvException exception(std::wstring(L"The serial number to detect a camera by is empty."));
+        exception.SetSource(Diagnostics::FormatLocation(ORV_SITE("DetectCameraBySerialNumber")));
+        exception.Throw();
+    }
+    return Diagnostics::GuardSdkCall(
+        ORV_SITE("DetectCameraBySerialNumber"), [&serialNumber]() -> Detection::CameraSlot {
+            const std::shared_ptr<SdkRuntime::PylonLib> runtime = SdkRuntime::PylonLib::Acquire();
+            Detection::CameraSlot slot;
+            Detection::DetectCameraBySerialNumber(serialNumber, slot);
+            return slot;
+        });
 }
 
 DeviceListEntry GetCameraDevice(InstantCameraWrapperBase& camera) {

@@ -1,4 +1,4 @@
-// Camera detection by user-defined name, device class and device count.
+// Camera detection by user-defined name, device class and device count, and by serial number.
 #include "com/orvpylonwrapperbase/cameradetectors.h"
 
 #include <pylon/PylonIncludes.h>
@@ -83,6 +83,19 @@ bool DetectCamera1394(CameraSlot& slot) {
     } catch (const GenICam::GenericException&) {
         return false;
     }
+}
+
+bool DetectCameraBySerialNumber(const std::string& serialNumber, CameraSlot& slot) {
+    for (const Pylon::CDeviceInfo& device : EnumerateDevices()) {
+        if (device.GetSerialNumber().c_str() != serialNumber) continue;
+        // The GigE family refuses any class but its own with an SDK error.
+        if (device.GetDeviceClass() == k1394DeviceClass)
+            Build1394Camera(device, slot);
+        else
+            BuildGigECamera(device, slot);
+        return true;
+    }
+    return false;
 }
 
 bool DetectCameraOrvVideoBCAM(const std::string& cameraName, const std::string& mainCameraName,

@@ -18,6 +18,11 @@ bool DetectCameraGigE(const std::string& cameraName, CameraSlot& slot);
 // The first IEEE 1394 camera; false on an SDK error.
 bool DetectCamera1394(CameraSlot& slot);
 
+// The device whose serial number equals serialNumber (whole, byte for byte), as a camera of
+// its device class's family; false when no device has that serial number, with no fallback to
+// another device. SDK errors pass on, a device of neither family included.
+bool DetectCameraBySerialNumber(const std::string& serialNumber, CameraSlot& slot);
+
 // The main/auxiliary camera rules; names compared whole and without regard to letter case
 // (Text::EqualsIgnoringCase).
 // Raises kMsgAuxiliaryCameraAsMain when the only device is the auxiliary camera and

@@ -214,6 +214,30 @@ TEST(RemovalTest, RemovedCameraLeavesTheEnumerationUntilTermination) {
     EXPECT_EQ(TheRuntime().EnumerateDevices().size(), 1U) << "back at the next initialisation";
 }
 
+TEST(RemovalTest, ADeviceThatStaysRemovedIsMissingAtLaterInitialisations) {
+    const CameraEmulation emulation = CameraEmulation::WithDescription(R"({ "devices": [
+        { "deviceClass": "BaslerGigE", "removeAfterFrames": 2, "staysRemoved": true,
+          "features": { "Width": { "value": 64 }, "Height": { "value": 16 }, "ExposureTimeAbs": { "value": 100.0 } } },
+        { "deviceClass": "BaslerGigE", "staysRemoved": true } ] })");
+    {
+        const Initialized initialized;
+        IDevice& device = CreateBySerial("21000001");
+        Receiver receiver;
+        device.SetEvents(&receiver);
+        device.Open();
+        device.StartGrabbing(false, 0, 0, 0);
+        ASSERT_TRUE(receiver.WaitForHandledRemoval());
+        device.SetEvents(nullptr);
+    }
+    for (int initialisation = 0; initialisation < 2; ++initialisation) {
+        const Initialized initialized;
+        const auto devices = TheRuntime().EnumerateDevices();
+        ASSERT_EQ(devices.size(), 1U) << "only the device that was never removed";
+        EXPECT_EQ(devices.front().at("SerialNumber"), "21000002");
+        EXPECT_THROW(CreateBySerial("21000001"), RuntimeException);
+    }
+}
+
 TEST(FeatureFaultsTest, FaultsFireTheirNumberOfTimes) {
     const CameraEmulation emulation = CameraEmulation::WithDescription(R"({ "devices": [ { "deviceClass": "BaslerGigE",
         "faults": { "SetValue:GevSCPSPacketSize": { "message": "Packet size refused", "times": 2 },

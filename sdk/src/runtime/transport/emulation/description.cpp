@@ -460,7 +460,7 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
     const Where where = top.Device(number, userDefinedName);
     RequireKnownKeys(fields,
                      {"deviceClass", "userDefinedName", "modelName", "friendlyName", "serialNumber", "features",
-                      "faults", "failFrames", "removeAfterFrames"},
+                      "faults", "failFrames", "removeAfterFrames", "staysRemoved"},
                      where);
 
     if (!fields.contains("deviceClass")) where.Fail("field \"deviceClass\" is missing");
@@ -503,6 +503,8 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
     if (fields.contains("removeAfterFrames")) {
         device.removeAfterFrames = Count(fields["removeAfterFrames"], where.Field("removeAfterFrames"), 0);
     }
+    if (fields.contains("staysRemoved"))
+        device.staysRemoved = Boolean(fields["staysRemoved"], where.Field("staysRemoved"));
     device.errorContext = where.Text();
     // Described values that contradict each other fail here, with the rest of the description,
     // rather than when the camera is first used.

@@ -32,6 +32,9 @@ struct DeviceDescription {
     std::uint64_t failEvery = 0;  // 0: no frame fails
     std::string failDescription;
     std::uint64_t removeAfterFrames = 0;  // 0: never removed
+    // A removed device stays missing at later initialisations too, while the description is
+    // unchanged; otherwise it is back, in its described state, at the next one.
+    bool staysRemoved = false;
     // How errors found later name this device: "<source>: device <n> (\"<name>\")".
     std::string errorContext;
 };

@@ -1,6 +1,6 @@
 // The emulation transport: the description at start, enumeration and creation over its
 // devices, the cameras' state dropped at stop (the parsed description is kept while its file
-// stays the same).
+// stays the same, and so is which devices were removed for good).
 #include "runtime/transport/emulation/emulationtransport.h"
 
 #include <cstddef>
@@ -37,11 +37,18 @@ public:
         // The initialisation fails once the description is known to be sound; nothing is kept.
         runtimeFaults->Check(FaultOperation::PylonInitialize);
         m_cameras.assign(description->devices.size(), nullptr);
+        if (description != m_goneFrom) {
+            m_gone.assign(description->devices.size(), false);
+            m_goneFrom = description;
+        }
         m_description = std::move(description);
         m_runtimeFaults = std::move(runtimeFaults);
     }
 
     void Stop() override {
+        for (std::size_t index = 0; index < m_cameras.size(); ++index) {
+            if (m_description->devices[index].staysRemoved && IsRemoved(index)) m_gone[index] = true;
+        }
         m_cameras.clear();
         m_description.reset();
         m_runtimeFaults.reset();
@@ -77,7 +84,9 @@ public:
     }
 
 private:
-    bool IsRemoved(std::size_t index) const { return m_cameras[index] && m_cameras[index]->IsRemoved(); }
+    bool IsRemoved(std::size_t index) const {
+        return m_gone[index] || (m_cameras[index] && m_cameras[index]->IsRemoved());
+    }
 
     // A camera comes to life when a device is first created on it and lives until the stop:
     // an initialisation builds only the cameras it uses.
@@ -87,6 +96,10 @@ private:
     }
 
     DescriptionCache m_descriptions;  // kept across initialisations; the cameras are not
+    // The devices of that description removed for good ("staysRemoved"), kept across
+    // initialisations until another description is read.
+    std::shared_ptr<const Description> m_goneFrom;
+    std::vector<bool> m_gone;
     // While started:
     std::shared_ptr<const Description> m_description;
     std::vector<std::shared_ptr<EmulatedCamera>> m_cameras;  // one per described device, null until used
