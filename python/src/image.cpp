@@ -80,16 +80,16 @@ std::uint64_t Image::Size() { return m_borrowed ? Borrowed().GetImageSize() : m_
 
 void Image::Release() {
     GrabResultWrapper* const result = std::exchange(m_result, nullptr);
-    if (!m_viewBase) return;
+    const py::object base = std::exchange(m_viewBase, py::object());
+    if (!base) return;
     m_array = py::object();
-    if (m_viewBase.ref_count() > 1) {
+    if (base.ref_count() > 1) {
         // A view outlives the callback: its base keeps the buffer. Only then, so that the
         // images nobody keeps cost no allocation.
         auto kept = std::make_unique<std::shared_ptr<void>>(result->GetSharedBuffer());
-        if (PyCapsule_SetContext(m_viewBase.ptr(), kept.get()) != 0) throw py::error_already_set();
-        kept.release();  // the base's now
+        if (PyCapsule_SetContext(base.ptr(), kept.get()) != 0) throw py::error_already_set();
+        [[maybe_unused]] const std::shared_ptr<void>* const baseOwns = kept.release();
     }
-    m_viewBase = py::object();
 }
 
 }  // namespace OrvPython
