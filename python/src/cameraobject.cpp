@@ -274,7 +274,8 @@ void CameraObject::CallPython(GrabResultWrapper& result) {
         PyErr_SetString(PyExc_RuntimeError, error.what());
         PyErr_WriteUnraisable(nullptr);
     } catch (const Orvane::COrvException& error) {
-        PyErr_SetObject(PyExc_RuntimeError, py::cast(error.GetMessage()).ptr());
+        const py::str text = py::cast(error.GetMessage().empty() ? error.GetDescription() : error.GetMessage());
+        PyErr_SetObject(PyExc_RuntimeError, text.ptr());
         PyErr_WriteUnraisable(nullptr);
     }
 }

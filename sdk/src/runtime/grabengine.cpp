@@ -5,10 +5,10 @@
 // Buffers. The pool's buffers are page-aligned and never zeroed; they are kept across starts
 // while the image size fits, so a start allocates nothing after the first. The stream fills
 // them in place: the image handler reads the very buffer the transport wrote. A receiver may
-// take the buffer of the image it is handed over (a view of the image that outlives the
-// notification): the pool lets go of it and gets a fresh one of the same size in its place, so
-// keeping images costs memory only for what is kept and never leaves the stream without
-// buffers. The buffer taken is plain heap memory from then on, freed by its new owner.
+// take over the buffer of the image it is handed, to keep the image past the notification:
+// the pool lets go of it and gets a fresh one of the same size in its place, so kept images
+// cost memory only for what is kept and the stream never runs out of buffers. The buffer
+// taken is plain heap memory from then on, freed by its new owner.
 //
 // Threads. The grab thread takes the filled buffers from the stream one by one, hands each to
 // the receiver and lends it back to the stream; the removal notice gets a thread of its own.
