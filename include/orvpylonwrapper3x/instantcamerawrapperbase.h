@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "enumwrappers.h"
@@ -19,7 +20,8 @@ public:
     virtual std::string GetFriendlyName() = 0;
 };
 
-// Valid only during the image callback that received it, and so are the bytes of GetBuffer.
+// Valid only during the image callback that received it, and so are the bytes of GetBuffer
+// unless the callback keeps them with GetSharedBuffer.
 class ORV_API GrabResultWrapper {
 public:
     virtual ~GrabResultWrapper() = default;
@@ -28,6 +30,13 @@ public:
     virtual void* GetBuffer() = 0;
     virtual std::uint64_t GetImageSize() = 0;
     virtual std::wstring GetErrorDescription() = 0;
+    // Keeps the bytes of GetBuffer past the callback, without a copy: called during the
+    // callback, it returns shared ownership of them. The SDK then no longer reuses that
+    // memory for later images (it takes a fresh buffer in its place), and the bytes stay
+    // allocated and unchanged by the camera past StopGrabbing, Close and the destruction of
+    // the camera object, until the last copy of the pointer goes. Later calls for the same
+    // image share the same bytes. Costs nothing for the images that nobody keeps.
+    virtual std::shared_ptr<void> GetSharedBuffer() = 0;
 };
 
 struct CameraInterfaceSettings {

@@ -361,9 +361,11 @@ class Image:
     """One grabbed image.
 
     In the image callback it is borrowed from the SDK: ``array`` is a view of the SDK's buffer
-    without a copy, valid only while the callback runs; afterwards every member raises
-    ValueError (keep ``copy()``), and a view still referenced then is reported with a
-    RuntimeWarning. From Camera.grab() it owns a copy of its bytes and stays valid.
+    without a copy, and every member raises ValueError after the callback. A view kept past
+    the callback (or a slice of it) stays valid with its own image's bytes: the SDK grabs on
+    into a fresh buffer, and the kept one stays allocated until the last view of it goes, even
+    after the camera is closed and deleted. From Camera.grab() it owns a copy of its bytes and
+    stays valid.
     """
     @property
     def array(self) -> npt.NDArray[np.uint8]:

@@ -55,8 +55,10 @@ py::object Wrap(std::unique_ptr<InstantCameraWrapperBase> camera) {
 void BindImage(py::module_& module) {
     py::class_<Image>(module, "Image",
                       "One grabbed image. In the image callback it is borrowed from the SDK: `array` is a view of the "
-                      "SDK's buffer, valid only while the callback runs, after which every member raises ValueError "
-                      "(keep `copy()`). From Camera.grab() it owns a copy of its bytes.")
+                      "SDK's buffer without a copy, and every member raises ValueError after the callback. A view "
+                      "kept past the callback (or a slice of it) stays valid with its own image's bytes: that buffer "
+                      "is no longer reused and stays allocated until the last view of it goes. From Camera.grab() it "
+                      "owns a copy of its bytes.")
         .def_property_readonly("array", &Image::Array,
                                "The image as a NumPy uint8 array: (height, width) for Mono8, (height, width, 2) for "
                                "YUV422Packed, the bytes in one dimension otherwise.")

@@ -260,7 +260,6 @@ void CameraObject::DeliverImage(GrabResultWrapper& result) {
 void CameraObject::CallPython(GrabResultWrapper& result) {
     const py::object callback = m_onImage;
     if (callback.is_none()) return;
-    bool viewKept = false;
     try {
         const py::object image = py::cast(Image(result, m_layout));
         try {
@@ -268,17 +267,15 @@ void CameraObject::CallPython(GrabResultWrapper& result) {
         } catch (py::error_already_set& error) {
             ReportCallbackError(error, "orvpylonwrapper3x: the image callback");
         }
-        viewKept = image.cast<Image&>().Release();
+        image.cast<Image&>().Release();
     } catch (py::error_already_set& error) {
         ReportCallbackError(error, "orvpylonwrapper3x: the image delivery");
     } catch (const std::exception& error) {
         PyErr_SetString(PyExc_RuntimeError, error.what());
         PyErr_WriteUnraisable(nullptr);
-    }
-    if (viewKept && PyErr_WarnEx(PyExc_RuntimeWarning,
-                                 "an array view of an image was kept past its callback; its bytes are the SDK's again "
-                                 "and change with later images: keep image.copy() instead",
-                                 1) != 0) {
+    } catch (const Orvane::COrvException& error) {
+        const py::str text = py::cast(error.GetMessage().empty() ? error.GetDescription() : error.GetMessage());
+        PyErr_SetObject(PyExc_RuntimeError, text.ptr());
         PyErr_WriteUnraisable(nullptr);
     }
 }

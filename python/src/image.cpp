@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -23,6 +24,13 @@ py::array_t<std::uint8_t> MakeArray(const ImageLayout& layout, void* data, std::
     std::vector<py::ssize_t> shape = layout.shape;
     if (shape.empty() || elements != size) shape = {static_cast<py::ssize_t>(size)};
     return py::array_t<std::uint8_t>(shape, static_cast<std::uint8_t*>(data), base);
+}
+
+constexpr const char* kViewBaseName = "orvpylonwrapper3x.image_buffer";
+
+// The view base's destructor: lets go of the buffer's ownership, if the base took it.
+void ReleaseKeptBuffer(PyObject* base) noexcept {
+    delete static_cast<std::shared_ptr<void>*>(PyCapsule_GetContext(base));
 }
 
 }  // namespace
@@ -52,8 +60,9 @@ py::object Image::Array() {
     if (!m_array) {
         // Every view of the buffer, slices included, has this object as its base: its
         // reference count tells at the end of the callback whether a view survives.
-        m_viewBase = py::capsule(&result, "orvpylonwrapper3x.image_buffer");
-        m_array = MakeArray(m_layout, result.GetBuffer(), result.GetImageSize(), m_viewBase);
+        void* const buffer = result.GetBuffer();
+        m_viewBase = py::capsule(buffer, kViewBaseName, ReleaseKeptBuffer);
+        m_array = MakeArray(m_layout, buffer, result.GetImageSize(), m_viewBase);
     }
     return m_array;
 }
@@ -69,13 +78,18 @@ std::wstring Image::ErrorDescription() { return m_borrowed ? Borrowed().GetError
 
 std::uint64_t Image::Size() { return m_borrowed ? Borrowed().GetImageSize() : m_size; }
 
-bool Image::Release() {
-    m_result = nullptr;
-    if (!m_viewBase) return false;
+void Image::Release() {
+    GrabResultWrapper* const result = std::exchange(m_result, nullptr);
+    const py::object base = std::exchange(m_viewBase, py::object());
+    if (!base) return;
     m_array = py::object();
-    const bool viewKept = m_viewBase.ref_count() > 1;
-    m_viewBase = py::object();
-    return viewKept;
+    if (base.ref_count() > 1) {
+        // A view outlives the callback: its base keeps the buffer. Only then, so that the
+        // images nobody keeps cost no allocation.
+        auto kept = std::make_unique<std::shared_ptr<void>>(result->GetSharedBuffer());
+        if (PyCapsule_SetContext(base.ptr(), kept.get()) != 0) throw py::error_already_set();
+        [[maybe_unused]] const std::shared_ptr<void>* const baseOwns = kept.release();
+    }
 }
 
 }  // namespace OrvPython

@@ -3,10 +3,12 @@
 //
 // What a borrowed image guarantees: while the callback runs, `array` is a writable NumPy view
 // of the SDK's buffer. When the callback returns the image is released: `array`, `copy()`,
-// `size`, `succeeded` and `error_description` raise ValueError from then on, so a kept Image
-// never reads the buffer again. NumPy cannot revoke an array it has already handed out, so a
-// view kept past the callback (or a slice of it) is reported with a RuntimeWarning when the
-// callback returns; its bytes belong to the SDK again and are overwritten by later images.
+// `size`, `succeeded` and `error_description` raise ValueError from then on. A view kept past
+// the callback (or a slice of it: every view chains to one base object) stays valid with its
+// own image's bytes: at the end of the callback the base takes shared ownership of the buffer
+// (GrabResultWrapper::GetSharedBuffer), the SDK grabs on into a fresh buffer, and the memory
+// stays allocated until the last view goes, also past close and the camera's deletion. An
+// image whose views all went with the callback costs nothing of this.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -41,9 +43,9 @@ public:
     std::wstring ErrorDescription();
     std::uint64_t Size();
 
-    // The end of the callback: the image no longer reaches the SDK's buffer. True when a view
-    // of the buffer is still referenced.
-    bool Release();
+    // The end of the callback, still inside it: the image no longer reaches the grab result,
+    // and a view of the buffer still referenced keeps the buffer.
+    void Release();
 
 private:
     GrabResultWrapper& Borrowed();

@@ -1,5 +1,6 @@
 """Grabbing through the image callback and the iterator, on the emulated cameras of grab.json."""
 
+import gc
 import os
 import signal
 import sys
@@ -127,35 +128,44 @@ def test_an_exception_in_the_callback_is_reported_and_grabbing_goes_on(camera, m
     assert isinstance(reports[0].exc_value, ValueError) and reports[0].exc_traceback is not None
 
 
-def test_the_image_is_refused_after_its_callback(camera):
-    cam = camera("grab", "Grab")
-    kept = []
-    collector = Collector(2, on_image=kept.append)
+def test_the_image_is_refused_after_its_callback_but_its_kept_views_keep_their_bytes(emulation):
+    emulation("grab")
+    cam = orv.detect_camera("Grab")
+    cam.open()
+    kept = []  # (image, what it kept of its array, the same part of its copy)
+
+    def keep(image):
+        if len(kept) < 3:
+            kept.append((image, image.array, image.copy()))
+        elif len(kept) < 5:
+            # A slice alone: the view it was cut from goes with the callback.
+            kept.append((image, image.array[1:, 8:], image.copy()[1:, 8:]))
+
+    # Far more images than the SDK has buffers: every buffer nobody kept is filled again.
+    collector = Collector(25, on_image=keep)
     cam.on_image = collector
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        cam.start_grabbing(2)
+        cam.start_grabbing(25)
         assert collector.done.wait(WAIT)
         cam.stop_grabbing()
-        kept_view = []
-        collector2 = Collector(1, on_image=lambda image: kept_view.append(image.array[1:]))
-        cam.on_image = collector2
-        cam.start_grabbing(1)
-        assert collector2.done.wait(WAIT)
-        cam.stop_grabbing()
-    for image in kept:
+        cam.close()
+        del cam
+        gc.collect()
+    assert not [w for w in caught if w.category is RuntimeWarning]
+    for image, _, _ in kept:
         for member in ("array", "size", "succeeded", "error_description"):
             with pytest.raises(ValueError, match="valid only during the callback"):
                 getattr(image, member)
         with pytest.raises(ValueError):
             image.copy()
-    # The copies taken inside the callback stay what they were.
-    assert frame_number(collector.frames[1][2]) == frame_number(collector.frames[0][2]) + 1
-    # A view kept past the callback is reported; the images that kept none are not.
-    assert [str(w.message) for w in caught if w.category is RuntimeWarning] == [
-        "an array view of an image was kept past its callback; its bytes are the SDK's again and change with "
-        "later images: keep image.copy() instead"
-    ]
+    # Each kept view still holds its own image, after later images and the camera's end.
+    for _, view, _ in kept[:3]:
+        check_test_pattern(view)
+    for _, part, copy in kept:
+        assert np.array_equal(part, copy)
+    numbers = [frame_number(view) for _, view, _ in kept[:3]]
+    assert numbers == list(range(numbers[0], numbers[0] + 3))
 
 
 def test_removal_ends_grabbing_and_calls_the_removal_callback(camera):

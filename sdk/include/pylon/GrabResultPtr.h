@@ -1,9 +1,10 @@
 // One grabbed image as an image event handler sees it. Built by the camera on the stack of
 // the notification around the runtime's result: valid only while the handler runs; the
-// buffer is the runtime's, read in place.
+// buffer is the runtime's, read in place, unless the handler keeps it (GetSharedBuffer).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <GenICam/GCString.h>
 
@@ -26,6 +27,11 @@ public:
     bool GrabSucceeded() const;
     void* GetBuffer() const;
     std::uint64_t GetImageSize() const;
+    // The bytes of GetBuffer, kept past the handler: the runtime no longer reuses them for
+    // later images, and they stay allocated (past StopGrabbing, Close, the camera and the
+    // runtime) until the last copy of the pointer goes. Later calls for the same image share
+    // the first one's ownership; an image that nobody keeps costs nothing.
+    std::shared_ptr<void> GetSharedBuffer() const;
     GenICam::gcstring GetErrorDescription() const;
     std::uint32_t GetErrorCode() const noexcept;
     std::uint32_t GetWidth() const noexcept;
@@ -41,6 +47,7 @@ public:
 private:
     const OrvSdk::GrabResultData& m_data;
     OrvSdk::IClientCallFaults* m_faults;
+    mutable std::shared_ptr<void> m_sharedBuffer;  // empty until the buffer is kept
 };
 
 class CGrabResultPtr {

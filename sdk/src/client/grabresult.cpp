@@ -1,6 +1,8 @@
 // Grab results: read access to the runtime's result of one image.
 #include <pylon/GrabResultPtr.h>
 
+#include <cstdlib>
+
 #include <GenICam/GenericException.h>
 
 #include "runtimeinterface/runtimeinterface.h"
@@ -11,6 +13,16 @@ namespace {
 void CheckFault(OrvSdk::IClientCallFaults* faults, OrvSdk::FaultOperation call) {
     if (faults != nullptr) faults->Check(call);
 }
+
+// A buffer handed over by the runtime, freed by this code (which the holder of the pointer
+// links) rather than by the runtime, which may be unloaded by the time the last holder goes.
+struct HandedOverBuffer {
+    void* bytes = nullptr;
+    HandedOverBuffer() = default;
+    HandedOverBuffer(const HandedOverBuffer&) = delete;
+    HandedOverBuffer& operator=(const HandedOverBuffer&) = delete;
+    ~HandedOverBuffer() { std::free(bytes); }
+};
 
 }  // namespace
 
@@ -27,6 +39,19 @@ void* CGrabResultData::GetBuffer() const {
 std::uint64_t CGrabResultData::GetImageSize() const {
     CheckFault(m_faults, OrvSdk::FaultOperation::GetImageSize);
     return m_data.imageSize;
+}
+
+std::shared_ptr<void> CGrabResultData::GetSharedBuffer() const {
+    if (m_sharedBuffer) return m_sharedBuffer;
+    if (m_data.bufferOwner == nullptr || m_data.buffer == nullptr) {
+        ORV_SDK_THROW(LogicalErrorException, "The grab result's buffer cannot be kept");
+    }
+    // Allocated before the runtime lets go of the buffer: a failure leaves the buffer its own.
+    auto owner = std::make_shared<HandedOverBuffer>();
+    m_data.bufferOwner->HandOverBuffer();
+    owner->bytes = m_data.buffer;
+    m_sharedBuffer = std::shared_ptr<void>(owner, owner->bytes);
+    return m_sharedBuffer;
 }
 
 GenICam::gcstring CGrabResultData::GetErrorDescription() const {

@@ -4,7 +4,11 @@
 //
 // Buffers. The pool's buffers are page-aligned and never zeroed; they are kept across starts
 // while the image size fits, so a start allocates nothing after the first. The stream fills
-// them in place: the image handler reads the very buffer the transport wrote.
+// them in place: the image handler reads the very buffer the transport wrote. A receiver may
+// take over the buffer of the image it is handed, to keep the image past the notification:
+// the pool lets go of it and gets a fresh one of the same size in its place, so kept images
+// cost memory only for what is kept and the stream never runs out of buffers. The buffer
+// taken is plain heap memory from then on, freed by its new owner.
 //
 // Threads. The grab thread takes the filled buffers from the stream one by one, hands each to
 // the receiver and lends it back to the stream; the removal notice gets a thread of its own.
@@ -18,6 +22,7 @@
 // to drop, and skipped stays 0.
 #include "runtime/grabengine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -27,6 +32,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <GenICam/GenericException.h>
@@ -49,6 +55,17 @@ std::unique_ptr<std::byte, FreeBuffer> AllocatePageAligned(std::size_t size) {
     const std::size_t rounded = (size + kPageSize - 1) / kPageSize * kPageSize;
     return std::unique_ptr<std::byte, FreeBuffer>(static_cast<std::byte*>(std::aligned_alloc(kPageSize, rounded)));
 }
+
+// What the receiver of one image did with its buffer; the grab thread's alone.
+class DeliveredBuffer final : public IGrabBufferOwner {
+public:
+    void HandOverBuffer() noexcept override { m_handedOver = true; }
+    // Whether the buffer was handed over since the last call.
+    bool TakeHandedOver() { return std::exchange(m_handedOver, false); }
+
+private:
+    bool m_handedOver = false;
+};
 
 }  // namespace
 
@@ -186,10 +203,10 @@ private:
         FrameLayout layout;  // also the storage of the results' pixel format name
     };
 
-    // With m_controlMutex held and no session: keeps the pool while its buffers hold the
-    // image, else replaces it.
+    // With m_controlMutex held and no session: keeps the pool while it is whole and its
+    // buffers hold the image, else replaces it.
     void ProvideBuffers(std::uint64_t imageSize) {
-        if (!m_buffers.empty() && imageSize <= m_bufferSize) return;
+        if (m_buffers.size() == kBufferCount && imageSize <= m_bufferSize) return;
         m_buffers.clear();
         m_bufferSize = 0;
         if (imageSize <= std::numeric_limits<std::size_t>::max() - kPageSize) {
@@ -214,6 +231,8 @@ private:
         result.height = session.layout.height;
         result.pixelFormat = session.layout.pixelFormat;
         result.pixelFormatName = session.layout.pixelFormatName.c_str();
+        DeliveredBuffer delivered;
+        result.bufferOwner = &delivered;
         FrameStatus status;
         std::uint64_t imageNumber = 0;
         bool removed = false;
@@ -240,8 +259,9 @@ private:
             ++m_delivered;
             if (!result.succeeded) ++m_failed;
             if (Notify([&result](IDeviceEvents& events) { events.OnImageGrabbed(result); })) ++m_handlerErrors;
+            if (delivered.TakeHandedOver()) buffer = ReplaceHandedOver(buffer);
             if (last) break;
-            session.stream->Queue(buffer);
+            if (buffer != nullptr) session.stream->Queue(buffer);
         }
 
         // A removal the transport reported while grabbing was left to this point, where the
@@ -250,6 +270,22 @@ private:
         // a receiver may have destroyed it.)
         m_grabbing = false;
         if (removed || m_removalFound.load()) NotifyRemovedOnce();
+    }
+
+    // Grab thread: the pool lets go of a buffer its receiver took over and gets a fresh one of
+    // the same size in its place, which it returns. Without memory for it the pool goes on
+    // with one buffer fewer (the next start makes it whole again) and the result is nullptr.
+    void* ReplaceHandedOver(void* handedOver) {
+        const auto slot = std::find_if(m_buffers.begin(), m_buffers.end(),
+                                       [handedOver](const auto& buffer) { return buffer.get() == handedOver; });
+        if (slot == m_buffers.end()) return nullptr;
+        [[maybe_unused]] std::byte* const receivers = slot->release();
+        *slot = AllocatePageAligned(static_cast<std::size_t>(m_bufferSize));
+        if (!*slot) {
+            m_buffers.erase(slot);
+            return nullptr;
+        }
+        return slot->get();
     }
 
     void NotifyRemovedOnce() {
@@ -334,7 +370,8 @@ private:
 
     // Serialises Start, Stop and the joins of callers that are not engine threads.
     std::mutex m_controlMutex;
-    // Guarded by m_controlMutex; declared before the session, whose stream they outlive.
+    // Guarded by m_controlMutex, and the grab thread's alone while it runs (it replaces the
+    // buffers handed over); declared before the session, whose stream they outlive.
     std::vector<std::unique_ptr<std::byte, FreeBuffer>> m_buffers;
     std::uint64_t m_bufferSize = 0;
 

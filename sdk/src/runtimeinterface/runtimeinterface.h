@@ -17,7 +17,7 @@
 
 namespace OrvSdk {
 
-inline constexpr std::uint32_t kRuntimeInterfaceVersion = 3;
+inline constexpr std::uint32_t kRuntimeInterfaceVersion = 4;
 inline constexpr const char* kRuntimeEntrySymbol = "OrvSdkRuntimeEntry";
 inline constexpr const char* kRuntimeLibraryName = "libOrvCameraSdk.so";
 
@@ -69,8 +69,22 @@ protected:
     ~INode() = default;
 };
 
+// The engine's offer of a delivered image's buffer to a receiver that keeps the image.
+class IGrabBufferOwner {
+public:
+    // During OnImageGrabbed: the buffer becomes the receiver's, to be freed with std::free
+    // (so that its release runs no code of the runtime, which may be unloaded by then). The
+    // engine neither reuses nor frees it and puts a fresh buffer in its place. Call it once
+    // per image.
+    virtual void HandOverBuffer() noexcept = 0;
+
+protected:
+    ~IGrabBufferOwner() = default;
+};
+
 // One image as the grab engine hands it to the client. The buffer and the texts belong to
-// the engine and stay valid while OnImageGrabbed runs.
+// the engine and stay valid while OnImageGrabbed runs; the buffer may be taken over through
+// bufferOwner.
 struct GrabResultData {
     bool succeeded = false;
     void* buffer = nullptr;  // the receiver may work on the image in place
@@ -83,6 +97,7 @@ struct GrabResultData {
     std::uint64_t timeStamp = 0;        // nanoseconds, monotonic
     const char* errorDescription = "";  // the failure text of a failed grab
     std::uint32_t errorCode = 0;
+    IGrabBufferOwner* bufferOwner = nullptr;  // valid while OnImageGrabbed runs
 };
 
 struct GrabStatistics {

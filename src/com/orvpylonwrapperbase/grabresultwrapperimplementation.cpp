@@ -40,4 +40,9 @@ std::wstring GrabResultWrapperImplementation::GetErrorDescription() {
     });
 }
 
+std::shared_ptr<void> GrabResultWrapperImplementation::GetSharedBuffer() {
+    return GuardSdkCall(ORV_SITE_IN(kSourceFile, "GrabResultWrapperImplementation::GetSharedBuffer"),
+                        [this] { return (*m_grabResult)->GetSharedBuffer(); });
+}
+
 }  // namespace Orvane::Cameras

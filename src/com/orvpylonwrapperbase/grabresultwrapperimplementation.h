@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <pylon/GrabResultPtr.h>
@@ -21,6 +22,7 @@ public:
     void* GetBuffer() override;
     std::uint64_t GetImageSize() override;
     std::wstring GetErrorDescription() override;
+    std::shared_ptr<void> GetSharedBuffer() override;
 
 private:
     const Pylon::CGrabResultPtr* m_grabResult;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -241,6 +243,33 @@ TEST_F(GrabTest, DestroyingTheDeviceFromInsideItsImageHandler) {
     ASSERT_TRUE(m_receiver.WaitForHandledImages(2));
     m_devices.clear();
     EXPECT_EQ(m_receiver.Images().size(), 2u);
+}
+
+// A buffer handed over leaves the pool: the stream never fills it again, a fresh one takes its
+// place (grabbing goes on past the pool's size with every buffer taken), and the engine frees
+// none of them.
+TEST_F(GrabTest, HandedOverBuffersLeaveThePoolAndKeepTheirImages) {
+    constexpr std::uint64_t kImages = 25;  // more than the pool holds
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    std::vector<void*> taken;
+    m_receiver.onImage = [&](const GrabResultData& result) {
+        result.bufferOwner->HandOverBuffer();
+        taken.push_back(result.buffer);
+    };
+    camera.StartGrabbing(true, kImages, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForHandledImages(kImages));
+    camera.StopGrabbing();
+    Destroy(camera);
+    const std::vector<Receiver::Image> images = m_receiver.Images();
+    ASSERT_EQ(taken.size(), kImages);
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), taken[i]), 1) << "buffer of image " << i + 1 << " reused";
+        std::uint64_t frameCounter = 0;
+        std::memcpy(&frameCounter, taken[i], sizeof frameCounter);
+        EXPECT_EQ(frameCounter, images[i].frameCounter) << "image " << i + 1;
+    }
+    // The receiver's now, freed the way the client frees them.
+    for (void* buffer : taken) std::free(buffer);
 }
 
 TEST_F(GrabTest, AnExceptionFromTheReceiverDoesNotEndGrabbing) {

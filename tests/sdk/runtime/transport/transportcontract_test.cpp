@@ -4,6 +4,7 @@
 // the GigE Vision cases skip, and under CI=true they fail).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -190,6 +191,37 @@ TYPED_TEST(TransportContract, TheStreamFillsTheQueuedBuffersInTheirOrder) {
     }
     EXPECT_GT(frames, 0);
     stream->StopAcquisition();
+    device.Close();
+}
+
+// The grab engine gives a buffer a receiver keeps away and queues a new one in its place.
+TYPED_TEST(TransportContract, ABufferQueuedInPlaceOfAFilledOneIsFilledAndTheOtherIsLeftAlone) {
+    constexpr std::size_t kQueued = 3;
+    constexpr std::size_t kFrames = 9;
+    constexpr std::byte kKept{0xA5};
+    ITransportDevice& device = this->CreatePeerDevice();
+    device.Open();
+    std::vector<std::vector<std::byte>> buffers;  // declared first: they outlive the stream
+    const std::unique_ptr<IStream> stream = device.OpenStream();
+    const OrvSdk::FrameLayout layout = stream->GetLayout();
+    buffers.assign(kQueued + kFrames, std::vector<std::byte>(layout.imageSize));
+    for (std::size_t i = 0; i < kQueued; ++i) stream->Queue(buffers[i].data());
+    stream->StartAcquisition();
+    FrameStatus status;
+    for (std::size_t frame = 0; frame < kFrames; ++frame) {
+        void* filled = nullptr;
+        const FrameOutcome outcome = stream->WaitForFrame(filled, status);
+        ASSERT_TRUE(outcome == FrameOutcome::Frame || outcome == FrameOutcome::Failed) << frame;
+        ASSERT_EQ(filled, buffers[frame].data()) << "frame " << frame << " goes into the oldest queued buffer";
+        std::fill(buffers[frame].begin(), buffers[frame].end(), kKept);
+        stream->Queue(buffers[kQueued + frame].data());
+    }
+    stream->StopAcquisition();
+    for (std::size_t frame = 0; frame < kFrames; ++frame) {
+        EXPECT_EQ(std::count(buffers[frame].begin(), buffers[frame].end(), kKept),
+                  static_cast<std::ptrdiff_t>(layout.imageSize))
+            << "the buffer of frame " << frame << " was filled again";
+    }
     device.Close();
 }
 

@@ -80,10 +80,7 @@ public:
 
     void Queue(void* buffer) override {
         Wrapper* wrapper = WrapperOf(buffer);
-        if (wrapper == nullptr) {
-            m_wrappers.push_back({buffer, arv_buffer_new(static_cast<size_t>(m_layout.imageSize), buffer), false});
-            wrapper = &m_wrappers.back();
-        }
+        if (wrapper == nullptr) wrapper = &WrapperForNew(buffer);
         wrapper->inStream = true;
         arv_stream_push_buffer(m_stream, wrapper->buffer);
     }
@@ -192,6 +189,21 @@ private:
             if (wrapper.engineBuffer == engineBuffer) return &wrapper;
         }
         return nullptr;
+    }
+
+    // A buffer queued for the first time, in place of one that left the user's pool (the
+    // engine hands buffers over to its receivers): it takes the wrapper of a buffer out of the
+    // stream, if there is one, so that the wrappers stay as many as the buffers in use.
+    Wrapper& WrapperForNew(void* engineBuffer) {
+        ArvBuffer* const buffer = arv_buffer_new(static_cast<size_t>(m_layout.imageSize), engineBuffer);
+        for (Wrapper& wrapper : m_wrappers) {
+            if (wrapper.inStream) continue;
+            g_object_unref(wrapper.buffer);
+            wrapper = {engineBuffer, buffer, false};
+            return wrapper;
+        }
+        m_wrappers.push_back({engineBuffer, buffer, false});
+        return m_wrappers.back();
     }
 
     // Only our wrappers are ever pushed, so every frame is one of them.

@@ -1,0 +1,105 @@
+// Image bytes kept past the image callback (GrabResultWrapper::GetSharedBuffer), as an
+// application keeps them: through later images, StopGrabbing, Close and the destruction of the
+// camera (the SDK terminated with it), released only afterwards.
+#include <orvpylonwrapper3x/orvpylonwrapper3x.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "support/cameraemulation.h"
+#include "support/waiting.h"
+
+namespace {
+
+using OrvTest::CameraEmulation;
+
+constexpr std::uint32_t kWidth = 64;
+constexpr std::uint32_t kHeight = 48;
+constexpr std::size_t kFrameCounterBytes = 8;
+// More than the SDK's buffers, so that every buffer it did not hand over is filled again.
+constexpr int kImages = 25;
+
+const char* const kCameras = R"({ "devices": [
+    { "deviceClass": "BaslerGigE", "userDefinedName": "Keeper", "serialNumber": "62000001",
+      "features": { "Width": { "value": 64 }, "Height": { "value": 48 }, "ExposureTimeAbs": { "value": 100.0 } } } ] })";
+
+std::uint64_t FrameNumberOf(const void* image) {
+    std::uint64_t number = 0;
+    const auto* bytes = static_cast<const std::uint8_t*>(image);
+    for (std::size_t i = kFrameCounterBytes; i-- > 0;) number = number << 8U | bytes[i];
+    return number;
+}
+
+// The emulation's moving diagonal: pixel (y, x) is (x + y + frame) mod 256, after the counter.
+bool HoldsItsPattern(const void* image) {
+    const std::uint64_t frame = FrameNumberOf(image);
+    const auto* bytes = static_cast<const std::uint8_t*>(image);
+    for (std::size_t i = kFrameCounterBytes; i < std::size_t{kWidth} * kHeight; ++i) {
+        const std::uint64_t x = i % kWidth;
+        const std::uint64_t y = i / kWidth;
+        if (bytes[i] != static_cast<std::uint8_t>((x + y + frame) % 256)) return false;
+    }
+    return true;
+}
+
+struct KeptImage {
+    std::shared_ptr<void> bytes;
+    std::uint64_t frame;
+};
+
+TEST(SharedBufferTest, KeptBytesOutliveLaterImagesAndTheCamera) {
+    const CameraEmulation cameras = CameraEmulation::WithDescription(kCameras);
+    std::unique_ptr<InstantCameraWrapperBase> camera = DetectCamera("Keeper");
+    ASSERT_TRUE(camera);
+
+    // Every second image is kept; each one checks that no kept memory is filled again.
+    std::mutex mutex;
+    std::vector<KeptImage> kept;
+    std::vector<std::uint64_t> frames;
+    bool sharedAsGetBuffer = true;
+    bool allCorrect = true;
+    OrvTest::Recorder<int> images;
+    camera->SetImageGrabbedCallback([&](GrabResultWrapper& image) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            void* const buffer = image.GetBuffer();
+            for (const KeptImage& k : kept) allCorrect = allCorrect && k.bytes.get() != buffer;
+            allCorrect = allCorrect && image.GrabSucceeded() &&
+                         image.GetImageSize() == std::uint64_t{kWidth} * kHeight && HoldsItsPattern(buffer);
+            frames.push_back(FrameNumberOf(buffer));
+            if (frames.size() % 2 == 1) {
+                std::shared_ptr<void> shared = image.GetSharedBuffer();
+                sharedAsGetBuffer = sharedAsGetBuffer && shared.get() == buffer && image.GetSharedBuffer() == shared;
+                kept.push_back({std::move(shared), frames.back()});
+            }
+        }
+        images.Add();
+    });
+    camera->Open();
+    camera->StartGrabbing(kImages);
+    ASSERT_TRUE(images.WaitFor(kImages));
+    camera->StopGrabbing();
+    camera->Close();
+    camera.reset();
+    EXPECT_EQ(cameras.TraceLinesOf({"PylonTerminate"}).size(), 1U);
+
+    const std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(allCorrect);
+    EXPECT_TRUE(sharedAsGetBuffer);
+    ASSERT_EQ(frames.size(), std::size_t{kImages});
+    for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i], frames[i - 1] + 1);
+    ASSERT_EQ(kept.size(), std::size_t{(kImages + 1) / 2});
+    for (const KeptImage& k : kept) {
+        EXPECT_EQ(FrameNumberOf(k.bytes.get()), k.frame);
+        EXPECT_TRUE(HoldsItsPattern(k.bytes.get())) << "frame " << k.frame;
+    }
+    kept.clear();  // the last owners: AddressSanitizer sees the release, and any leak
+}
+
+}  // namespace
