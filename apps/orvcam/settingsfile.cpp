@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <ios>
 #include <iterator>
+#include <system_error>
 #include <type_traits>
 #include <variant>
 
@@ -58,12 +60,17 @@ Setting SettingFromJson(const Feature& feature, const nlohmann::json& value) {
 }
 
 std::string ReadText(const std::filesystem::path& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) Malformed(path, "a folder, not a file");
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) Malformed(path, "cannot open it: " + SystemReason(errno != 0 ? errno : EIO));
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) Malformed(path, "cannot read it: " + SystemReason(errno != 0 ? errno : EIO));
-    return text;
+    try {
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.bad()) return text;
+    } catch (const std::ios_base::failure&) {  // the stream buffer's way of reporting a read error
+    }
+    Malformed(path, "cannot read it: " + SystemReason(errno != 0 ? errno : EIO));
 }
 
 // nlohmann's texts begin with "[json.exception.parse_error.101] ", which says nothing to a user.
@@ -89,6 +96,12 @@ SettingsCamera CameraOf(const std::filesystem::path& path, const nlohmann::json&
 }
 
 }  // namespace
+
+std::string ProblemNames(const std::vector<FeatureProblem>& problems) {
+    std::string names;
+    for (const FeatureProblem& problem : problems) names += (names.empty() ? "" : ", ") + problem.feature;
+    return names;
+}
 
 SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
     nlohmann::json document;

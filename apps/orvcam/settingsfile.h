@@ -48,6 +48,9 @@ struct FeatureProblem {
     std::string reason;
 };
 
+// "Width, Foo": the features of the problems, for a summary line.
+std::string ProblemNames(const std::vector<FeatureProblem>& problems);
+
 // UsageError naming the file, and the entry where one is at fault, for a file that cannot be
 // read or is no settings document of this version (not JSON, another format or version, a
 // value of the wrong JSON type or one that FEATURE=VALUE would refuse, a feature twice).

@@ -1,6 +1,7 @@
 #include "settingsloader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -88,6 +89,14 @@ LoadReport ApplySettingsFile(InstantCameraWrapperBase& camera, const SettingsFil
             report.problems.push_back({setting->feature->name, problem});
     }
     return report;
+}
+
+void RequireComplete(const LoadReport& report, const std::filesystem::path& file) {
+    for (const FeatureProblem& problem : report.problems)
+        std::fprintf(stderr, "orvcam: %s: %s\n", problem.feature.c_str(), problem.reason.c_str());
+    if (!report.Complete())
+        throw CommandFailed(std::to_string(report.problems.size()) + " of " + std::to_string(report.entries) +
+                            " entries of " + file.string() + " not applied: " + ProblemNames(report.problems));
 }
 
 }  // namespace OrvCam

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <vector>
 
 #include "settingsfile.h"
@@ -25,5 +26,9 @@ struct LoadReport {
 // A write refused in the ordered pass is tried once more after it, since a value it needs may
 // have come later (a lower limit above the old upper one); only a second refusal counts.
 LoadReport ApplySettingsFile(InstantCameraWrapperBase& camera, const SettingsFile& file);
+
+// Each problem on standard error ("orvcam: Width: refused: ..."), then CommandFailed listing
+// them when there are any.
+void RequireComplete(const LoadReport& report, const std::filesystem::path& file);
 
 }  // namespace OrvCam

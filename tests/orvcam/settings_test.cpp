@@ -343,7 +343,10 @@ TEST_F(SettingsTest, AMalformedFileIsAUsageErrorAndWritesNothing) {
     const Result missing = Run({"load", "Refusing", File("missing.json").string(), kSettingsCameras});
     EXPECT_EQ(missing.exitCode, 2) << Describe(missing);
     EXPECT_TRUE(Contains(missing.err, "missing.json: cannot open it: No such file or directory")) << Describe(missing);
-    ExpectCameraUntouched(missing);
+    const Result folder = Run({"load", "Refusing", Folder("files").string(), kSettingsCameras});
+    EXPECT_EQ(folder.exitCode, 2) << Describe(folder);
+    EXPECT_TRUE(Contains(folder.err, "files: a folder, not a file")) << Describe(folder);
+    ExpectCameraUntouched(folder);
 }
 
 }  // namespace

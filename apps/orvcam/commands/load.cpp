@@ -38,14 +38,7 @@ int RunLoad(LoadOptions options) {
 
     std::printf("loaded %zu of %zu entries of %s\n", report.applied, report.entries, path.c_str());
     std::fflush(stdout);
-    std::string names;
-    for (const FeatureProblem& problem : report.problems) {
-        std::fprintf(stderr, "orvcam: %s: %s\n", problem.feature.c_str(), problem.reason.c_str());
-        names += (names.empty() ? "" : ", ") + problem.feature;
-    }
-    if (!report.Complete())
-        throw CommandFailed(std::to_string(report.problems.size()) + " of " + std::to_string(report.entries) +
-                            " entries of " + path.string() + " not applied: " + names);
+    RequireComplete(report, path);
     return kExitSuccess;
 }
 

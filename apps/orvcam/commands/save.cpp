@@ -31,12 +31,6 @@ void CheckTarget(const std::filesystem::path& path, bool overwrite) {
         throw UsageError(path.string() + " exists; --overwrite replaces it, or choose another name");
 }
 
-std::string Names(const std::vector<FeatureProblem>& problems) {
-    std::string names;
-    for (const FeatureProblem& problem : problems) names += (names.empty() ? "" : ", ") + problem.feature;
-    return names;
-}
-
 int RunSave(SaveOptions options) {
     TakeNameWhenAlone(options.camera, options.file);
     if (options.file.empty()) throw UsageError("save needs the FILE to write");
@@ -57,7 +51,7 @@ int RunSave(SaveOptions options) {
         std::fprintf(stderr, "orvcam: %s not saved: %s\n", problem.feature.c_str(), problem.reason.c_str());
     if (!captured.unreadable.empty())
         throw CommandFailed(std::to_string(captured.unreadable.size()) + " features could not be read and are not in " +
-                            path.string() + ": " + Names(captured.unreadable));
+                            path.string() + ": " + ProblemNames(captured.unreadable));
     return kExitSuccess;
 }
 
