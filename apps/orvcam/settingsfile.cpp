@@ -5,6 +5,7 @@
 #include <fstream>
 #include <ios>
 #include <iterator>
+#include <set>
 #include <system_error>
 #include <type_traits>
 #include <variant>
@@ -95,6 +96,29 @@ SettingsCamera CameraOf(const std::filesystem::path& path, const nlohmann::json&
     return {text("deviceClass"), text("modelName"), text("serialNumber")};
 }
 
+// A key given twice in one object would be kept once without a word: refused instead.
+nlohmann::json ParseDocument(const std::filesystem::path& path) {
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+    std::string duplicate;
+    const auto watchKeys = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::object_start) keysOfOpenObjects.emplace_back();
+        if (event == nlohmann::json::parse_event_t::object_end) keysOfOpenObjects.pop_back();
+        if (event == nlohmann::json::parse_event_t::key) {
+            const std::string key = parsed.get<std::string>();
+            if (!keysOfOpenObjects.back().insert(key).second && duplicate.empty()) duplicate = key;
+        }
+        return true;
+    };
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(ReadText(path), watchKeys);
+    } catch (const nlohmann::json::parse_error& error) {
+        Malformed(path, "not JSON: " + ParseProblem(error));
+    }
+    if (!duplicate.empty()) Malformed(path, "\"" + duplicate + "\" is given twice");
+    return document;
+}
+
 }  // namespace
 
 std::string ProblemNames(const std::vector<FeatureProblem>& problems) {
@@ -104,12 +128,7 @@ std::string ProblemNames(const std::vector<FeatureProblem>& problems) {
 }
 
 SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(ReadText(path));
-    } catch (const nlohmann::json::parse_error& error) {
-        Malformed(path, "not JSON: " + ParseProblem(error));
-    }
+    const nlohmann::json document = ParseDocument(path);
     if (!document.is_object()) Malformed(path, "not a JSON object");
     const auto format = document.find("format");
     if (format == document.end() || *format != kSettingsFormat)

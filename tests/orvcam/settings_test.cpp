@@ -331,6 +331,7 @@ TEST_F(SettingsTest, AMalformedFileIsAUsageErrorAndWritesNothing) {
         {"name.json", SettingsDocument({{"PixelFormat", "Mono12"}}),
          "entry \"PixelFormat\": invalid value 'Mono12' for PixelFormat (accepted: Mono8, YUV422Packed)"},
         {"number.json", SettingsDocument({{"PixelFormat", 0}}), "entry \"PixelFormat\": expected a name in quotes"},
+        {"key.json", R"({"format": "orvcam-settings", "version": 1, "version": 2})", "\"version\" is given twice"},
         {"twice.json", SettingsDocument({{"Width", 640}, {"width", 320}}), "entry \"width\": Width is given twice"},
     };
     for (const Case& test : cases) {
