@@ -315,18 +315,33 @@ const std::vector<Feature>& FeatureTable() {
     return table;
 }
 
+const Feature* FindFeature(const std::string& name) {
+    const auto& table = FeatureTable();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&name](const Feature& feature) { return EqualsIgnoringCase(name, feature.name); });
+    return found == table.end() ? nullptr : &*found;
+}
+
+std::string FeatureNames() {
+    std::string names;
+    for (const Feature& feature : FeatureTable()) names += (names.empty() ? "" : ", ") + std::string(feature.name);
+    return names;
+}
+
+std::string ValueText(const nlohmann::json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
 Setting ParseSetting(const std::string& argument) {
     const std::size_t equals = argument.find('=');
     if (equals == std::string::npos || equals == 0)
         throw UsageError("--set takes FEATURE=VALUE, not '" + argument + "'");
     const std::string name = argument.substr(0, equals);
     const std::string text = argument.substr(equals + 1);
-    const auto& table = FeatureTable();
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [&name](const Feature& feature) { return EqualsIgnoringCase(name, feature.name); });
-    if (found == table.end() || !found->IsSettable())
+    const Feature* found = FindFeature(name);
+    if (!found || !found->IsSettable())
         throw UsageError("unknown feature '" + name + "' (accepted: " + SettableFeatureNames() + ")");
-    return Setting{&*found, text, ParseValue(*found, text)};
+    return Setting{found, text, ParseValue(*found, text)};
 }
 
 std::vector<Setting> ParseSettings(const std::vector<std::string>& arguments) {

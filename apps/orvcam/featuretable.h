@@ -60,6 +60,17 @@ struct Feature {
 // In the order of the camera interface.
 const std::vector<Feature>& FeatureTable();
 
+// The row of the feature of that name (in any letter case), constants included; null when
+// there is none.
+const Feature* FindFeature(const std::string& name);
+
+// The names of every feature, separated by ", ": for messages about an unknown one.
+std::string FeatureNames();
+
+// A value as FEATURE=VALUE takes it back: a number or boolean as JSON writes it (round-trip
+// exact for floats), an enumeration by its vocabulary name.
+std::string ValueText(const nlohmann::json& value);
+
 // A FEATURE=VALUE argument checked against the table.
 struct Setting {
     const Feature* feature;

@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
-#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "errors.h"
+#include "filewriting.h"
 
 namespace OrvCam {
 namespace {
@@ -65,38 +64,6 @@ void ConvertRow(PixelLayout pixels, const std::uint8_t* in, std::uint32_t width,
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string SystemReason(int error) { return std::generic_category().message(error); }
-
-File OpenForWriting(const std::filesystem::path& path, const std::string& name) {
-    errno = 0;
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw CommandFailed("cannot create " + name + ": " + SystemReason(errno));
-    return file;
-}
-
-// The reason of the first failed write, or of the flush at the close (a full disk often shows
-// only there).
-void Finish(File file, const std::string& name) {
-    const bool writeFailed = std::ferror(file.get()) != 0;
-    int error = writeFailed ? errno : 0;
-    const bool closeFailed = std::fclose(file.release()) != 0;
-    if (closeFailed && error == 0) error = errno;
-    if ((writeFailed || closeFailed) && error == 0) error = EIO;
-    if (error != 0) throw CommandFailed("cannot write " + name + ": " + SystemReason(error));
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& name, const void* bytes, std::size_t size) {
-    File out = OpenForWriting(path, name);
-    errno = 0;
-    std::fwrite(bytes, 1, size, out.get());
-    Finish(std::move(out), name);
-}
-
 void WriteNetpbm(const std::filesystem::path& path, const std::string& name, PixelLayout pixels,
                  const ImageLayout& layout, const std::uint8_t* bytes) {
     File file = OpenForWriting(path, name);
@@ -109,7 +76,7 @@ void WriteNetpbm(const std::filesystem::path& path, const std::string& name, Pix
         ConvertRow(pixels, bytes + y * stride, layout.width, row.data());
         std::fwrite(row.data(), 1, row.size(), file.get());
     }
-    Finish(std::move(file), name);
+    FinishWriting(std::move(file), name);
 }
 
 void WritePng(const std::filesystem::path& path, const std::string& name, PixelLayout pixels, const ImageLayout& layout,
@@ -144,7 +111,7 @@ void WritePng(const std::filesystem::path& path, const std::string& name, PixelL
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    Finish(std::move(file), name);
+    FinishWriting(std::move(file), name);
 }
 
 }  // namespace
@@ -216,26 +183,6 @@ std::string Sidecar(const ImageLayout& layout, const ImageRecord& record, std::s
                                     {"timeStamp", TimeStamp(record.arrival)},
                                     {"bytes", size}};
     return sidecar.dump(2) + "\n";
-}
-
-// Writes through `write(temporary path, final name for messages)` under a temporary name in
-// the same folder, then renames it to the final name; on any failure the temporary file is
-// removed.
-template <typename Write>
-void WriteAtomically(const std::filesystem::path& file, Write write) {
-    std::filesystem::path temporary = file.parent_path() / ("." + file.filename().string() + ".part");
-    try {
-        write(temporary, file.string());
-        std::error_code error;
-        std::filesystem::rename(temporary, file, error);
-        if (error)
-            throw CommandFailed("cannot rename " + temporary.string() + " to " + file.string() + ": " +
-                                error.message());
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
 }
 
 }  // namespace

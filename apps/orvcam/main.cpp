@@ -49,10 +49,14 @@ int main(int argc, char** argv) {
     app.add_flag("--debug", debug, "Write the SDK call trace to standard error (as ORV_SDK_TRACE=-)");
     app.footer(
         "Exit codes: 0 success, 1 camera error, 2 usage error, 3 no camera found (or none with the NAME or\n"
-        "serial number asked for: info, grab, bench), 130 interrupted (grab, bench).\n"
+        "serial number asked for: every command but list and language), 130 interrupted (grab, bench).\n"
         "Examples:\n"
         "  orvcam list\n"
         "  orvcam info \"Line Camera\" --json\n"
+        "  orvcam get \"Line Camera\" Width\n"
+        "  orvcam set \"Line Camera\" Width=640 Height=480\n"
+        "  orvcam save \"Line Camera\" line.json\n"
+        "  orvcam load \"Line Camera\" line.json\n"
         "  orvcam grab --count 10 --out images --set PixelFormat=Mono8\n"
         "  orvcam bench --seconds 5\n"
         "  orvcam language de\n"
@@ -61,8 +65,9 @@ int main(int argc, char** argv) {
         "Run orvcam SUBCOMMAND --help for the options of each.");
 
     const std::vector<OrvCam::Command> commands = {
-        OrvCam::AddListCommand(app),  OrvCam::AddInfoCommand(app),     OrvCam::AddGrabCommand(app),
-        OrvCam::AddBenchCommand(app), OrvCam::AddLanguageCommand(app),
+        OrvCam::AddListCommand(app), OrvCam::AddInfoCommand(app),  OrvCam::AddGetCommand(app),
+        OrvCam::AddSetCommand(app),  OrvCam::AddSaveCommand(app),  OrvCam::AddLoadCommand(app),
+        OrvCam::AddGrabCommand(app), OrvCam::AddBenchCommand(app), OrvCam::AddLanguageCommand(app),
     };
 
     // CLI11 would call it an unexpected argument.

@@ -19,6 +19,10 @@ Command AddListCommand(CLI::App& app);
 Command AddInfoCommand(CLI::App& app);
 Command AddGrabCommand(CLI::App& app);
 Command AddBenchCommand(CLI::App& app);
+Command AddGetCommand(CLI::App& app);
+Command AddSetCommand(CLI::App& app);
+Command AddSaveCommand(CLI::App& app);
+Command AddLoadCommand(CLI::App& app);
 Command AddLanguageCommand(CLI::App& app);
 
 }  // namespace OrvCam

@@ -1,0 +1,53 @@
+// Writing files so that a failure names the system's reason and a file under its final name is
+// always complete: the pieces the image writer and the settings file share.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "errors.h"
+
+namespace OrvCam {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string SystemReason(int error);
+
+// CommandFailed "cannot create NAME: reason" when the file cannot be opened; `name` is what
+// messages call it (the final name while a temporary one is written).
+File OpenForWriting(const std::filesystem::path& path, const std::string& name);
+
+// Closes the file; CommandFailed with the reason of the first failed write, or of the flush at
+// the close (a full disk often shows only there).
+void FinishWriting(File file, const std::string& name);
+
+void WriteBytes(const std::filesystem::path& path, const std::string& name, const void* bytes, std::size_t size);
+
+// Writes through `write(temporary path, final name for messages)` under a temporary name in
+// the same folder, then renames it to the final name (replacing a file of that name); on any
+// failure the temporary file is removed.
+template <typename Write>
+void WriteAtomically(const std::filesystem::path& file, Write write) {
+    std::filesystem::path temporary = file.parent_path() / ("." + file.filename().string() + ".part");
+    try {
+        write(temporary, file.string());
+        std::error_code error;
+        std::filesystem::rename(temporary, file, error);
+        if (error)
+            throw CommandFailed("cannot rename " + temporary.string() + " to " + file.string() + ": " +
+                                error.message());
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
+}  // namespace OrvCam

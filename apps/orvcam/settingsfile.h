@@ -1,0 +1,77 @@
+// The settings file of `orvcam save` and `orvcam load`: the readable-and-writable features of a
+// camera in a small JSON document, values in the forms FEATURE=VALUE takes:
+//
+//   {
+//     "format": "orvcam-settings",
+//     "version": 1,
+//     "camera": { "deviceClass": "BaslerGigE", "modelName": "...", "serialNumber": "21000001" },
+//     "features": { "Width": 640, "ExposureTimeAbs": 10000.0, "AcquisitionFrameRateEnable": false,
+//                   "PixelFormat": "Mono8", ... }
+//   }
+//
+// Integers and floats are JSON numbers (an integer feature takes no fraction), booleans JSON
+// booleans, enumerations their vocabulary names. A reader accepts feature names in any letter
+// case and keeps names it does not know, so that a file of a newer tool still loads the rest.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "featuretable.h"
+#include "orvpylonwrapper3x/orvdevicelist.h"
+
+class InstantCameraWrapperBase;
+
+namespace OrvCam {
+
+inline constexpr const char* kSettingsFormat = "orvcam-settings";
+inline constexpr int kSettingsVersion = 1;
+
+struct SettingsCamera {
+    std::string deviceClass;
+    std::string modelName;
+    std::string serialNumber;
+};
+
+struct SettingsFile {
+    SettingsCamera camera;
+    std::vector<Setting> settings;     // the features the table can write; a load orders them itself
+    std::vector<std::string> unknown;  // entries that name no writable feature
+};
+
+// A feature that could not be saved, loaded or verified, and why.
+struct FeatureProblem {
+    std::string feature;
+    std::string reason;
+};
+
+// "Width, Foo": the features of the problems, for a summary line.
+std::string ProblemNames(const std::vector<FeatureProblem>& problems);
+
+// UsageError naming the file, and the entry where one is at fault, for a file that cannot be
+// read or is no settings document of this version (not JSON, another format or version, a
+// value of the wrong JSON type or one that FEATURE=VALUE would refuse, a feature twice).
+SettingsFile ReadSettingsFile(const std::filesystem::path& path);
+
+// Under a temporary name, then renamed: a failure never leaves a half file under the final
+// name. CommandFailed with the system's reason.
+void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& file);
+
+// The value as the file holds it.
+nlohmann::json JsonValue(const Setting& setting);
+
+struct CapturedSettings {
+    SettingsFile file;
+    std::vector<FeatureProblem> unreadable;  // readable and writable, yet the value could not be read
+};
+
+// Every feature of the table that the camera can read and write now, with its current value.
+CapturedSettings CaptureSettings(InstantCameraWrapperBase& camera, const Orvane::DeviceListEntry& device);
+
+// The warning for a file saved from another model or camera; empty when it came from this one.
+std::string CameraMismatch(const SettingsFile& file, const Orvane::DeviceListEntry& device);
+
+}  // namespace OrvCam
