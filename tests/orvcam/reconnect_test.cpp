@@ -32,11 +32,17 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 using Seconds = std::chrono::duration<double>;
 
-// The files go on where they stopped and the settings are applied at every open.
+// The files go on where they stopped and the settings are applied at every open: the settings
+// file first, then --set (which wins over the file's Width). The file of another camera is
+// warned about once.
 TEST_F(OrvcamTest, GrabReconnectsAndGoesOnWithTheSameSettings) {
     const fs::path folder = Folder("reconnected");
-    const Result result = Run({"grab", "Comes Back", "--count", "10", "--reconnect", "--set", "Width=32", "--out",
-                               folder.string(), "--emulate=" + kReconnectCameras});
+    const fs::path settings = Folder("settings.json");
+    OrvTest::WriteFileText(settings, R"({"format": "orvcam-settings", "version": 1,
+        "camera": {"deviceClass": "BaslerGigE", "modelName": "Other", "serialNumber": "1"},
+        "features": {"Width": 64, "Height": 48}})");
+    const Result result = Run({"grab", "Comes Back", "--count", "10", "--reconnect", "--load", settings.string(),
+                               "--set", "Width=32", "--out", folder.string(), "--emulate=" + kReconnectCameras});
     ASSERT_EQ(result.exitCode, 0) << Describe(result);
     EXPECT_TRUE(
         std::regex_search(result.out, std::regex("^Grabbed 10 images, 0 failed, .*\n"
@@ -52,9 +58,14 @@ TEST_F(OrvcamTest, GrabReconnectsAndGoesOnWithTheSameSettings) {
         expected.push_back(name);
     }
     EXPECT_EQ(FilesIn(folder), expected);
-    EXPECT_EQ(ReadPngHeader(folder / "image-0010.png").width, 32u) << "the setting again after the return";
+    const PngHeader last = ReadPngHeader(folder / "image-0010.png");
+    EXPECT_EQ(last.width, 32u) << "the setting again after the return";
+    EXPECT_EQ(last.height, 48u) << "the settings file again after the return";
     const std::string trace = ReadFileText(Trace());
     EXPECT_EQ(Occurrences(trace, "SetValue\t51000003\tWidth\t32\n"), 3u) << trace;
+    EXPECT_EQ(Occurrences(trace, "SetValue\t51000003\tHeight\t48\n"), 3u) << trace;
+    EXPECT_EQ(Occurrences(result.err, "warning: " + settings.string() + ": the settings were saved from 'Other'"), 1u)
+        << result.err;
 }
 
 // The deadline passes: exit 1 with the reason, and the summary with the gap that did not end.

@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "cameraaccess.h"
+#include "camerasetup.h"
 #include "commands/commands.h"
 #include "errors.h"
-#include "featuretable.h"
 #include "grabsession.h"
 #include "interruption.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
@@ -25,7 +26,7 @@ namespace {
 struct BenchOptions {
     CameraChoice camera;
     double seconds = 5;
-    std::vector<std::string> settings;
+    SetupOptions setup;
     bool json = false;
     ReconnectPolicy reconnect;
 };
@@ -58,10 +59,8 @@ void PrintJson(const GrabReport& report, bool withGaps) {
 }
 
 int RunBench(const BenchOptions& options) {
-    const std::vector<Setting> settings = ParseSettings(options.settings);
-    ReconnectingGrab grab(
-        DetectRequiredCamera(options.camera),
-        [&settings](InstantCameraWrapperBase& camera) { ApplySettings(camera, settings); }, options.reconnect);
+    PrepareCamera setup = MakeCameraSetup(options.setup);
+    ReconnectingGrab grab(DetectRequiredCamera(options.camera), std::move(setup), options.reconnect);
 
     GrabPlan plan;
     plan.duration = std::chrono::duration<double>(options.seconds);
@@ -101,10 +100,7 @@ Command AddBenchCommand(CLI::App& app) {
     parser->add_option("-t,--seconds", options->seconds, "How long to grab")
         ->check(SecondsValidator(false))
         ->default_str("5");
-    parser
-        ->add_option("-s,--set", options->settings,
-                     "Set a feature before measuring, FEATURE=VALUE (repeatable, applied in order)")
-        ->allow_extra_args(false);
+    AddSetupOptions(*parser, options->setup, "before measuring");
     parser->add_flag("--json", options->json, "Print the measurement as a JSON object for scripts");
     AddReconnectOption(*parser, options->reconnect);
     parser->footer(

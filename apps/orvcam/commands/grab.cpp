@@ -7,14 +7,15 @@
 #include <regex>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cameraaccess.h"
+#include "camerasetup.h"
 #include "commands/commands.h"
 #include "errors.h"
-#include "featuretable.h"
 #include "grabsession.h"
 #include "imagequeue.h"
 #include "interruption.h"
@@ -31,7 +32,7 @@ struct GrabOptions {
     std::uint64_t count = 0;
     std::string out;
     std::string format = "png";
-    std::vector<std::string> settings;
+    SetupOptions setup;
     double timeout = 10;
     bool overwrite = false;
     std::size_t queued = QueueLimits{}.images;
@@ -125,13 +126,11 @@ std::optional<std::string> FailureOf(const GrabReport& report, std::uint64_t cou
 
 int RunGrab(const GrabOptions& options) {
     // Usage errors before the camera is touched.
-    const std::vector<Setting> settings = ParseSettings(options.settings);
+    PrepareCamera setup = MakeCameraSetup(options.setup);
     const std::optional<std::filesystem::path> folder =
         options.out.empty() ? std::nullopt : std::optional(PrepareFolder(options.out, options.overwrite));
 
-    ReconnectingGrab grab(
-        DetectRequiredCamera(options.camera),
-        [&settings](InstantCameraWrapperBase& camera) { ApplySettings(camera, settings); }, options.reconnect);
+    ReconnectingGrab grab(DetectRequiredCamera(options.camera), std::move(setup), options.reconnect);
 
     std::unique_ptr<ImageQueue> queue;
     if (folder) {
@@ -198,11 +197,7 @@ Command AddGrabCommand(CLI::App& app) {
                      "File format: png (8/16-bit grey, RGB for YUV422Packed), pgm (PPM for colour) or raw bytes")
         ->transform(CLI::IsMember({"png", "pgm", "raw"}, CLI::ignore_case))
         ->capture_default_str();
-    parser
-        ->add_option("-s,--set", options->settings,
-                     "Set a feature before grabbing, FEATURE=VALUE (repeatable, applied in order): integers, floats, "
-                     "true/false/1/0, enumerations by name")
-        ->allow_extra_args(false);
+    AddSetupOptions(*parser, options->setup, "before grabbing");
     parser->add_flag("--overwrite", options->overwrite,
                      "Remove the images of an earlier grab in the --out folder first (refused otherwise)");
     parser
@@ -223,6 +218,7 @@ Command AddGrabCommand(CLI::App& app) {
         "  orvcam grab \"Line Camera\" --count 5 --out images --format pgm\n"
         "  orvcam grab --count 3 --out images --set PixelFormat=YUV422Packed --set TestImage=2\n"
         "  orvcam grab --count 100 --set ExposureAuto=Continuous --set TriggerMode=Off\n"
+        "  orvcam grab --count 10 --out images --load line.json\n"
         "  orvcam grab --serial 21000001 --count 1000 --out images --reconnect=60\n"
         "  orvcam grab --emulate --count 5 --out /tmp/images");
     return {parser, [options] { return RunGrab(*options); }};
