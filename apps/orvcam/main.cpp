@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
 
     const std::vector<OrvCam::Command> commands = {
         OrvCam::AddListCommand(app),  OrvCam::AddInfoCommand(app),     OrvCam::AddGrabCommand(app),
-        OrvCam::AddBenchCommand(app), OrvCam::AddLanguageCommand(app),
+        OrvCam::AddBenchCommand(app), OrvCam::AddLanguageCommand(app), OrvCam::AddCompleteCommand(app),
     };
 
     // CLI11 would call it an unexpected argument.

@@ -20,5 +20,6 @@ Command AddInfoCommand(CLI::App& app);
 Command AddGrabCommand(CLI::App& app);
 Command AddBenchCommand(CLI::App& app);
 Command AddLanguageCommand(CLI::App& app);
+Command AddCompleteCommand(CLI::App& app);  // hidden: the words for the shell completion
 
 }  // namespace OrvCam
