@@ -37,9 +37,9 @@ CLI::App& CommandNamed(CLI::App& app, const std::string& name) {
 void AddOptionNames(Words& words, const CLI::App& parser) {
     for (const CLI::Option* option : parser.get_options()) {
         if (option->get_positional()) continue;
-        const std::string value = option->get_expected_min() > 0 ? "=" : "";
-        for (const std::string& name : option->get_lnames()) Add(words, "--" + name + value);
-        for (const std::string& name : option->get_snames()) Add(words, "-" + name + value);
+        const char* value = option->get_expected_min() > 0 ? "=" : "";
+        for (const std::string& name : option->get_lnames()) Add(words, std::string("--").append(name).append(value));
+        for (const std::string& name : option->get_snames()) Add(words, std::string("-").append(name).append(value));
     }
 }
 
