@@ -107,7 +107,8 @@ TEST_F(InfoTableTest, AFeatureThatCannotBeReadIsNotAvailableWithItsReasonInVerbo
 
     const Result json = Run({"info", "--json", Description()});
     ASSERT_EQ(json.exitCode, 0) << Describe(json);
-    for (const auto& feature : nlohmann::json::parse(json.out)["features"]) {
+    const nlohmann::json info = nlohmann::json::parse(json.out);
+    for (const auto& feature : info["features"]) {
         if (feature["name"] == "Width") {
             EXPECT_EQ(feature["errors"]["value"], "Lesefehler für Breite");
         }
