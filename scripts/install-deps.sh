@@ -11,7 +11,9 @@ packages=(build-essential cmake pkg-config libfmt-dev libboost-system-dev libgte
           lintian
           # GigE Vision: Aravis (its pkg-config file needs libusb's), and for the tests its fake
           # camera and command-line tool, and ip for the network namespace
-          libaravis-dev libusb-1.0-0-dev aravis-tools aravis-tools-cli iproute2)
+          libaravis-dev libusb-1.0-0-dev aravis-tools aravis-tools-cli iproute2
+          # orvcam's man page and bash completion, and their tests
+          groff-base man-db bash-completion)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

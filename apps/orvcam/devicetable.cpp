@@ -1,10 +1,9 @@
 #include "devicetable.h"
 
-#include <algorithm>
 #include <iterator>
 #include <string>
 
-#include "textoutput.h"
+#include "texttable.h"
 
 namespace OrvCam {
 namespace {
@@ -36,23 +35,20 @@ nlohmann::json DeviceJson(const Orvane::DeviceListEntry& device) {
 
 std::string DeviceTable(const std::vector<Orvane::DeviceListEntry>& devices) {
     if (devices.empty()) return "No camera found.\n";
-    std::size_t widths[std::size(kColumns)];
     std::size_t shown = kAlwaysShown;  // up to the last column that some device fills
-    for (std::size_t c = 0; c < std::size(kColumns); ++c) {
-        widths[c] = DisplayWidth(kColumns[c].title);
+    for (std::size_t c = kAlwaysShown; c < std::size(kColumns); ++c) {
         for (const auto& device : devices) {
-            const std::string& value = device.*kColumns[c].field;
-            widths[c] = std::max(widths[c], DisplayWidth(value));
-            if (!value.empty()) shown = std::max(shown, c + 1);
+            if (!(device.*kColumns[c].field).empty()) shown = c + 1;
         }
     }
+    std::vector<TableRow> rows(1);
+    for (std::size_t c = 0; c < shown; ++c) rows[0].emplace_back(kColumns[c].title);
+    for (const auto& device : devices) {
+        TableRow& row = rows.emplace_back();
+        for (std::size_t c = 0; c < shown; ++c) row.push_back(device.*kColumns[c].field);
+    }
     std::string table;
-    const auto addRow = [&](auto cell) {
-        for (std::size_t c = 0; c < shown; ++c) table += c + 1 < shown ? PadRight(cell(c), widths[c] + 2) : cell(c);
-        table += '\n';
-    };
-    addRow([](std::size_t c) { return std::string(kColumns[c].title); });
-    for (const auto& device : devices) addRow([&device](std::size_t c) { return device.*kColumns[c].field; });
+    for (const std::string& line : LineUpColumns(rows)) table += line + '\n';
     return table;
 }
 

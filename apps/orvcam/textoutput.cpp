@@ -48,13 +48,6 @@ std::string ToUtf8(const std::wstring& text) {
     return out;
 }
 
-std::string Latin1ToUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char character : text) AppendUtf8(out, static_cast<unsigned char>(character));
-    return out;
-}
-
 std::size_t DisplayWidth(const std::string& utf8) {
     std::size_t width = 0;
     std::uint32_t code = 0;

@@ -21,6 +21,9 @@ struct DeviceListEntry {
     std::string serialNumber;
     std::string ipAddress;   // GigE Vision devices only, else empty
     std::string macAddress;  // GigE Vision devices only, else empty
+    // The device's name for people, "Line 2 (41000002)", whole: the camera object's
+    // GetFriendlyName narrows it to one byte per UTF-16 code unit for its older callers.
+    std::string friendlyName;
 };
 
 // Every attached device in the SDK's order. Initialises the SDK for the call (or uses the

@@ -136,9 +136,8 @@ TEST_F(OrvcamTest, InfoShowsEveryFeatureAndWhyOneCannotBeRead) {
 
     const Result table = Run({"info", "Faulty", "--emulate=" + kCameras});
     ASSERT_EQ(table.exitCode, 0) << Describe(table);
-    EXPECT_TRUE(std::regex_search(table.out, std::regex("\nWidth +RW +16 +1280 +16 +error: Emulated read failure\n")))
-        << table.out;
-    EXPECT_TRUE(std::regex_search(table.out, std::regex("\nGainRaw +NI +not implemented\n"))) << table.out;
+    EXPECT_TRUE(std::regex_search(table.out, std::regex("\nWidth +RW +16 +1280 +16 +not available\n"))) << table.out;
+    EXPECT_TRUE(std::regex_search(table.out, std::regex("\nGainRaw +NI +not available\n"))) << table.out;
 }
 
 // ---- grab ----

@@ -24,5 +24,6 @@ Command AddSetCommand(CLI::App& app);
 Command AddSaveCommand(CLI::App& app);
 Command AddLoadCommand(CLI::App& app);
 Command AddLanguageCommand(CLI::App& app);
+Command AddCompleteCommand(CLI::App& app);  // hidden: the words for the shell completion
 
 }  // namespace OrvCam

@@ -1,9 +1,10 @@
 // orvcam info: the device information and every feature of the camera object, with value,
-// range, increment and access; what cannot be read shows the reason instead.
-#include <algorithm>
+// range, increment, access and the entries an enumeration offers.
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -14,7 +15,7 @@
 #include "errors.h"
 #include "featuretable.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
-#include "textoutput.h"
+#include "texttable.h"
 
 namespace OrvCam {
 namespace {
@@ -24,14 +25,19 @@ struct InfoOptions {
     bool json = false;
 };
 
-template <typename Read>
-Reading TryDeviceText(Read read) {
-    try {
-        return Reading{Latin1ToUtf8(read()), {}};
-    } catch (const Orvane::COrvException& error) {
-        return Reading{nullptr, DescribeException(error)};
-    }
-}
+// Every read of a report under its JSON key, in the order --verbose lists the failures.
+struct Field {
+    const char* key;
+    Reading FeatureReport::*reading;
+};
+constexpr Field kFields[] = {{"implemented", &FeatureReport::implemented},
+                             {"readable", &FeatureReport::readable},
+                             {"writable", &FeatureReport::writable},
+                             {"value", &FeatureReport::value},
+                             {"min", &FeatureReport::min},
+                             {"max", &FeatureReport::max},
+                             {"increment", &FeatureReport::increment},
+                             {"offered", &FeatureReport::offered}};
 
 // A field into the feature's JSON object: the value under its key, a failure under "errors".
 void Put(nlohmann::json& object, const char* key, const Reading& reading) {
@@ -43,32 +49,32 @@ void Put(nlohmann::json& object, const char* key, const Reading& reading) {
 
 nlohmann::json FeatureJson(const Feature& feature, const FeatureReport& report) {
     nlohmann::json object = {{"name", feature.name}, {"kind", KindName(feature.kind)}};
-    Put(object, "implemented", report.implemented);
-    Put(object, "readable", report.readable);
-    Put(object, "writable", report.writable);
-    Put(object, "value", report.value);
-    Put(object, "min", report.min);
-    Put(object, "max", report.max);
-    Put(object, "increment", report.increment);
+    for (const Field& field : kFields) Put(object, field.key, report.*field.reading);
     if (feature.kind == FeatureKind::Enumeration) {
         nlohmann::json names = nlohmann::json::array();
         for (std::size_t i = 0; i < feature.vocabularySize; ++i) names.push_back(feature.vocabulary[i].name);
         object["entries"] = names;
-        Put(object, "offered", report.offered);
     }
     return object;
 }
 
-std::string Cell(const Reading& reading) {
-    if (!reading.error.empty()) return "error: " + reading.error;
-    if (reading.value.is_null()) return "";
-    if (reading.value.is_string()) return reading.value.get<std::string>();
-    if (reading.value.is_number_float()) {
+// A read that failed shows `failed`; its reason is in --json and under --verbose.
+std::string Cell(const Reading& reading, const char* failed = "?") {
+    if (!reading.error.empty()) return failed;
+    const nlohmann::json& value = reading.value;
+    if (value.is_null()) return "";
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_float()) {
         char text[32];
-        std::snprintf(text, sizeof text, "%g", reading.value.get<double>());
+        std::snprintf(text, sizeof text, "%g", value.get<double>());
         return text;
     }
-    return reading.value.dump();
+    if (value.is_array()) {
+        std::string names;
+        for (const auto& name : value) names += (names.empty() ? "" : ", ") + name.get<std::string>();
+        return names;
+    }
+    return value.dump();
 }
 
 bool Flag(const Reading& reading) {
@@ -86,55 +92,63 @@ std::string AccessCell(const FeatureReport& report) {
     return readable ? (writable ? "RW" : "RO") : (writable ? "WO" : "NA");
 }
 
-// The value last: it may be a long failure text, which then disturbs no other column.
-void PrintTable(const nlohmann::json& device, const std::vector<std::pair<const Feature*, FeatureReport>>& rows) {
+constexpr const char* kNotAvailable = "not available";
+
+TableRow FeatureRow(const Feature& feature, const FeatureReport& report) {
+    const std::string access = AccessCell(report);
+    // A feature that is missing or cannot be read: one remark, not a failure in every column.
+    if (access != "RW" && access != "RO") return {feature.name, access, "", "", "", kNotAvailable};
+    return {feature.name,           access,
+            Cell(report.min),       Cell(report.max),
+            Cell(report.increment), Cell(report.value, kNotAvailable),
+            Cell(report.offered)};
+}
+
+void PrintDevice(const nlohmann::json& device) {
     for (const auto& [key, title] : {std::pair{"deviceClass", "Device class"}, std::pair{"userDefinedName", "Name"},
                                      std::pair{"modelName", "Model"}, std::pair{"serialNumber", "Serial number"},
                                      std::pair{"friendlyName", "Friendly name"}, std::pair{"ipAddress", "IP address"},
                                      std::pair{"macAddress", "MAC address"}}) {
-        std::string text;
-        if (device.contains(key))
-            text = device[key].get<std::string>();
-        else if (device.contains("errors") && device["errors"].contains(key))
-            text = "error: " + device["errors"][key].get<std::string>();
-        else
-            continue;  // an address of a device that has none
-        std::printf("%-15s%s\n", (std::string(title) + ":").c_str(), text.c_str());
+        if (!device.contains(key)) continue;  // an address of a device that has none
+        std::printf("%-15s%s\n", (std::string(title) + ":").c_str(), device[key].get<std::string>().c_str());
     }
-    std::size_t nameWidth = 7;
-    for (const auto& row : rows) nameWidth = std::max(nameWidth, std::string(row.first->name).size());
-    std::printf("\n%-*s  %-6s  %-12s  %-12s  %-9s  %s\n", static_cast<int>(nameWidth), "FEATURE", "ACCESS", "MIN",
-                "MAX", "INCREMENT", "VALUE");
-    for (const auto& [feature, report] : rows) {
-        const std::string access = AccessCell(report);
-        const std::string value = access == "NI" ? "not implemented" : Cell(report.value);
-        std::printf("%-*s  %-6s  %-12s  %-12s  %-9s  %s\n", static_cast<int>(nameWidth), feature->name, access.c_str(),
-                    Cell(report.min).c_str(), Cell(report.max).c_str(), Cell(report.increment).c_str(), value.c_str());
-        for (const Reading* reading : {&report.implemented, &report.readable, &report.writable}) {
-            if (!reading->error.empty())
-                std::printf("%*s  access: %s\n", static_cast<int>(nameWidth), "", reading->error.c_str());
+}
+
+// With `reasons`, each failed read follows its row, indented below the columns.
+void PrintFeatures(const std::vector<std::pair<const Feature*, FeatureReport>>& features, bool reasons) {
+    std::vector<TableRow> rows = {{"FEATURE", "ACCESS", "MIN", "MAX", "INCREMENT", "VALUE", "OFFERED"}};
+    for (const auto& [feature, report] : features) rows.push_back(FeatureRow(*feature, report));
+    const std::vector<std::string> lines = LineUpColumns(rows);
+    std::printf("\n%s\n", lines[0].c_str());
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        std::printf("%s\n", lines[i + 1].c_str());
+        if (!reasons) continue;
+        for (const Field& field : kFields) {
+            const Reading& reading = features[i].second.*field.reading;
+            if (!reading.error.empty()) std::printf("    %s: %s\n", field.key, reading.error.c_str());
         }
     }
 }
 
-int RunInfo(const InfoOptions& options) {
+int RunInfo(const InfoOptions& options, bool verbose) {
     const ChosenCamera chosen = DetectRequiredCamera(options.camera);
     InstantCameraWrapperBase* camera = chosen.camera.get();
     camera->Open();
 
     nlohmann::json device = DeviceJson(chosen.device);
-    Put(device, "friendlyName", TryDeviceText([&] { return camera->GetDeviceInfo().GetFriendlyName(); }));
-    std::vector<std::pair<const Feature*, FeatureReport>> rows;
-    for (const Feature& feature : FeatureTable()) rows.emplace_back(&feature, feature.report(*camera));
+    device["friendlyName"] = chosen.device.friendlyName;
+    std::vector<std::pair<const Feature*, FeatureReport>> features;
+    for (const Feature& feature : FeatureTable()) features.emplace_back(&feature, feature.report(*camera));
     camera->Close();
 
     if (options.json) {
-        nlohmann::json features = nlohmann::json::array();
-        for (const auto& [feature, report] : rows) features.push_back(FeatureJson(*feature, report));
-        const nlohmann::json document = {{"device", device}, {"features", features}};
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& [feature, report] : features) list.push_back(FeatureJson(*feature, report));
+        const nlohmann::json document = {{"device", device}, {"features", list}};
         std::puts(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     } else {
-        PrintTable(device, rows);
+        PrintDevice(device);
+        PrintFeatures(features, verbose);
     }
     return kExitSuccess;
 }
@@ -143,12 +157,20 @@ int RunInfo(const InfoOptions& options) {
 
 Command AddInfoCommand(CLI::App& app) {
     CLI::App* parser = app.add_subcommand(
-        "info", "Show the camera's device information and every feature with value, range, increment and access");
+        "info",
+        "Show the camera's device information and every feature with access, range, increment, value and the "
+        "entries an enumeration offers");
     auto options = std::make_shared<InfoOptions>();
     AddCameraOptions(*parser, options->camera);
     parser->add_flag("--json", options->json, "Print a JSON document for scripts instead of a table");
-    parser->footer("Examples:\n  orvcam info\n  orvcam info \"Line Camera\" --json\n  orvcam info --emulate");
-    return {parser, [options] { return RunInfo(*options); }};
+    parser->footer(
+        "A feature that is missing or cannot be read shows \"not available\", a range that cannot be read \"?\";\n"
+        "--verbose adds the reasons, --json has them under \"errors\". OFFERED: the entries the camera offers\n"
+        "(enumerations that can tell).\n"
+        "Examples:\n  orvcam info\n  orvcam info \"Line Camera\" --json\n  orvcam info --emulate --verbose");
+    // The program's --verbose, which may stand after the subcommand too.
+    const CLI::Option* verbose = app.get_option("--verbose");
+    return {parser, [options, verbose] { return RunInfo(*options, verbose->count() > 0); }};
 }
 
 }  // namespace OrvCam

@@ -27,6 +27,7 @@ DeviceListEntry EntryOf(const Pylon::CDeviceInfo& device) {
     // The GigE Vision transport's own properties; other devices lack them.
     entry.ipAddress = Property(device, "IpAddress");
     entry.macAddress = Property(device, "MacAddress");
+    entry.friendlyName = device.GetFriendlyName().c_str();
     return entry;
 }
 
