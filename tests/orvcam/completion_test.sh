@@ -54,10 +54,11 @@ check() {
   fi
 }
 
-check "" "bench grab info language list"   # the hidden _complete is no command for users
+check "" "bench get grab info language list load save set"   # the hidden _complete is no command for users
 check "gr" "grab"
-check "--gige off l" "language list"        # past a global option and its value
-check "--emulate " "bench grab info language list"
+check "--gige off l" "language list load"   # past a global option and its value
+check "--emulate " "bench get grab info language list load save set"
+check "grab --lo" "--load"
 check "--ver" "--verbose --version"
 check "grab --co" "--count"
 check "info --" "--any --debug --emulate --gige --help --json --serial --verbose --version"
