@@ -1,5 +1,7 @@
 #include "filewriting.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <utility>
 
@@ -28,6 +30,27 @@ void WriteBytes(const std::filesystem::path& path, const std::string& name, cons
     errno = 0;
     std::fwrite(bytes, 1, size, out.get());
     FinishWriting(std::move(out), name);
+}
+
+void Publish(const std::filesystem::path& temporary, const std::filesystem::path& file, ExistingFile existing) {
+    const auto fail = [&](const std::string& reason) {
+        throw CommandFailed("cannot rename " + temporary.string() + " to " + file.string() + ": " + reason);
+    };
+    if (existing == ExistingFile::Keep) {
+        // A second name is made only where none is: the check and the naming are one step.
+        if (::link(temporary.c_str(), file.c_str()) == 0) {
+            ::unlink(temporary.c_str());
+            return;
+        }
+        const int error = errno;
+        if (error == EEXIST) fail(file.string() + " exists (made while the file was written); nothing was replaced");
+        // A file system without hard links (FAT): only the check before the rename is left.
+        if (error != EPERM && error != EOPNOTSUPP) fail(SystemReason(error));
+        if (std::filesystem::exists(file)) fail(file.string() + " exists; nothing was replaced");
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) fail(error.message());
 }
 
 }  // namespace OrvCam

@@ -30,19 +30,22 @@ void FinishWriting(File file, const std::string& name);
 
 void WriteBytes(const std::filesystem::path& path, const std::string& name, const void* bytes, std::size_t size);
 
+// What becomes of a file that already has the final name.
+enum class ExistingFile { Replace, Keep };
+
+// Gives the complete temporary file its final name. With ExistingFile::Keep a file that has the
+// name (even one made a moment ago by another program) is never replaced: CommandFailed then.
+void Publish(const std::filesystem::path& temporary, const std::filesystem::path& file, ExistingFile existing);
+
 // Writes through `write(temporary path, final name for messages)` under a temporary name in
-// the same folder, then renames it to the final name (replacing a file of that name); on any
-// failure the temporary file is removed.
+// the same folder, then gives it the final name (see Publish); on any failure the temporary
+// file is removed.
 template <typename Write>
-void WriteAtomically(const std::filesystem::path& file, Write write) {
+void WriteAtomically(const std::filesystem::path& file, Write write, ExistingFile existing = ExistingFile::Replace) {
     std::filesystem::path temporary = file.parent_path() / ("." + file.filename().string() + ".part");
     try {
         write(temporary, file.string());
-        std::error_code error;
-        std::filesystem::rename(temporary, file, error);
-        if (error)
-            throw CommandFailed("cannot rename " + temporary.string() + " to " + file.string() + ": " +
-                                error.message());
+        Publish(temporary, file, existing);
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);

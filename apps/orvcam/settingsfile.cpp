@@ -174,7 +174,7 @@ nlohmann::json JsonValue(const Setting& setting) {
         setting.value);
 }
 
-void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& file) {
+void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& file, bool replace) {
     // In the order of the table and with the format first, for a reader of the file.
     nlohmann::ordered_json features = nlohmann::ordered_json::object();
     for (const Setting& setting : file.settings) features[setting.feature->name] = JsonValue(setting);
@@ -186,8 +186,9 @@ void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& fi
                                                {"serialNumber", file.camera.serialNumber}}},
                                              {"features", features}};
     const std::string text = document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    WriteAtomically(path,
-                    [&text](const auto& to, const auto& name) { WriteBytes(to, name, text.data(), text.size()); });
+    WriteAtomically(
+        path, [&text](const auto& to, const auto& name) { WriteBytes(to, name, text.data(), text.size()); },
+        replace ? ExistingFile::Replace : ExistingFile::Keep);
 }
 
 CapturedSettings CaptureSettings(InstantCameraWrapperBase& camera, const Orvane::DeviceListEntry& device) {

@@ -57,8 +57,9 @@ std::string ProblemNames(const std::vector<FeatureProblem>& problems);
 SettingsFile ReadSettingsFile(const std::filesystem::path& path);
 
 // Under a temporary name, then renamed: a failure never leaves a half file under the final
-// name. CommandFailed with the system's reason.
-void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& file);
+// name. CommandFailed with the system's reason. Without `replace` an existing file stays as
+// it is, also one made while this one was written.
+void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& file, bool replace);
 
 // The value as the file holds it.
 nlohmann::json JsonValue(const Setting& setting);

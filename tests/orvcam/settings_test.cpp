@@ -199,6 +199,13 @@ TEST_F(SettingsTest, SaveReplacesAFileOnlyWithOverwrite) {
     EXPECT_EQ(ReadFileText(file), "earlier contents");
     ExpectCameraUntouched(refused);
 
+    // A link at the name is not replaced either, even one that leads nowhere.
+    const fs::path link = Folder("dangling.json");
+    fs::create_symlink(Folder("nowhere.json"), link);
+    const Result linked = Run({"save", "Shifted", link.string(), kSettingsCameras});
+    EXPECT_EQ(linked.exitCode, 2) << Describe(linked);
+    EXPECT_TRUE(fs::is_symlink(link));
+
     const Result folder = Run({"save", "Shifted", Folder("files").string(), "--overwrite", kSettingsCameras});
     EXPECT_EQ(folder.exitCode, 2) << Describe(folder);
     EXPECT_TRUE(Contains(folder.err, "is a folder")) << Describe(folder);

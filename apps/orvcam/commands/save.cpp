@@ -22,12 +22,14 @@ struct SaveOptions {
     bool overwrite = false;
 };
 
-// Before the camera is touched: a file is replaced only when asked, a folder never.
+// Before the camera is touched: a file is replaced only when asked, a folder never. A link at
+// the name counts as a file there (the rename would replace the link); the write itself checks
+// again (WriteSettingsFile).
 void CheckTarget(const std::filesystem::path& path, bool overwrite) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::is_directory(status)) throw UsageError(path.string() + " is a folder, not a file");
-    if (std::filesystem::exists(status) && !overwrite)
+    if (std::filesystem::is_directory(std::filesystem::status(path, error)))
+        throw UsageError(path.string() + " is a folder, not a file");
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error)) && !overwrite)
         throw UsageError(path.string() + " exists; --overwrite replaces it, or choose another name");
 }
 
@@ -41,7 +43,7 @@ int RunSave(SaveOptions options) {
     chosen.camera->Open();
     const CapturedSettings captured = CaptureSettings(*chosen.camera, chosen.device);
     chosen.camera->Close();
-    WriteSettingsFile(path, captured.file);
+    WriteSettingsFile(path, captured.file, options.overwrite);
 
     std::printf("saved %zu features of '%s' (%s, serial %s) to %s\n", captured.file.settings.size(),
                 chosen.device.userDefinedName.c_str(), chosen.device.deviceClass.c_str(),
