@@ -23,6 +23,7 @@ from ._native import (
     BalanceWhiteAutoParameter,
     BooleanParameter,
     Camera,
+    DeviceEntry,
     DeviceInfo,
     ExposureAuto,
     ExposureAutoParameter,
@@ -41,7 +42,9 @@ from ._native import (
     TriggerMode,
     TriggerModeParameter,
     detect_camera,
+    detect_camera_by_serial_number,
     detect_camera_ex,
+    list_devices,
 )
 
 __all__ = [
@@ -55,6 +58,7 @@ __all__ = [
     "BalanceWhiteAutoParameter",
     "BooleanParameter",
     "Camera",
+    "DeviceEntry",
     "DeviceInfo",
     "ExposureAuto",
     "ExposureAutoParameter",
@@ -74,7 +78,9 @@ __all__ = [
     "TriggerMode",
     "TriggerModeParameter",
     "detect_camera",
+    "detect_camera_by_serial_number",
     "detect_camera_ex",
+    "list_devices",
 ]
 
 # The classes are this package's, wherever they are implemented.

@@ -2,7 +2,7 @@
 
 import enum
 from types import TracebackType
-from typing import Callable, Iterator, Optional, Type, Union
+from typing import Callable, Iterator, List, Optional, Type, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -382,6 +382,30 @@ class Image:
     def size(self) -> int:
         """The image's size in bytes."""
 
+class DeviceEntry:
+    """One attached device, as list_devices() found it."""
+    @property
+    def device_class(self) -> str:
+        """"BaslerGigE" or "Basler1394"."""
+    @property
+    def user_defined_name(self) -> str:
+        """The name detect_camera() compares."""
+    @property
+    def model_name(self) -> str:
+        """The device's model name."""
+    @property
+    def serial_number(self) -> str:
+        """The device's serial number, as detect_camera_by_serial_number() takes it."""
+    @property
+    def friendly_name(self) -> str:
+        """The device's display name."""
+    @property
+    def ip_address(self) -> str:
+        """The IPv4 address of a GigE Vision device, else empty."""
+    @property
+    def mac_address(self) -> str:
+        """The MAC address of a GigE Vision device, else empty."""
+
 class DeviceInfo:
     """The camera's device information."""
     @property
@@ -560,3 +584,9 @@ def detect_camera(name: str) -> Optional[Camera]:
 
 def detect_camera_ex(name: str, main: str, aux: str) -> Optional[Camera]:
     """The main and auxiliary camera rules; OrvError 0x80436008 or 0x80436009 for the configuration errors."""
+
+def detect_camera_by_serial_number(serial_number: str) -> Optional[Camera]:
+    """The camera with exactly this serial number; None when no device has it (never another camera)."""
+
+def list_devices() -> List[DeviceEntry]:
+    """Every attached device in the SDK's order (an empty list when there is none)."""

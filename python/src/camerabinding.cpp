@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include <orvpylonwrapper3x/orvdevicelist.h>
 #include <orvpylonwrapper3x/orvpylonwrapper3x.h>
 
 #include "cameraobject.h"
@@ -227,6 +228,18 @@ void BindCamera(py::module_& module) {
         py::arg("name"), py::arg("main"), py::arg("aux"),
         "The main and auxiliary camera rules (names compared without regard to case); None when there is no suitable "
         "camera, OrvError 0x80436008 or 0x80436009 for the two configuration errors.");
+    module.def(
+        "detect_camera_by_serial_number",
+        [](const std::string& serialNumber) {
+            std::unique_ptr<InstantCameraWrapperBase> camera;
+            {
+                const py::gil_scoped_release release;
+                camera = Orvane::DetectCameraBySerialNumber(serialNumber);
+            }
+            return Wrap(std::move(camera));
+        },
+        py::arg("serial_number"),
+        "The camera with exactly this serial number; None when no device has it (never another camera).");
 }
 
 }  // namespace OrvPython

@@ -1,4 +1,4 @@
-// The Python classes Camera, DeviceInfo and Image and the two detection functions.
+// The Python classes Camera, DeviceInfo and Image and the detection functions.
 #pragma once
 
 #include <pybind11/pybind11.h>

@@ -3,6 +3,7 @@
 
 #include "camerabinding.h"
 #include "cameraobject.h"
+#include "devicelist.h"
 #include "errors.h"
 #include "parameters.h"
 
@@ -13,6 +14,7 @@ PYBIND11_MODULE(_native, module) {
     OrvPython::BindErrors(module);
     OrvPython::BindParameters(module);
     OrvPython::BindCamera(module);
+    OrvPython::BindDeviceList(module);
     // Before the interpreter goes: no SDK thread may wait for it afterwards.
     py::module_::import("atexit").attr("register")(py::cpp_function([] { OrvPython::CameraObject::ReleaseAll(); }));
 }

@@ -72,3 +72,44 @@ def test_device_texts_come_back_as_the_characters_of_the_camera(emulation):
     cam = orv.detect_camera("Line Camera 2")
     # One byte per UTF-16 code unit of the camera's text: U+00E9 survives as itself.
     assert cam.device_info.model_name == "Kamera \u00e9"
+
+
+def test_list_devices_gives_every_device_with_its_texts(emulation):
+    emulation("detect-names")
+    devices = orv.list_devices()
+    assert [(d.device_class, d.user_defined_name, d.serial_number) for d in devices] == [
+        ("BaslerGigE", "Other", "61000001"),
+        ("BaslerGigE", "line camera", "61000002"),
+        ("BaslerGigE", "Line Camera 2", "61000003"),
+        ("Basler1394", "Side 1394", "61000004"),
+    ]
+    assert devices[2].model_name == "Kamera \u00e9"
+    assert devices[2].friendly_name.startswith("Line Camera 2 (")
+    assert "61000003" in repr(devices[2])
+    emulation("no-devices")
+    assert orv.list_devices() == []
+
+
+SERIAL_CASES = [
+    # serial number asked for, friendly name of the camera found (None: no camera)
+    ("61000003", "Line Camera 2"),
+    ("61000004", "Side 1394"),  # the IEEE 1394 family
+    ("6100000", None),  # a prefix finds nothing
+    ("99999999", None),  # no fallback to another camera
+]
+
+
+@pytest.mark.parametrize("serial,found", SERIAL_CASES)
+def test_detect_camera_by_serial_number_takes_that_camera_or_none(emulation, serial, found):
+    emulation("detect-names")
+    cam = orv.detect_camera_by_serial_number(serial)
+    if found is None:
+        assert cam is None
+    else:
+        assert cam.device_info.friendly_name.startswith(found + " (")
+
+
+def test_detect_camera_by_an_empty_serial_number_is_an_error(emulation):
+    emulation("detect-names")
+    with pytest.raises(orv.OrvError):
+        orv.detect_camera_by_serial_number("")
