@@ -2,7 +2,7 @@
 
 import enum
 from types import TracebackType
-from typing import Callable, Iterator, List, Optional, Type, Union
+from typing import Callable, Generic, Iterator, List, Optional, Type, TypeVar, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -87,19 +87,15 @@ class BooleanParameter:
     def is_writable(self) -> bool:
         """Whether the feature can be written now."""
 
-class TriggerMode(enum.IntEnum):
-    """The library's vocabulary of the camera feature TriggerMode."""
+_E = TypeVar("_E", bound=enum.IntEnum)
 
-    Off = 0
-    On = 1
-
-class TriggerModeParameter:
-    """The camera feature TriggerMode in the vocabulary TriggerMode."""
+class _EnumerationParameter(Generic[_E]):
+    """A camera feature whose values are the vocabulary _E (one class per feature below)."""
     @property
-    def value(self) -> TriggerMode:
+    def value(self) -> _E:
         """The feature's value; OrvError for a value the camera family refuses."""
     @value.setter
-    def value(self, value: Union[TriggerMode, int]) -> None: ...
+    def value(self, value: Union[_E, int]) -> None: ...
     @property
     def is_implemented(self) -> bool:
         """Whether the camera has the feature."""
@@ -109,6 +105,23 @@ class TriggerModeParameter:
     @property
     def is_writable(self) -> bool:
         """Whether the feature can be written now."""
+
+class _OfferingEnumerationParameter(_EnumerationParameter[_E]):
+    """An enumeration feature that can tell which of its values the camera offers now."""
+    def has_value(self, value: Union[_E, int]) -> bool:
+        """Whether the camera offers the value now."""
+    @property
+    def is_settable(self) -> bool:
+        """Whether the feature exists and can be written now."""
+
+class TriggerMode(enum.IntEnum):
+    """The library's vocabulary of the camera feature TriggerMode."""
+
+    Off = 0
+    On = 1
+
+class TriggerModeParameter(_EnumerationParameter[TriggerMode]):
+    """The camera feature TriggerMode in the vocabulary TriggerMode."""
 
 class TriggerActivation(enum.IntEnum):
     """The library's vocabulary of the camera feature TriggerActivation."""
@@ -119,22 +132,8 @@ class TriggerActivation(enum.IntEnum):
     LevelHigh = 3
     LevelLow = 4
 
-class TriggerActivationParameter:
+class TriggerActivationParameter(_EnumerationParameter[TriggerActivation]):
     """The camera feature TriggerActivation in the vocabulary TriggerActivation."""
-    @property
-    def value(self) -> TriggerActivation:
-        """The feature's value; OrvError for a value the camera family refuses."""
-    @value.setter
-    def value(self, value: Union[TriggerActivation, int]) -> None: ...
-    @property
-    def is_implemented(self) -> bool:
-        """Whether the camera has the feature."""
-    @property
-    def is_readable(self) -> bool:
-        """Whether the feature can be read now."""
-    @property
-    def is_writable(self) -> bool:
-        """Whether the feature can be written now."""
 
 class AcquisitionMode(enum.IntEnum):
     """The library's vocabulary of the camera feature AcquisitionMode."""
@@ -143,22 +142,8 @@ class AcquisitionMode(enum.IntEnum):
     MultiFrame = 1
     Continuous = 2
 
-class AcquisitionModeParameter:
+class AcquisitionModeParameter(_EnumerationParameter[AcquisitionMode]):
     """The camera feature AcquisitionMode in the vocabulary AcquisitionMode."""
-    @property
-    def value(self) -> AcquisitionMode:
-        """The feature's value; OrvError for a value the camera family refuses."""
-    @value.setter
-    def value(self, value: Union[AcquisitionMode, int]) -> None: ...
-    @property
-    def is_implemented(self) -> bool:
-        """Whether the camera has the feature."""
-    @property
-    def is_readable(self) -> bool:
-        """Whether the feature can be read now."""
-    @property
-    def is_writable(self) -> bool:
-        """Whether the feature can be written now."""
 
 class ExposureMode(enum.IntEnum):
     """The library's vocabulary of the camera feature ExposureMode."""
@@ -168,22 +153,8 @@ class ExposureMode(enum.IntEnum):
     TriggerWidth = 2
     TriggerControlled = 3
 
-class ExposureModeParameter:
+class ExposureModeParameter(_EnumerationParameter[ExposureMode]):
     """The camera feature ExposureMode in the vocabulary ExposureMode."""
-    @property
-    def value(self) -> ExposureMode:
-        """The feature's value; OrvError for a value the camera family refuses."""
-    @value.setter
-    def value(self, value: Union[ExposureMode, int]) -> None: ...
-    @property
-    def is_implemented(self) -> bool:
-        """Whether the camera has the feature."""
-    @property
-    def is_readable(self) -> bool:
-        """Whether the feature can be read now."""
-    @property
-    def is_writable(self) -> bool:
-        """Whether the feature can be written now."""
 
 class ExposureAuto(enum.IntEnum):
     """The library's vocabulary of the camera feature ExposureAuto."""
@@ -192,27 +163,8 @@ class ExposureAuto(enum.IntEnum):
     Once = 1
     Continuous = 2
 
-class ExposureAutoParameter:
+class ExposureAutoParameter(_OfferingEnumerationParameter[ExposureAuto]):
     """The camera feature ExposureAuto in the vocabulary ExposureAuto."""
-    @property
-    def value(self) -> ExposureAuto:
-        """The feature's value; OrvError for a value the camera family refuses."""
-    @value.setter
-    def value(self, value: Union[ExposureAuto, int]) -> None: ...
-    @property
-    def is_implemented(self) -> bool:
-        """Whether the camera has the feature."""
-    @property
-    def is_readable(self) -> bool:
-        """Whether the feature can be read now."""
-    @property
-    def is_writable(self) -> bool:
-        """Whether the feature can be written now."""
-    def has_value(self, value: Union[ExposureAuto, int]) -> bool:
-        """Whether the camera offers the value now."""
-    @property
-    def is_settable(self) -> bool:
-        """Whether the feature exists and can be written now."""
 
 class GainAuto(enum.IntEnum):
     """The library's vocabulary of the camera feature GainAuto."""
@@ -221,27 +173,8 @@ class GainAuto(enum.IntEnum):
     Once = 1
     Continuous = 2
 
-class GainAutoParameter:
+class GainAutoParameter(_OfferingEnumerationParameter[GainAuto]):
     """The camera feature GainAuto in the vocabulary GainAuto."""
-    @property
-    def value(self) -> GainAuto:
-        """The feature's value; OrvError for a value the camera family refuses."""
-    @value.setter
-    def value(self, value: Union[GainAuto, int]) -> None: ...
-    @property
-    def is_implemented(self) -> bool:
-        """Whether the camera has the feature."""
-    @property
-    def is_readable(self) -> bool:
-        """Whether the feature can be read now."""
-    @property
-    def is_writable(self) -> bool:
-        """Whether the feature can be written now."""
-    def has_value(self, value: Union[GainAuto, int]) -> bool:
-        """Whether the camera offers the value now."""
-    @property
-    def is_settable(self) -> bool:
-        """Whether the feature exists and can be written now."""
 
 class AutoFunctionProfile(enum.IntEnum):
     """The library's vocabulary of the camera feature AutoFunctionProfile."""
@@ -249,27 +182,8 @@ class AutoFunctionProfile(enum.IntEnum):
     GainMinimum = 0
     ExposureMinimum = 1
 
-class AutoFunctionProfileParameter:
+class AutoFunctionProfileParameter(_OfferingEnumerationParameter[AutoFunctionProfile]):
     """The camera feature AutoFunctionProfile in the vocabulary AutoFunctionProfile."""
-    @property
-    def value(self) -> AutoFunctionProfile:
-        """The feature's value; OrvError for a value the camera family refuses."""
-    @value.setter
-    def value(self, value: Union[AutoFunctionProfile, int]) -> None: ...
-    @property
-    def is_implemented(self) -> bool:
-        """Whether the camera has the feature."""
-    @property
-    def is_readable(self) -> bool:
-        """Whether the feature can be read now."""
-    @property
-    def is_writable(self) -> bool:
-        """Whether the feature can be written now."""
-    def has_value(self, value: Union[AutoFunctionProfile, int]) -> bool:
-        """Whether the camera offers the value now."""
-    @property
-    def is_settable(self) -> bool:
-        """Whether the feature exists and can be written now."""
 
 class AutoFunctionAOISelector(enum.IntEnum):
     """The library's vocabulary of the camera feature AutoFunctionAOISelector."""
@@ -283,22 +197,8 @@ class AutoFunctionAOISelector(enum.IntEnum):
     AOI7 = 6
     AOI8 = 7
 
-class AutoFunctionAOISelectorParameter:
+class AutoFunctionAOISelectorParameter(_EnumerationParameter[AutoFunctionAOISelector]):
     """The camera feature AutoFunctionAOISelector in the vocabulary AutoFunctionAOISelector."""
-    @property
-    def value(self) -> AutoFunctionAOISelector:
-        """The feature's value; OrvError for a value the camera family refuses."""
-    @value.setter
-    def value(self, value: Union[AutoFunctionAOISelector, int]) -> None: ...
-    @property
-    def is_implemented(self) -> bool:
-        """Whether the camera has the feature."""
-    @property
-    def is_readable(self) -> bool:
-        """Whether the feature can be read now."""
-    @property
-    def is_writable(self) -> bool:
-        """Whether the feature can be written now."""
 
 class PixelFormat(enum.IntEnum):
     """The library's vocabulary of the camera feature PixelFormat."""
@@ -306,27 +206,8 @@ class PixelFormat(enum.IntEnum):
     Mono8 = 0
     YUV422Packed = 1
 
-class PixelFormatParameter:
+class PixelFormatParameter(_OfferingEnumerationParameter[PixelFormat]):
     """The camera feature PixelFormat in the vocabulary PixelFormat."""
-    @property
-    def value(self) -> PixelFormat:
-        """The feature's value; OrvError for a value the camera family refuses."""
-    @value.setter
-    def value(self, value: Union[PixelFormat, int]) -> None: ...
-    @property
-    def is_implemented(self) -> bool:
-        """Whether the camera has the feature."""
-    @property
-    def is_readable(self) -> bool:
-        """Whether the feature can be read now."""
-    @property
-    def is_writable(self) -> bool:
-        """Whether the feature can be written now."""
-    def has_value(self, value: Union[PixelFormat, int]) -> bool:
-        """Whether the camera offers the value now."""
-    @property
-    def is_settable(self) -> bool:
-        """Whether the feature exists and can be written now."""
 
 class BalanceWhiteAuto(enum.IntEnum):
     """The library's vocabulary of the camera feature BalanceWhiteAuto."""
@@ -335,27 +216,8 @@ class BalanceWhiteAuto(enum.IntEnum):
     Once = 1
     Continuous = 2
 
-class BalanceWhiteAutoParameter:
+class BalanceWhiteAutoParameter(_OfferingEnumerationParameter[BalanceWhiteAuto]):
     """The camera feature BalanceWhiteAuto in the vocabulary BalanceWhiteAuto."""
-    @property
-    def value(self) -> BalanceWhiteAuto:
-        """The feature's value; OrvError for a value the camera family refuses."""
-    @value.setter
-    def value(self, value: Union[BalanceWhiteAuto, int]) -> None: ...
-    @property
-    def is_implemented(self) -> bool:
-        """Whether the camera has the feature."""
-    @property
-    def is_readable(self) -> bool:
-        """Whether the feature can be read now."""
-    @property
-    def is_writable(self) -> bool:
-        """Whether the feature can be written now."""
-    def has_value(self, value: Union[BalanceWhiteAuto, int]) -> bool:
-        """Whether the camera offers the value now."""
-    @property
-    def is_settable(self) -> bool:
-        """Whether the feature exists and can be written now."""
 
 class Image:
     """One grabbed image.

@@ -9,9 +9,17 @@ import orvpylonwrapper3x as orv
 STUBS = pathlib.Path(orv.__file__).with_name("__init__.pyi")
 
 
+def base_name(base):
+    """The class a stub class derives from: `_EnumerationParameter[PixelFormat]` names `_EnumerationParameter`."""
+    node = base.value if isinstance(base, ast.Subscript) else base
+    return getattr(node, "id", None)
+
+
 def stub_classes():
+    """The public stub classes with their members, those of the stubs' own base classes included."""
     tree = ast.parse(STUBS.read_text())
-    classes = {}
+    own = {}
+    bases = {}
     for node in tree.body:
         if isinstance(node, ast.ClassDef):
             members = set()
@@ -19,7 +27,17 @@ def stub_classes():
                 if isinstance(item, (ast.FunctionDef, ast.AnnAssign, ast.Assign)):
                     target = item.target if isinstance(item, ast.AnnAssign) else getattr(item, "targets", [item])[0]
                     members.add(getattr(target, "id", getattr(item, "name", None)))
-            classes[node.name] = members
+            own[node.name] = members
+            bases[node.name] = [base_name(base) for base in node.bases]
+
+    def members_of(name):
+        members = set(own[name])
+        for base in bases[name]:
+            if base in own:
+                members |= members_of(base)
+        return members
+
+    classes = {name: members_of(name) for name in own if not name.startswith("_")}
     functions = {node.name for node in tree.body if isinstance(node, ast.FunctionDef)}
     return classes, functions
 

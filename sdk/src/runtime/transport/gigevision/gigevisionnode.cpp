@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 #include <GenICam/GenericException.h>
 
@@ -158,23 +160,84 @@ void GigEVisionNode::RequireWritable() const {
     if (!GenApi::IsWritable(AccessLocked())) ORV_SDK_THROW(AccessException, NamedText("Node is not writable", m_name));
 }
 
+// One Aravis call that reports through a GError: its result, or the SDK exception
+// "<device> <what> <feature>: <Aravis's message>".
+template <typename Call>
+auto GigEVisionNode::Checked(const char* what, Call call) const {
+    AravisError error;
+    if constexpr (std::is_void_v<decltype(call(error.Slot()))>) {
+        call(error.Slot());
+        error.Check(Context(what));
+    } else {
+        const auto value = call(error.Slot());
+        error.Check(Context(what));
+        return value;
+    }
+}
+
+// The limits as the camera reports them now (other features may change them: the offsets bound
+// the width); with the state's lock held.
+std::int64_t GigEVisionNode::IntegerMinLocked() const {
+    return Checked("cannot read the minimum of",
+                   [this](GError** error) { return arv_gc_integer_get_min(ARV_GC_INTEGER(m_node), error); });
+}
+
+std::int64_t GigEVisionNode::IntegerMaxLocked() const {
+    return Checked("cannot read the maximum of",
+                   [this](GError** error) { return arv_gc_integer_get_max(ARV_GC_INTEGER(m_node), error); });
+}
+
+// Below 1 (no step given) is a step of 1.
+std::int64_t GigEVisionNode::IntegerIncLocked() const {
+    const std::int64_t inc = Checked("cannot read the increment of", [this](GError** error) {
+        return arv_gc_integer_get_inc(ARV_GC_INTEGER(m_node), error);
+    });
+    return inc < 1 ? 1 : inc;
+}
+
+double GigEVisionNode::FloatMinLocked() const {
+    return Checked("cannot read the minimum of",
+                   [this](GError** error) { return arv_gc_float_get_min(ARV_GC_FLOAT(m_node), error); });
+}
+
+double GigEVisionNode::FloatMaxLocked() const {
+    return Checked("cannot read the maximum of",
+                   [this](GError** error) { return arv_gc_float_get_max(ARV_GC_FLOAT(m_node), error); });
+}
+
+// A float's increment is optional: none when the camera gives none it can read.
+std::optional<double> GigEVisionNode::FloatIncLocked() const {
+    AravisError error;
+    const double inc = arv_gc_float_get_inc(ARV_GC_FLOAT(m_node), error.Slot());
+    if (error.IsSet() || !IsIncrement(inc)) return std::nullopt;
+    return inc;
+}
+
+// The limits of integer and float nodes: read under the device lock from an available node;
+// a node without limits (a formula) reports its type's range.
+template <typename Value, typename Read>
+Value GigEVisionNode::ReadLimit(NodeKind kind, const char* kindName, Value withoutLimits, Read read) {
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    RequireKind(kind, kindName);
+    RequireAvailable();
+    return m_hasLimits ? (this->*read)() : withoutLimits;
+}
+
 std::int64_t GigEVisionNode::GetInteger() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireIntegerOrEnumeration();
     RequireReadable();
-    AravisError error;
-    const std::int64_t value = m_kind == NodeKind::Enumeration
-                                   ? arv_gc_enumeration_get_int_value(ARV_GC_ENUMERATION(m_node), error.Slot())
-                                   : arv_gc_integer_get_value(ARV_GC_INTEGER(m_node), error.Slot());
-    error.Check(Context("cannot read"));
-    return value;
+    return Checked("cannot read", [this](GError** error) {
+        return m_kind == NodeKind::Enumeration ? arv_gc_enumeration_get_int_value(ARV_GC_ENUMERATION(m_node), error)
+                                               : arv_gc_integer_get_value(ARV_GC_INTEGER(m_node), error);
+    });
 }
 
 void GigEVisionNode::SetInteger(std::int64_t value, bool /*verify*/) {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireIntegerOrEnumeration();
+    RequireWritable();
     if (m_kind == NodeKind::Enumeration) {
-        RequireWritable();
         std::size_t index = 0;
         while (index < m_entries.size() && m_entries[index].value != value) ++index;
         if (index == m_entries.size())
@@ -183,72 +246,41 @@ void GigEVisionNode::SetInteger(std::int64_t value, bool /*verify*/) {
             ORV_SDK_THROW(AccessException,
                           NamedText("EnumEntry " + m_entries[index].symbolic + " not available", m_name));
         }
-        AravisError error;
-        arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(m_node), value, error.Slot());
-        error.Check(Context("cannot write"));
+        Checked("cannot write", [this, value](GError** error) {
+            arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(m_node), value, error);
+        });
         return;
     }
-    RequireWritable();
-    // Every write is checked against the camera's limits of the moment, which other features
-    // may change (the offsets bound the width).
+    // Every write is checked against the camera's limits of the moment.
     IntegerState limits;
-    AravisError minError;
-    AravisError maxError;
-    AravisError incError;
-    limits.min = arv_gc_integer_get_min(ARV_GC_INTEGER(m_node), minError.Slot());
-    limits.max = arv_gc_integer_get_max(ARV_GC_INTEGER(m_node), maxError.Slot());
-    limits.inc = arv_gc_integer_get_inc(ARV_GC_INTEGER(m_node), incError.Slot());
-    minError.Check(Context("cannot read the minimum of"));
-    maxError.Check(Context("cannot read the maximum of"));
-    incError.Check(Context("cannot read the increment of"));
-    if (limits.inc < 1) limits.inc = 1;
+    limits.min = IntegerMinLocked();
+    limits.max = IntegerMaxLocked();
+    limits.inc = IntegerIncLocked();
     CheckIntegerWrite(value, limits, m_name);
-    AravisError error;
-    arv_gc_integer_set_value(ARV_GC_INTEGER(m_node), value, error.Slot());
-    error.Check(Context("cannot write"));
-}
-
-// The limits of integer and float nodes: read under the device lock from an available node;
-// a node without limits (a formula) reports its type's range.
-template <typename Value, typename Read>
-Value GigEVisionNode::ReadLimit(NodeKind kind, const char* kindName, Value withoutLimits, const char* what, Read read) {
-    const std::lock_guard<std::mutex> lock(m_state->mutex);
-    RequireKind(kind, kindName);
-    RequireAvailable();
-    if (!m_hasLimits) return withoutLimits;
-    AravisError error;
-    const Value value = read(error.Slot());
-    error.Check(Context(what));
-    return value;
+    Checked("cannot write",
+            [this, value](GError** error) { arv_gc_integer_set_value(ARV_GC_INTEGER(m_node), value, error); });
 }
 
 std::int64_t GigEVisionNode::GetIntegerMin() {
     return ReadLimit(NodeKind::Integer, "an integer", std::numeric_limits<std::int64_t>::min(),
-                     "cannot read the minimum of",
-                     [this](GError** error) { return arv_gc_integer_get_min(ARV_GC_INTEGER(m_node), error); });
+                     &GigEVisionNode::IntegerMinLocked);
 }
 
 std::int64_t GigEVisionNode::GetIntegerMax() {
     return ReadLimit(NodeKind::Integer, "an integer", std::numeric_limits<std::int64_t>::max(),
-                     "cannot read the maximum of",
-                     [this](GError** error) { return arv_gc_integer_get_max(ARV_GC_INTEGER(m_node), error); });
+                     &GigEVisionNode::IntegerMaxLocked);
 }
 
 std::int64_t GigEVisionNode::GetIntegerInc() {
-    const std::int64_t inc =
-        ReadLimit(NodeKind::Integer, "an integer", std::int64_t{1}, "cannot read the increment of",
-                  [this](GError** error) { return arv_gc_integer_get_inc(ARV_GC_INTEGER(m_node), error); });
-    return inc < 1 ? 1 : inc;
+    return ReadLimit(NodeKind::Integer, "an integer", std::int64_t{1}, &GigEVisionNode::IntegerIncLocked);
 }
 
 double GigEVisionNode::GetFloat() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Float, "a float");
     RequireReadable();
-    AravisError error;
-    const double value = arv_gc_float_get_value(ARV_GC_FLOAT(m_node), error.Slot());
-    error.Check(Context("cannot read"));
-    return value;
+    return Checked("cannot read",
+                   [this](GError** error) { return arv_gc_float_get_value(ARV_GC_FLOAT(m_node), error); });
 }
 
 void GigEVisionNode::SetFloat(double value, bool /*verify*/) {
@@ -256,39 +288,28 @@ void GigEVisionNode::SetFloat(double value, bool /*verify*/) {
     RequireKind(NodeKind::Float, "a float");
     RequireWritable();
     FloatState limits;
-    AravisError minError;
-    AravisError maxError;
-    AravisError incError;
-    limits.min = arv_gc_float_get_min(ARV_GC_FLOAT(m_node), minError.Slot());
-    limits.max = arv_gc_float_get_max(ARV_GC_FLOAT(m_node), maxError.Slot());
-    const double inc = arv_gc_float_get_inc(ARV_GC_FLOAT(m_node), incError.Slot());
-    minError.Check(Context("cannot read the minimum of"));
-    maxError.Check(Context("cannot read the maximum of"));
-    if (!incError.IsSet() && IsIncrement(inc)) limits.inc = inc;
+    limits.min = FloatMinLocked();
+    limits.max = FloatMaxLocked();
+    if (const std::optional<double> inc = FloatIncLocked()) limits.inc = *inc;
     CheckFloatWrite(value, limits, m_name);
-    AravisError error;
-    arv_gc_float_set_value(ARV_GC_FLOAT(m_node), value, error.Slot());
-    error.Check(Context("cannot write"));
+    Checked("cannot write",
+            [this, value](GError** error) { arv_gc_float_set_value(ARV_GC_FLOAT(m_node), value, error); });
 }
 
 double GigEVisionNode::GetFloatMin() {
-    return ReadLimit(NodeKind::Float, "a float", std::numeric_limits<double>::lowest(), "cannot read the minimum of",
-                     [this](GError** error) { return arv_gc_float_get_min(ARV_GC_FLOAT(m_node), error); });
+    return ReadLimit(NodeKind::Float, "a float", std::numeric_limits<double>::lowest(),
+                     &GigEVisionNode::FloatMinLocked);
 }
 
 double GigEVisionNode::GetFloatMax() {
-    return ReadLimit(NodeKind::Float, "a float", std::numeric_limits<double>::max(), "cannot read the maximum of",
-                     [this](GError** error) { return arv_gc_float_get_max(ARV_GC_FLOAT(m_node), error); });
+    return ReadLimit(NodeKind::Float, "a float", std::numeric_limits<double>::max(), &GigEVisionNode::FloatMaxLocked);
 }
 
 bool GigEVisionNode::HasFloatInc() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Float, "a float");
     RequireAvailable();
-    if (!m_hasLimits) return false;
-    AravisError error;
-    const double inc = arv_gc_float_get_inc(ARV_GC_FLOAT(m_node), error.Slot());
-    return !error.IsSet() && IsIncrement(inc);
+    return m_hasLimits && FloatIncLocked().has_value();
 }
 
 double GigEVisionNode::GetFloatInc() {
@@ -296,9 +317,8 @@ double GigEVisionNode::GetFloatInc() {
     RequireKind(NodeKind::Float, "a float");
     RequireAvailable();
     if (!m_hasLimits) ORV_SDK_THROW(LogicalErrorException, NamedText("Node has no increment", m_name));
-    AravisError error;
-    const double inc = arv_gc_float_get_inc(ARV_GC_FLOAT(m_node), error.Slot());
-    error.Check(Context("cannot read the increment of"));
+    const double inc = Checked("cannot read the increment of",
+                               [this](GError** error) { return arv_gc_float_get_inc(ARV_GC_FLOAT(m_node), error); });
     if (!IsIncrement(inc)) ORV_SDK_THROW(LogicalErrorException, NamedText("Node has no increment", m_name));
     return inc;
 }
@@ -307,19 +327,16 @@ bool GigEVisionNode::GetBoolean() {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Boolean, "a boolean");
     RequireReadable();
-    AravisError error;
-    const bool value = arv_gc_boolean_get_value(ARV_GC_BOOLEAN(m_node), error.Slot());
-    error.Check(Context("cannot read"));
-    return value;
+    return Checked("cannot read",
+                   [this](GError** error) { return arv_gc_boolean_get_value(ARV_GC_BOOLEAN(m_node), error) != 0; });
 }
 
 void GigEVisionNode::SetBoolean(bool value, bool /*verify*/) {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     RequireKind(NodeKind::Boolean, "a boolean");
     RequireWritable();
-    AravisError error;
-    arv_gc_boolean_set_value(ARV_GC_BOOLEAN(m_node), value, error.Slot());
-    error.Check(Context("cannot write"));
+    Checked("cannot write",
+            [this, value](GError** error) { arv_gc_boolean_set_value(ARV_GC_BOOLEAN(m_node), value, error); });
 }
 
 const std::vector<EnumEntryInfo>& GigEVisionNode::GetEntries() const {

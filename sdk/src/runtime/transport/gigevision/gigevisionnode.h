@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,16 @@ private:
 
     GenApi::EAccessMode AccessLocked() const;
     void RequireKind(NodeKind kind, const char* what) const;
+    template <typename Call>
+    auto Checked(const char* what, Call call) const;
+    std::int64_t IntegerMinLocked() const;
+    std::int64_t IntegerMaxLocked() const;
+    std::int64_t IntegerIncLocked() const;
+    double FloatMinLocked() const;
+    double FloatMaxLocked() const;
+    std::optional<double> FloatIncLocked() const;
     template <typename Value, typename Read>
-    Value ReadLimit(NodeKind kind, const char* kindName, Value withoutLimits, const char* what, Read read);
+    Value ReadLimit(NodeKind kind, const char* kindName, Value withoutLimits, Read read);
     void RequireIntegerOrEnumeration() const;
     void RequireReadable() const;
     void RequireAvailable() const;
