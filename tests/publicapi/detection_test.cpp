@@ -128,10 +128,11 @@ TEST(DetectionTest, DetectCameraBySerialNumberFailsAsTheModuleException) {
     struct Case {
         const char* fixture;
         const char* serial;
+        std::uint32_t code;
         const wchar_t* description;  // a fragment
     } const cases[] = {
-        {"detect-serials.json", "", L"serial number"},
-        {"init-fault.json", "61000001", L"Emulated initialisation failure"},
+        {"detect-serials.json", "", 0x8043600B, L"The serial number to detect a camera by is empty."},
+        {"init-fault.json", "61000001", 0x80430000, L"Emulated initialisation failure"},
     };
     for (const Case& c : cases) {
         const CameraEmulation cameras(FixturePath(c.fixture));
@@ -139,7 +140,7 @@ TEST(DetectionTest, DetectCameraBySerialNumberFailsAsTheModuleException) {
             Orvane::DetectCameraBySerialNumber(c.serial);
             ADD_FAILURE() << c.fixture << " / '" << c.serial << "'";
         } catch (const Orvane::COrvException& error) {
-            EXPECT_EQ(error.GetCode(), Orvane::COrvException::kGeneralError);
+            EXPECT_EQ(error.GetCode(), Hresult(c.code));
             EXPECT_NE(error.GetDescription().find(c.description), std::wstring::npos) << error.GetDescription();
             EXPECT_NE(error.GetSource().find(L"Function: 'DetectCameraBySerialNumber()'"), std::wstring::npos)
                 << error.GetSource();
@@ -249,6 +250,16 @@ TEST(DetectionGermanTest, NoCameraOfTheNameInGerman) {
     EXPECT_EQ(NoCameraOfTheNameText(),
               L"Kann keine Digitalkamera erkennen.\n\nBitte stellen Sie sicher, dass das FireWire-, Ethernet- bzw. "
               L"USB 3.0-Kabel richtig eingesteckt ist.");
+}
+
+TEST(DetectionGermanTest, AnEmptySerialNumberInGerman) {
+    const CameraEmulation cameras(FixturePath("detect-serials.json"));
+    try {
+        Orvane::DetectCameraBySerialNumber("");
+        ADD_FAILURE() << "no exception";
+    } catch (const Orvane::COrvException& error) {
+        EXPECT_EQ(error.GetDescription(), L"Die Seriennummer, nach der eine Kamera erkannt werden soll, ist leer.");
+    }
 }
 
 TEST(DetectionTest, RuntimeLivesWhileACameraDoes) {

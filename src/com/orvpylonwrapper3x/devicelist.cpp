@@ -9,6 +9,7 @@
 #include "com/orvpylonwrapperbase/pylonlib.h"
 #include "com/orvpylonwrapperbase/sdkguard.h"
 #include "orvpylonwrapper3x/orvexception.h"
+#include "orvpylonwrapper3xstringids.h"
 
 namespace Orvane {
 namespace {
@@ -48,7 +49,7 @@ std::vector<DeviceListEntry> ListDevices() {
 std::unique_ptr<InstantCameraWrapperBase> DetectCameraBySerialNumber(const std::string& serialNumber) {
     if (serialNumber.empty()) {
         // Devices that report no serial number would all match it.
-        COrvException exception(std::wstring(L"The serial number to detect a camera by is empty."));
+        COrvException exception(StringId{kMsgEmptySerialNumber});
         exception.SetSource(Diagnostics::FormatLocation(ORV_SITE("DetectCameraBySerialNumber")));
         exception.Throw();
     }
@@ -64,7 +65,7 @@ std::unique_ptr<InstantCameraWrapperBase> DetectCameraBySerialNumber(const std::
 DeviceListEntry GetCameraDevice(InstantCameraWrapperBase& camera) {
     const auto* info = dynamic_cast<const Cameras::DeviceInfoWrapperImplementation*>(&camera.GetDeviceInfo());
     if (!info) {
-        COrvException exception(std::wstring(L"The camera object was not made by DetectCamera or DetectCameraEx."));
+        COrvException exception(StringId{kMsgNotADetectedCamera});
         exception.SetSource(Diagnostics::FormatLocation(ORV_SITE("GetCameraDevice")));
         exception.Throw();
     }
