@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
@@ -30,6 +31,12 @@ void WriteBytes(const std::filesystem::path& path, const std::string& name, cons
     errno = 0;
     std::fwrite(bytes, 1, size, out.get());
     FinishWriting(std::move(out), name);
+}
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& file) {
+    static std::atomic<unsigned long> next{0};
+    const std::string unique = std::to_string(::getpid()) + "-" + std::to_string(next++);
+    return file.parent_path() / ("." + file.filename().string() + "." + unique + ".part");
 }
 
 void Publish(const std::filesystem::path& temporary, const std::filesystem::path& file, ExistingFile existing) {

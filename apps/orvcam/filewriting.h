@@ -37,12 +37,16 @@ enum class ExistingFile { Replace, Keep };
 // name (even one made a moment ago by another program) is never replaced: CommandFailed then.
 void Publish(const std::filesystem::path& temporary, const std::filesystem::path& file, ExistingFile existing);
 
+// A hidden name beside `file` that no other writer uses at the same time, in this process or
+// another (".NAME.PID-N.part"), so two programs writing one file never share a temporary one.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);
+
 // Writes through `write(temporary path, final name for messages)` under a temporary name in
 // the same folder, then gives it the final name (see Publish); on any failure the temporary
 // file is removed.
 template <typename Write>
 void WriteAtomically(const std::filesystem::path& file, Write write, ExistingFile existing = ExistingFile::Replace) {
-    std::filesystem::path temporary = file.parent_path() / ("." + file.filename().string() + ".part");
+    const std::filesystem::path temporary = TemporaryPathFor(file);
     try {
         write(temporary, file.string());
         Publish(temporary, file, existing);

@@ -215,6 +215,22 @@ TEST_F(SettingsTest, SaveReplacesAFileOnlyWithOverwrite) {
     EXPECT_EQ(nlohmann::json::parse(ReadFileText(file))["camera"]["serialNumber"], "51000001");
 }
 
+// Programs saving to one file at once each write a temporary file of their own: every save
+// succeeds, and the file is one of them whole.
+TEST_F(SettingsTest, SavesToOneFileAtOnceEachSucceed) {
+    fs::create_directories(Folder("files"));
+    const fs::path file = File("shared.json");
+    for (int round = 0; round < 4; ++round) {
+        std::vector<pid_t> savers;
+        for (int saver = 0; saver < 8; ++saver)
+            savers.push_back(
+                Start({ORVCAM_PROGRAM, "save", "Shifted", file.string(), "--overwrite", kSettingsCameras}));
+        for (const pid_t saver : savers) EXPECT_EQ(Wait(saver).exitCode, 0) << "round " << round;
+        EXPECT_EQ(nlohmann::json::parse(ReadFileText(file))["camera"]["serialNumber"], "51000001");
+        EXPECT_EQ(FilesIn(Folder("files")), std::vector<std::string>{"shared.json"});
+    }
+}
+
 TEST_F(SettingsTest, SaveFailuresNameTheReasonAndLeaveNoHalfFile) {
     const fs::path missing = Folder("files") / "no-such-folder" / "s.json";
     const Result unwritable = Run({"save", "Shifted", missing.string(), kSettingsCameras});
