@@ -300,13 +300,15 @@ TEST_F(OrvcamTest, RawImagesGetASidecarWithTheirLayout) {
 TEST_F(OrvcamTest, AFolderWithImagesOfAnEarlierRunIsRefusedUnlessOverwrite) {
     const fs::path folder = Folder("again");
     ASSERT_EQ(Run({"grab", "Small", "--count", "3", "--out", folder.string(), "--emulate=" + kCameras}).exitCode, 0);
+    // Temporary files of killed runs, as this version and earlier ones named them.
     OrvTest::WriteFileText(folder / ".image-0004.png.4321-7.part", "left by a killed run");
+    OrvTest::WriteFileText(folder / ".image-0005.png.part", "left by a killed run");
     fs::remove(Trace());
     const Result refused = Run({"grab", "Small", "--count", "1", "--out", folder.string(), "--emulate=" + kCameras});
     EXPECT_EQ(refused.exitCode, 2) << Describe(refused);
-    EXPECT_NE(refused.err.find("holds 4 files of an earlier grab"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("holds 5 files of an earlier grab"), std::string::npos) << refused.err;
     EXPECT_EQ(ReadFileText(Trace()).find("Open"), std::string::npos) << ReadFileText(Trace());
-    EXPECT_EQ(FilesIn(folder).size(), 4u);
+    EXPECT_EQ(FilesIn(folder).size(), 5u);
 
     const Result replaced =
         Run({"grab", "Small", "--count", "1", "--out", folder.string(), "--overwrite", "--emulate=" + kCameras});

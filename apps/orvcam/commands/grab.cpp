@@ -62,9 +62,10 @@ ImageFormat FormatNamed(const std::string& name) {
     return ImageFormat::Png;
 }
 
-// The files a grab writes (and leaves behind when killed): images, sidecars, temporary files.
+// The files a grab writes (and leaves behind when killed): images, sidecars, temporary files
+// (also those of earlier versions, named without the writer's number).
 std::vector<std::filesystem::path> FilesOfEarlierRuns(const std::filesystem::path& folder) {
-    static const std::regex kName(R"(\.?image-[0-9]+\.(png|pgm|ppm|raw|json)(\.[0-9]+-[0-9]+\.part)?)");
+    static const std::regex kName(R"(\.?image-[0-9]+\.(png|pgm|ppm|raw|json)(\.([0-9]+-[0-9]+\.)?part)?)");
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (std::regex_match(entry.path().filename().string(), kName)) files.push_back(entry.path());
