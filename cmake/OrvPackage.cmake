@@ -70,6 +70,13 @@ if(TARGET orv_python_module)
   math(EXPR orv_python_next_minor "${Python3_VERSION_MINOR} + 1")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
       "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${orv_python_next_minor}), python3-numpy")
+  # Byte code made at install and removed before removal (py3compile, py3clean of python3-minimal).
+  set(ORV_PYTHON_PACKAGE_PATH ${CPACK_PACKAGING_INSTALL_PREFIX}/${ORV_PYTHON_INSTALL_DIR}/orvpylonwrapper3x)
+  foreach(script postinst prerm)
+    configure_file(${orv_debian}/python/${script}.in ${PROJECT_BINARY_DIR}/package/python/${script} @ONLY)
+    list(APPEND CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/package/python/${script})
+  endforeach()
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 
 # Every package's copyright file and changelog in /usr/share/doc/<package>, and the lintian

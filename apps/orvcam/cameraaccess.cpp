@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "devicetable.h"
+#include "discoveryhint.h"
 #include "errors.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 
@@ -23,12 +24,10 @@ std::string Describe(const Orvane::DeviceListEntry& device) {
 
 // The reason followed by the table of the cameras that are there.
 [[noreturn]] void ThrowNotFound(const std::string& reason, const std::vector<Orvane::DeviceListEntry>& devices) {
-    std::string text = reason;
-    if (!devices.empty()) {
-        text += "; cameras present:\n" + DeviceTable(devices);
-        text.pop_back();  // the table's last newline: the message gets its own
-    }
-    throw NoCameraFound(text);
+    if (devices.empty()) throw NoCameraFound(reason, NoCameraHint());
+    std::string text = reason + "; cameras present:\n" + DeviceTable(devices);
+    text.pop_back();  // the table's last newline: the message gets its own
+    throw NoCameraFound(text, {});
 }
 
 }  // namespace

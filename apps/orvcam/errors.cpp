@@ -29,6 +29,8 @@ void PrintSource(const std::wstring& source) {
 
 }  // namespace
 
+void PrintHint(const std::string& hint) { PrintError("hint: " + hint); }
+
 std::string DescribeException(const Orvane::COrvException& error) {
     return ToUtf8(error.GetMessage().empty() ? error.GetDescription() : error.GetMessage());
 }
@@ -42,7 +44,7 @@ int ReportCurrentException(bool verbose) {
         PrintError(std::string("error ") + code + ": " + DescribeException(error));
         if (verbose && error.HasSource()) PrintSource(error.GetSource());
         if (static_cast<std::uint32_t>(error.GetCode()) == kDriverNotFoundCode)
-            PrintError("hint: " + RuntimeSearchHint());
+            PrintHint(RuntimeSearchHint());
         return kExitCameraError;
     } catch (const UsageError& error) {
         PrintError(error.what());
@@ -50,6 +52,7 @@ int ReportCurrentException(bool verbose) {
         return kExitUsageError;
     } catch (const NoCameraFound& error) {
         PrintError(error.what());
+        if (!error.Hint().empty()) PrintHint(error.Hint());
         return kExitNoCamera;
     } catch (const std::exception& error) {
         PrintError(error.what());

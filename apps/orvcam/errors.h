@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Orvane {
 class COrvException;
@@ -24,10 +25,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// DetectCamera found no camera.
+// DetectCamera found no camera; the hint says why when there is none at all.
 class NoCameraFound : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    NoCameraFound(const std::string& text, std::string hint) : std::runtime_error(text), m_hint(std::move(hint)) {}
+    const std::string& Hint() const { return m_hint; }
+
+private:
+    std::string m_hint;
 };
 
 // A failure of the tool's own work that is no exception of the library (a file that cannot be
@@ -40,6 +45,9 @@ public:
 // The text users see for a module exception: its message when arguments were filled in,
 // else its description (UTF-8).
 std::string DescribeException(const Orvane::COrvException& error);
+
+// "orvcam: hint: ..." on standard error.
+void PrintHint(const std::string& hint);
 
 // Prints the exception being handled to standard error and returns its exit code. Call it
 // only inside a catch block.

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "commands/commands.h"
+#include "discoveryhint.h"
 #include "errors.h"
 
 namespace {
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     app.add_option("--gige", gige,
                    "GigE Vision discovery for this run: off, all, or interface names and camera IPv4 addresses "
                    "separated by commas (as ORV_GIGE_DISCOVERY)")
-        ->option_text("SCOPE");
+        ->option_text("SCOPE")
+        ->check(OrvCam::GigEScopeValidator());
     app.add_flag("-v,--verbose", verbose, "Add the source location to error messages");
     app.add_flag("--debug", debug, "Write the SDK call trace to standard error (as ORV_SDK_TRACE=-)");
     app.footer(

@@ -408,6 +408,11 @@ TEST_F(OrvcamTest, UsageErrorsLeaveTheCameraAlone) {
         {{"grab"}, "--count"},
         {{"bench", "--set", "Gain=2"}, "GainRaw"},
         {{"language", "fr"}, "fr"},
+        // a typing error in the scope would look nowhere and find nothing
+        {{"--gige=nosuchif0", "list"}, "--gige: 'nosuchif0' is no network interface of this machine"},
+        {{"--gige=127.0.0.300", "list"}, "--gige: '127.0.0.300' is no IPv4 address"},
+        {{"--gige=127.0.0.1,,lo", "info"}, "--gige: an empty entry"},
+        {{"--gige", "all,127.0.0.1", "list"}, "--gige: 'all' stands alone"},
     };
     // Durations: finite, and small enough for the clock (a NaN or 1e300 would not convert).
     for (const char* seconds : {"nan", "inf", "-inf", "1e300", "-1", "0x1p70", "1e10"}) {
@@ -512,7 +517,24 @@ TEST_F(OrvcamTest, NoCameraIsExitCodeThree) {
         withEmulation.push_back("--emulate=" + kNoDevices);
         const Result result = Run(withEmulation);
         EXPECT_EQ(result.exitCode, 3) << arguments[0] << "\n" << Describe(result);
-        EXPECT_NE(result.err.find("no camera found"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("no camera found\norvcam: hint: GigE Vision discovery is off: --gige=INTERFACE"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("the description of emulated cameras (" + kNoDevices + ") lists none"),
+                  std::string::npos)
+            << result.err;
+    }
+}
+
+// Nothing attached is no failure of list, but the user learns why and what to do, once.
+TEST_F(OrvcamTest, ListWithNoCameraSaysWhyOnStandardError) {
+    for (const bool json : {false, true}) {
+        const Result result = Run(json ? std::vector<std::string>{"list", "--json"} : std::vector<std::string>{"list"});
+        EXPECT_EQ(result.exitCode, 0) << Describe(result);
+        EXPECT_EQ(result.out, json ? "[]\n" : "No camera found.\n");
+        EXPECT_EQ(result.err,
+                  "orvcam: hint: GigE Vision discovery is off: --gige=INTERFACE, --gige=ADDRESS or --gige=all (or "
+                  "ORV_GIGE_DISCOVERY) says where to look; --emulate gives emulated cameras\n");
     }
 }
 

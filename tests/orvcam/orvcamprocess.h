@@ -40,7 +40,8 @@ struct Result {
 };
 
 // A folder of the test's own below the ctest-given root: the settings store, the trace and the
-// images. Each run gets a plain English locale and no inherited emulation.
+// images. Each run gets a plain English locale, no inherited emulation and GigE Vision discovery
+// off.
 class OrvcamTest : public ::testing::Test {
 protected:
     // orvcam with the arguments, to its end; `extra` adds to the environment or replaces its
@@ -61,7 +62,7 @@ protected:
             const std::size_t equals = text.find('=');
             if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
         }
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "ORV_CAMERA_EMULATION"}) environment.erase(name);
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "ORV_CAMERA_EMULATION", "ORV_GIGE_DISCOVERY"}) environment.erase(name);
         environment["LANG"] = "C";
         environment["ORV_REGISTRY_ROOT"] = (m_root / "registry").string();
         environment["ORV_SDK_TRACE"] = Trace().string();

@@ -2,22 +2,14 @@
 # Builds the Debian packages from a tree configured for /usr (the preset "package"), checks them
 # with lintian, installs them on this machine (dpkg -i), builds the examples against the
 # installed system package, runs them, the tool and the Python module on emulated cameras and
-# removes the packages again on every way out, so the machine is left as it was found.
-# Usage: package_test.sh <source dir> <work dir>   (as root)
+# purges the packages again on every way out, so that no file of them is left on the machine.
+# Usage: ORV_TEST_PACKAGES=1 package_test.sh <source dir> <work dir>   (as root)
 set -euo pipefail
 source="$1"
 work="$2"
-packages=(python3-orvpylonwrapper3x orvcam liborvpylonwrapper3x-dev liborvpylonwrapper3x3)
-
-# one run at a time on the machine; packages a user installed are not ours to remove
-exec 9>/run/lock/orvpylonwrapper3x-package-test.lock
-flock 9
-for package in "${packages[@]}"; do
-  if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    echo "package test skipped: $package is already installed on this machine"
-    exit 0
-  fi
-done
+# shellcheck source=tests/package/packageclaim.sh
+source "$source/tests/package/packageclaim.sh"
+orv_claim_packages
 
 rm -rf "$work"
 mkdir -p "$work/debs"
@@ -25,7 +17,7 @@ cmake --preset package -S "$source" -B "$work/build" >/dev/null
 cmake --build "$work/build" -j "${ORV_JOBS:-$(nproc)}" >/dev/null
 cpack --config "$work/build/CPackConfig.cmake" -B "$work/debs" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
 debs=("$work"/debs/*.deb)
-test ${#debs[@]} -eq ${#packages[@]}
+test ${#debs[@]} -eq ${#orv_packages[@]}
 
 # Debian's checks: every error and warning fails (the tags that do not apply to us are
 # overridden inside the packages, each with its reason).
@@ -38,10 +30,7 @@ for deb in "${debs[@]}"; do
 done
 test "$(dpkg-deb --field "$work"/debs/liborvpylonwrapper3x3_*.deb Multi-Arch)" = same
 
-# purged (no trace in dpkg's database); dpkg needs the sbin folders, PATH is narrowed below
-remove_packages() { PATH="/usr/sbin:/usr/bin:/sbin:/bin" dpkg --purge "${packages[@]}" >/dev/null || true; }
-trap remove_packages EXIT
-dpkg -i "${debs[@]}" >/dev/null
+PATH="/usr/sbin:/usr/bin:/sbin:/bin" dpkg -i "${debs[@]}" >/dev/null
 
 export ORV_CAMERA_EMULATION=default
 export ORV_REGISTRY_ROOT="$work/registry"
@@ -75,17 +64,15 @@ check_strings_app "$work/strings-app" /usr/libexec/orvpylonwrapper3x/orvstrtab
 
 /usr/bin/orvcam --emulate list | grep "Emulated" >/dev/null
 
-# the Python module from Debian's folder, with Debian's interpreter
-(cd "$work" && /usr/bin/python3 -c "import orvpylonwrapper3x; print(orvpylonwrapper3x.__file__)") |
+# the Python module from Debian's folder, with Debian's interpreter and Python's defaults (byte
+# code written where it may be, also for -O): the package's scripts compile and remove it
+python_defaults=(env -u PYTHONDONTWRITEBYTECODE -u PYTHONPYCACHEPREFIX -u PYTHONOPTIMIZE /usr/bin/python3)
+(cd "$work" && "${python_defaults[@]}" -c "import orvpylonwrapper3x; print(orvpylonwrapper3x.__file__)") |
   grep -qx /usr/lib/python3/dist-packages/orvpylonwrapper3x/__init__.py
-output=$(cd "$work" && /usr/bin/python3 "$source/examples/python/grab.py" "" "$work/first.png")
+(cd "$work" && "${python_defaults[@]}" -O -c "import orvpylonwrapper3x")
+output=$(cd "$work" && "${python_defaults[@]}" "$source/examples/python/grab.py" "" "$work/first.png")
 echo "$output"
 grep -q "^Grabbed 10 images (0 failed)" <<<"$output"
 test -f "$work/first.png"
 
-remove_packages
-trap - EXIT
-for package in "${packages[@]}"; do
-  if dpkg-query -W "$package" >/dev/null 2>&1; then exit 1; fi
-done
-test ! -e "$libdir/libOrvPylonWrapper3x.so.3" && test ! -e /usr/lib/python3/dist-packages/orvpylonwrapper3x
+orv_release_packages "${debs[@]}"

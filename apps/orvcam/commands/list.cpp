@@ -9,6 +9,7 @@
 
 #include "commands/commands.h"
 #include "devicetable.h"
+#include "discoveryhint.h"
 #include "errors.h"
 #include "orvpylonwrapper3x/orvdevicelist.h"
 
@@ -21,10 +22,12 @@ Command AddListCommand(CLI::App& app) {
     auto json = std::make_shared<bool>(false);
     parser->add_flag("--json", *json, "Print a JSON array for scripts instead of a table");
     parser->footer(
-        "No camera attached is no failure: the table says so, the JSON array is empty.\n"
+        "No camera attached is no failure: the table says so, the JSON array is empty, and standard error\n"
+        "says why (GigE Vision discovery off, or where it looked) and what to do.\n"
         "Examples:\n  orvcam list\n  orvcam list --json --emulate");
     return {parser, [json] {
                 const std::vector<Orvane::DeviceListEntry> devices = Orvane::ListDevices();
+                if (devices.empty()) PrintHint(NoCameraHint());
                 if (*json) {
                     nlohmann::json list = nlohmann::json::array();
                     for (const auto& device : devices) list.push_back(DeviceJson(device));
