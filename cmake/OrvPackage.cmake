@@ -38,15 +38,17 @@ set(CPACK_ORV_LIBRARY_PACKAGES ${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${orv_debian}/triggers)
 set(CPACK_POST_BUILD_SCRIPTS ${orv_debian}/librarypackages.cmake)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Camera access for measurement applications - runtime
-The library OrvPylonWrapper3x detects industrial GigE and IEEE 1394 cameras
-by their user-defined names, opens them, reads and writes their features
-through typed parameter objects and delivers grabbed images to a callback.
+The library OrvPylonWrapper3x detects industrial GigE Vision cameras, and
+emulated GigE and IEEE 1394 cameras, by their user-defined names, opens them,
+reads and writes their features through typed parameter objects and delivers
+grabbed images to a callback.
 This package holds the shared library and the SDK runtime it loads.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME liborvpylonwrapper3x-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Camera access for measurement applications - development files
-The library OrvPylonWrapper3x detects industrial GigE and IEEE 1394 cameras,
-configures them and delivers their images to a callback.
+The library OrvPylonWrapper3x detects industrial GigE Vision cameras (and
+emulated GigE and IEEE 1394 cameras), configures them and delivers their
+images to a callback.
 This package holds the C++ headers, the CMake package, the pkg-config file
 and the string-table generator orvstrtab for applications' own messages.")
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME orvcam)

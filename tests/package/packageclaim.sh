@@ -15,7 +15,11 @@ orv_package_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -
 
 # dpkg needs the sbin folders, which a test's PATH may lack.
 orv_purge_packages() {
-  PATH="/usr/sbin:/usr/bin:/sbin:/bin" dpkg --purge "${orv_packages[@]}" >/dev/null
+  local package known=()
+  for package in "${orv_packages[@]}"; do
+    dpkg-query -W "$package" >/dev/null 2>&1 && known+=("$package")
+  done
+  [ ${#known[@]} -eq 0 ] || PATH="/usr/sbin:/usr/bin:/sbin:/bin" dpkg --purge "${known[@]}" >/dev/null
   rm -f "$orv_package_marker"
 }
 
