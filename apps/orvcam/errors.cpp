@@ -43,8 +43,7 @@ int ReportCurrentException(bool verbose) {
         std::snprintf(code, sizeof code, "0x%08" PRIX32, static_cast<std::uint32_t>(error.GetCode()));
         PrintError(std::string("error ") + code + ": " + DescribeException(error));
         if (verbose && error.HasSource()) PrintSource(error.GetSource());
-        if (static_cast<std::uint32_t>(error.GetCode()) == kDriverNotFoundCode)
-            PrintHint(RuntimeSearchHint());
+        if (static_cast<std::uint32_t>(error.GetCode()) == kDriverNotFoundCode) PrintHint(RuntimeSearchHint());
         return kExitCameraError;
     } catch (const UsageError& error) {
         PrintError(error.what());

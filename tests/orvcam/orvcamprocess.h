@@ -62,7 +62,8 @@ protected:
             const std::size_t equals = text.find('=');
             if (equals != std::string::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
         }
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "ORV_CAMERA_EMULATION", "ORV_GIGE_DISCOVERY"}) environment.erase(name);
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "ORV_CAMERA_EMULATION", "ORV_GIGE_DISCOVERY"})
+            environment.erase(name);
         environment["LANG"] = "C";
         environment["ORV_REGISTRY_ROOT"] = (m_root / "registry").string();
         environment["ORV_SDK_TRACE"] = Trace().string();
