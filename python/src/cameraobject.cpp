@@ -13,25 +13,31 @@ namespace py = pybind11;
 namespace OrvPython {
 namespace {
 
-// The camera whose notification the calling thread runs, if any.
+// The camera whose notification the calling thread runs, if any. Only the thread's own mark:
+// the notification may hold the camera's last reference, so nothing of the camera is touched
+// when the scope ends.
 thread_local const CameraObject* t_delivering = nullptr;
 
 class DeliveryScope {
 public:
-    DeliveryScope(const CameraObject* camera, std::atomic<int>& deliveries)
-        : m_outer(t_delivering), m_deliveries(deliveries) {
-        t_delivering = camera;
-        ++m_deliveries;
-    }
-    ~DeliveryScope() {
-        --m_deliveries;
-        t_delivering = m_outer;
-    }
+    explicit DeliveryScope(const CameraObject* camera) : m_outer(t_delivering) { t_delivering = camera; }
+    ~DeliveryScope() { t_delivering = m_outer; }
     DeliveryScope(const DeliveryScope&) = delete;
     DeliveryScope& operator=(const DeliveryScope&) = delete;
 
 private:
     const CameraObject* m_outer;
+};
+
+// Counts a delivery into the grab iterator's queue while it runs.
+class QueueDelivery {
+public:
+    explicit QueueDelivery(std::atomic<int>& deliveries) : m_deliveries(deliveries) { ++m_deliveries; }
+    ~QueueDelivery() { --m_deliveries; }
+    QueueDelivery(const QueueDelivery&) = delete;
+    QueueDelivery& operator=(const QueueDelivery&) = delete;
+
+private:
     std::atomic<int>& m_deliveries;
 };
 
@@ -87,7 +93,7 @@ void ReportCallbackError(py::error_already_set& error, const char* callback) { e
 }  // namespace
 
 std::shared_ptr<CameraObject> CameraObject::Create(std::unique_ptr<InstantCameraWrapperBase> camera) {
-    std::shared_ptr<CameraObject> object(new CameraObject(std::move(camera)));
+    std::shared_ptr<CameraObject> object(new CameraObject(std::move(camera)), &CameraObject::Destroy);
     const std::lock_guard<std::mutex> lock(g_camerasMutex);
     g_cameras.insert(object.get());
     return object;
@@ -100,6 +106,28 @@ CameraObject::CameraObject(std::unique_ptr<InstantCameraWrapperBase> camera) : m
     m_camera->SetCameraDeviceRemovedCallback([this] { DeliverRemoval(); });
 }
 
+// The last reference may go inside this camera's own notification (with the GIL), which the
+// library's camera cannot be destroyed from, and the notification and later ones until grabbing
+// ends still reach this object. So the object stays: the notifications stop reaching Python, the
+// callbacks go now, and a thread of its own destroys the library's camera, which waits for the
+// notification to return and joins the SDK threads, and then the object, which no SDK thread
+// reaches any more.
+void CameraObject::Destroy(CameraObject* object) {
+    if (t_delivering != object) {
+        delete object;
+        return;
+    }
+    object->m_released = true;
+    object->m_hasImageCallback = false;
+    // Empty rather than None: the object goes without the GIL.
+    object->m_onImage = py::object();
+    object->m_onRemoved = py::object();
+    std::thread([object] {
+        object->ReleaseCamera();
+        delete object;
+    }).detach();
+}
+
 CameraObject::~CameraObject() {
     {
         const std::lock_guard<std::mutex> lock(g_camerasMutex);
@@ -107,14 +135,6 @@ CameraObject::~CameraObject() {
     }
     std::unique_ptr<InstantCameraWrapperBase> camera = std::move(m_camera);
     if (!camera) return;
-    if (t_delivering == this) {
-        // The last reference went inside this camera's own notification, which the camera
-        // cannot be destroyed from: another thread destroys it once the notification returns
-        // (its destruction waits for that). The callbacks reach nothing of this object then.
-        m_released = true;
-        std::thread([orphan = std::move(camera)]() mutable { orphan.reset(); }).detach();
-        return;
-    }
     CloseQueue();
     if (PyGILState_Check() == 0) {
         camera.reset();
@@ -126,6 +146,10 @@ CameraObject::~CameraObject() {
 
 void CameraObject::Release() {
     const py::gil_scoped_release release;
+    ReleaseCamera();
+}
+
+void CameraObject::ReleaseCamera() {
     std::unique_ptr<InstantCameraWrapperBase> camera;
     {
         const std::unique_lock<std::shared_mutex> exclusive(m_lifetime);
@@ -227,33 +251,38 @@ void CameraObject::RemoveQueue(const std::shared_ptr<FrameQueue>& queue) {
 
 // Grab thread.
 void CameraObject::DeliverImage(GrabResultWrapper& result) {
-    const DeliveryScope scope(this, m_deliveries);
+    const DeliveryScope scope(this);
+    PushToQueue(result);
+    if (!m_hasImageCallback.load() || m_released.load() || InterpreterFinalizing()) return;
+    const NotificationGil gil;
+    // Keeps this object through the callback, which may drop the last reference: then it
+    // goes here, with the GIL (Destroy).
+    const std::shared_ptr<CameraObject> self = weak_from_this().lock();
+    if (!self) return;
+    CallPython(result);
+}
+
+// Grab thread: the iterator's copy, made without the GIL.
+void CameraObject::PushToQueue(GrabResultWrapper& result) {
+    const QueueDelivery counted(m_deliveries);
     std::shared_ptr<FrameQueue> queue;
     {
         const std::lock_guard<std::mutex> lock(m_queueMutex);
         queue = m_queue;
     }
-    if (queue) {
-        // The iterator's copy, made without the GIL.
-        auto frame = std::make_unique<Frame>();
-        try {
-            frame->succeeded = result.GrabSucceeded();
-            if (!frame->succeeded) frame->errorDescription = result.GetErrorDescription();
-            const auto* bytes = static_cast<const std::uint8_t*>(result.GetBuffer());
-            if (bytes != nullptr) frame->bytes.assign(bytes, bytes + result.GetImageSize());
-        } catch (const Orvane::COrvException& error) {
-            frame->succeeded = false;
-            frame->bytes.clear();
-            frame->errorDescription = error.GetMessage().empty() ? error.GetDescription() : error.GetMessage();
-        }
-        queue->Push(std::move(frame));
+    if (!queue) return;
+    auto frame = std::make_unique<Frame>();
+    try {
+        frame->succeeded = result.GrabSucceeded();
+        if (!frame->succeeded) frame->errorDescription = result.GetErrorDescription();
+        const auto* bytes = static_cast<const std::uint8_t*>(result.GetBuffer());
+        if (bytes != nullptr) frame->bytes.assign(bytes, bytes + result.GetImageSize());
+    } catch (const Orvane::COrvException& error) {
+        frame->succeeded = false;
+        frame->bytes.clear();
+        frame->errorDescription = error.GetMessage().empty() ? error.GetDescription() : error.GetMessage();
     }
-    if (!m_hasImageCallback.load() || m_released.load() || InterpreterFinalizing()) return;
-    const NotificationGil gil;
-    // Keeps this object through the callback: the callback may drop the last reference.
-    const std::shared_ptr<CameraObject> self = weak_from_this().lock();
-    if (!self) return;
-    CallPython(result);
+    queue->Push(std::move(frame));
 }
 
 // Grab thread, with the GIL.
@@ -282,7 +311,7 @@ void CameraObject::CallPython(GrabResultWrapper& result) {
 
 // A thread of the SDK.
 void CameraObject::DeliverRemoval() {
-    const DeliveryScope scope(this, m_deliveries);
+    const DeliveryScope scope(this);
     if (m_released.load() || InterpreterFinalizing()) return;
     const NotificationGil gil;
     const std::shared_ptr<CameraObject> self = weak_from_this().lock();

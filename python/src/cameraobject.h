@@ -10,7 +10,9 @@
 // take the camera's feature lock, which keeps the library's one-thread-at-a-time rule.
 //
 // Lifetime. The library's camera is destroyed with the GIL released, before the callbacks:
-// its destruction stops grabbing and joins the SDK threads. Parameter objects, the device
+// its destruction stops grabbing and joins the SDK threads. A camera whose last reference goes
+// inside its own notification lives on until a thread of its own has done that (Destroy), as
+// the SDK threads still reach it until then. Parameter objects, the device
 // information and iterators hold the CameraObject, so none of them outlives it. At
 // interpreter exit every camera still alive is released first (stopped and closed), so no SDK
 // thread waits for an interpreter that is gone.
@@ -70,7 +72,7 @@ public:
     void InstallQueue(std::shared_ptr<FrameQueue> queue);
     void RemoveQueue(const std::shared_ptr<FrameQueue>& queue);
     const ImageLayout& Layout() const { return m_layout; }
-    // Whether an image notification runs at the moment.
+    // Whether an image notification copies a frame into the queue at the moment.
     bool IsDelivering() const { return m_deliveries.load() != 0; }
 
     // Stops and destroys the library's camera (interpreter exit); later calls raise.
@@ -81,10 +83,15 @@ public:
 
 private:
     explicit CameraObject(std::unique_ptr<InstantCameraWrapperBase> camera);
+    // The deleter of every reference: deletes at once, or later from inside a notification.
+    static void Destroy(CameraObject* object);
+    // Release without the GIL.
+    void ReleaseCamera();
     InstantCameraWrapperBase& Camera();
     void ReadLayout();
     void CloseQueue();
     void DeliverImage(GrabResultWrapper& result);
+    void PushToQueue(GrabResultWrapper& result);
     void DeliverRemoval();
     void CallPython(GrabResultWrapper& result);
 

@@ -218,16 +218,17 @@ def test_a_camera_dropped_or_closed_while_grabbing_into_python_stops_cleanly(emu
         assert not cam.is_open
 
 
-def test_the_camera_s_last_reference_may_go_inside_its_own_callback(emulation):
+@pytest.mark.parametrize("callback, name", [("on_image", "Grab"), ("on_removed", "Removed")])
+def test_the_camera_s_last_reference_may_go_inside_its_own_callback(emulation, callback, name):
     emulation("grab")
-    holder = {"camera": orv.detect_camera("Grab")}
+    holder = {"camera": orv.detect_camera(name)}
     done = threading.Event()
 
-    def drop(image):
+    def drop(*_):
         holder.pop("camera", None)
         done.set()
 
-    holder["camera"].on_image = drop
+    setattr(holder["camera"], callback, drop)
     holder["camera"].open()
     holder["camera"].start_grabbing()
     assert done.wait(WAIT)

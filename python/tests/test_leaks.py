@@ -11,6 +11,11 @@ def resident_kib():
         return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
 
 
+def under_address_sanitizer():
+    with open("/proc/self/maps", encoding="ascii", errors="replace") as maps:
+        return "libasan" in maps.read()
+
+
 def grab_cycle(cam):
     arrived = threading.Event()
     kept = []
@@ -38,4 +43,6 @@ def test_grab_cycles_leak_neither_objects_nor_memory(camera):
         grab_cycle(cam)
     gc.collect()
     assert len(gc.get_objects()) - objects < 50
-    assert resident_kib() - memory < 2048
+    # The sanitizer keeps freed memory in quarantine, so there the resident size says nothing.
+    if not under_address_sanitizer():
+        assert resident_kib() - memory < 2048
