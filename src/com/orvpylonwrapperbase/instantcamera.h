@@ -25,6 +25,7 @@
 
 #include "com/orvpylonwrapperbase/deviceinfowrapperimplementation.h"
 #include "com/orvpylonwrapperbase/instantcameragetters.h"
+#include "com/orvpylonwrapperbase/lazyobject.h"
 #include "com/orvpylonwrapperbase/pyloneventhandler.h"
 #include "com/orvpylonwrapperbase/pylonlib.h"
 #include "com/orvpylonwrapperbase/sdkguard.h"
@@ -120,13 +121,11 @@ public:
         });
     }
 
-    // Created at the first call; a failed SDK call caches nothing.
+    // Created at the first call, from any thread (LazyObject); a failed SDK call caches nothing.
     DeviceInfoWrapper& GetDeviceInfo() override {
         return Guarded(ORV_SITE_IN(Family::kSourceFile, kGetDeviceInfo.text), [this]() -> DeviceInfoWrapper& {
-            if (!m_deviceInfoWrapper) {
-                m_deviceInfoWrapper = std::make_unique<DeviceInfoWrapperImplementation>(&m_camera->GetDeviceInfo());
-            }
-            return *m_deviceInfoWrapper;
+            return m_deviceInfoWrapper.Get(
+                [this] { return std::make_unique<DeviceInfoWrapperImplementation>(&m_camera->GetDeviceInfo()); });
         });
     }
 
@@ -196,13 +195,13 @@ private:
         return Diagnostics::GuardCameraCall(site, m_camera, Family::kMemberName, std::forward<Operation>(operation));
     }
 
-    // The slot's object, created on first use and bound to the SDK camera's feature member.
+    // The slot's object, created on first use (from any thread) and bound to the SDK camera's
+    // feature member.
     template <typename Interface, typename Object, typename Feature>
     Interface& BoundObject(const char* name, Slot slot, Feature SdkCamera::*feature) {
         return Guarded(ORV_SITE_IN(Family::kSourceFile, name), [this, slot, feature]() -> Interface& {
-            std::unique_ptr<ValueWrapper>& object = m_slots[slot];
-            if (!object) object = std::make_unique<Object>(&(m_camera.get()->*feature));
-            return static_cast<Interface&>(*object);
+            return static_cast<Interface&>(m_slots[slot].Get(
+                [this, feature] { return std::make_unique<Object>(&(m_camera.get()->*feature)); }));
         });
     }
 
@@ -212,16 +211,14 @@ private:
         if (m_camera == nullptr) {
             Diagnostics::ThrowNullPointer(ORV_SITE_IN(Family::kSourceFile, name), Family::kMemberName);
         }
-        std::unique_ptr<ValueWrapper>& object = m_slots[slot];
-        if (!object) object = std::make_unique<Object>();
-        return static_cast<Interface&>(*object);
+        return static_cast<Interface&>(m_slots[slot].Get([] { return std::make_unique<Object>(); }));
     }
 
     // In the family's error texts this is m_cameraGigE or m_camera1394.
     const std::unique_ptr<SdkCamera> m_camera;
     // One per getter, in interface order; an array destroys them from the last to the first.
-    std::array<std::unique_ptr<ValueWrapper>, kSlotCount> m_slots;
-    std::unique_ptr<DeviceInfoWrapperImplementation> m_deviceInfoWrapper;
+    std::array<LazyObject<ValueWrapper>, kSlotCount> m_slots;
+    LazyObject<DeviceInfoWrapper> m_deviceInfoWrapper;
 };
 
 }  // namespace Orvane::Cameras

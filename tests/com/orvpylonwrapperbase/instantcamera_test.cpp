@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -135,6 +137,46 @@ TEST(InstantCameraGettersTest, BindEveryGetterToItsFeatureAndClass) {
         SCOPED_TRACE("1394");
         const auto camera = cameras.Make<InstantCamera1394>(kBindings1394);
         ExpectBindings(*camera, false);
+    }
+}
+
+// Threads that take every getter of a fresh camera at once, as an image callback and the
+// application's thread may, each get the one object of each getter, and can use it.
+template <typename CameraObject>
+void ExpectGettersTakenAtOnceAgree(const EmulatedCameras& cameras, const std::string& serial) {
+    constexpr int kThreads = 4;
+    constexpr int kFreshCameras = 10;  // only the first taking races
+    for (int round = 0; round < kFreshCameras; ++round) {
+        const std::unique_ptr<InstantCameraWrapperBase> camera = cameras.Make<CameraObject>(serial);
+        std::vector<std::vector<const void*>> taken(kThreads);
+        std::atomic<int> unstarted{kThreads};
+        std::vector<std::thread> threads;
+        for (std::vector<const void*>& objects : taken) {
+            threads.emplace_back([&camera, &objects, &unstarted] {
+                --unstarted;
+                while (unstarted.load() > 0) std::this_thread::yield();
+                objects.push_back(&camera->GetDeviceInfo());
+                for (const GetterCase& c : GetterCases()) {
+                    ValueWrapper& object = c.get(*camera);
+                    static_cast<void>(object.IsImplemented());
+                    objects.push_back(&object);
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (const std::vector<const void*>& objects : taken) ASSERT_EQ(objects, taken.front());
+    }
+}
+
+TEST(InstantCameraGettersTest, ThreadsTakingTheGettersAtOnceGetTheSameObjects) {
+    const EmulatedCameras cameras("camera-lifecycle.json");
+    {
+        SCOPED_TRACE("GigE");
+        ExpectGettersTakenAtOnceAgree<InstantCameraGigE>(cameras, kLifecycleGigE);
+    }
+    {
+        SCOPED_TRACE("1394");
+        ExpectGettersTakenAtOnceAgree<InstantCamera1394>(cameras, kLifecycle1394);
     }
 }
 
