@@ -48,6 +48,17 @@ struct CameraInterfaceSettings {
 using ImageGrabbedCallback = std::function<void(GrabResultWrapper&)>;
 using CameraDeviceRemovedCallback = std::function<void()>;
 
+// Threads. The application calls each camera object from one thread at a time. The callbacks
+// run on threads of the SDK: the image callback on the grab thread, one image after the other,
+// the removal callback on a thread of the SDK once per removal; either may run while another
+// thread of the application is inside a call of the same camera object. A callback may call
+// its camera object (StopGrabbing from the image callback ends grabbing once the callback
+// returns); the application keeps such calls and those of its other threads apart (a lock of
+// its own), with one exception: GetDeviceInfo and the parameter getters may be called from any
+// number of threads at once, callbacks included. Each makes its object at its first call and
+// returns that same object to every caller, for the camera object's life; what is then called
+// on the object (reads, writes) follows the one-thread-at-a-time rule again. Destroying the
+// camera object ends the objects of its getters.
 class ORV_API InstantCameraWrapperBase {
 public:
     virtual ~InstantCameraWrapperBase() = default;

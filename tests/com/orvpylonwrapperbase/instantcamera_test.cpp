@@ -141,30 +141,36 @@ TEST(InstantCameraGettersTest, BindEveryGetterToItsFeatureAndClass) {
 }
 
 // Threads that take every getter of a fresh camera at once, as an image callback and the
-// application's thread may, each get the one object of each getter, and can use it.
+// application's thread may, each get the one object of each getter, which stays usable.
 template <typename CameraObject>
 void ExpectGettersTakenAtOnceAgree(const EmulatedCameras& cameras, const std::string& serial) {
     constexpr int kThreads = 4;
     constexpr int kFreshCameras = 10;  // only the first taking races
+    struct Taken {
+        DeviceInfoWrapper* deviceInfo = nullptr;
+        std::vector<ValueWrapper*> objects;
+    };
     for (int round = 0; round < kFreshCameras; ++round) {
         const std::unique_ptr<InstantCameraWrapperBase> camera = cameras.Make<CameraObject>(serial);
-        std::vector<std::vector<const void*>> taken(kThreads);
+        std::vector<Taken> taken(kThreads);
         std::atomic<int> unstarted{kThreads};
         std::vector<std::thread> threads;
-        for (std::vector<const void*>& objects : taken) {
-            threads.emplace_back([&camera, &objects, &unstarted] {
+        for (Taken& mine : taken) {
+            threads.emplace_back([&camera, &mine, &unstarted] {
                 --unstarted;
                 while (unstarted.load() > 0) std::this_thread::yield();
-                objects.push_back(&camera->GetDeviceInfo());
-                for (const GetterCase& c : GetterCases()) {
-                    ValueWrapper& object = c.get(*camera);
-                    static_cast<void>(object.IsImplemented());
-                    objects.push_back(&object);
-                }
+                mine.deviceInfo = &camera->GetDeviceInfo();
+                for (const GetterCase& c : GetterCases()) mine.objects.push_back(&c.get(*camera));
             });
         }
         for (std::thread& thread : threads) thread.join();
-        for (const std::vector<const void*>& objects : taken) ASSERT_EQ(objects, taken.front());
+        // Used one thread at a time, as the objects' calls are to be.
+        for (const Taken& mine : taken) {
+            static_cast<void>(mine.deviceInfo->GetModelName());
+            for (ValueWrapper* object : mine.objects) static_cast<void>(object->IsImplemented());
+            ASSERT_EQ(mine.deviceInfo, taken.front().deviceInfo);
+            ASSERT_EQ(mine.objects, taken.front().objects);
+        }
     }
 }
 
