@@ -200,8 +200,8 @@ private:
     template <typename Interface, typename Object, typename Feature>
     Interface& BoundObject(const char* name, Slot slot, Feature SdkCamera::*feature) {
         return Guarded(ORV_SITE_IN(Family::kSourceFile, name), [this, slot, feature]() -> Interface& {
-            return static_cast<Interface&>(m_slots[slot].Get(
-                [this, feature] { return std::make_unique<Object>(&(m_camera.get()->*feature)); }));
+            return static_cast<Interface&>(
+                m_slots[slot].Get([this, feature] { return std::make_unique<Object>(&(m_camera.get()->*feature)); }));
         });
     }
 
