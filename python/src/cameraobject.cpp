@@ -13,31 +13,25 @@ namespace py = pybind11;
 namespace OrvPython {
 namespace {
 
-// The camera whose notification the calling thread runs, if any. Only the thread's own mark:
-// the notification may hold the camera's last reference, so nothing of the camera is touched
-// when the scope ends.
+// The camera whose notification the calling thread runs, if any.
 thread_local const CameraObject* t_delivering = nullptr;
 
 class DeliveryScope {
 public:
-    explicit DeliveryScope(const CameraObject* camera) : m_outer(t_delivering) { t_delivering = camera; }
-    ~DeliveryScope() { t_delivering = m_outer; }
+    DeliveryScope(const CameraObject* camera, std::atomic<int>& deliveries)
+        : m_outer(t_delivering), m_deliveries(deliveries) {
+        t_delivering = camera;
+        ++m_deliveries;
+    }
+    ~DeliveryScope() {
+        --m_deliveries;
+        t_delivering = m_outer;
+    }
     DeliveryScope(const DeliveryScope&) = delete;
     DeliveryScope& operator=(const DeliveryScope&) = delete;
 
 private:
     const CameraObject* m_outer;
-};
-
-// Counts a delivery into the grab iterator's queue while it runs.
-class QueueDelivery {
-public:
-    explicit QueueDelivery(std::atomic<int>& deliveries) : m_deliveries(deliveries) { ++m_deliveries; }
-    ~QueueDelivery() { --m_deliveries; }
-    QueueDelivery(const QueueDelivery&) = delete;
-    QueueDelivery& operator=(const QueueDelivery&) = delete;
-
-private:
     std::atomic<int>& m_deliveries;
 };
 
@@ -251,38 +245,34 @@ void CameraObject::RemoveQueue(const std::shared_ptr<FrameQueue>& queue) {
 
 // Grab thread.
 void CameraObject::DeliverImage(GrabResultWrapper& result) {
-    const DeliveryScope scope(this);
-    PushToQueue(result);
-    if (!m_hasImageCallback.load() || m_released.load() || InterpreterFinalizing()) return;
-    const NotificationGil gil;
-    // Keeps this object through the callback, which may drop the last reference: then it
-    // goes here, with the GIL (Destroy).
-    const std::shared_ptr<CameraObject> self = weak_from_this().lock();
-    if (!self) return;
-    CallPython(result);
-}
-
-// Grab thread: the iterator's copy, made without the GIL.
-void CameraObject::PushToQueue(GrabResultWrapper& result) {
-    const QueueDelivery counted(m_deliveries);
+    const DeliveryScope scope(this, m_deliveries);
     std::shared_ptr<FrameQueue> queue;
     {
         const std::lock_guard<std::mutex> lock(m_queueMutex);
         queue = m_queue;
     }
-    if (!queue) return;
-    auto frame = std::make_unique<Frame>();
-    try {
-        frame->succeeded = result.GrabSucceeded();
-        if (!frame->succeeded) frame->errorDescription = result.GetErrorDescription();
-        const auto* bytes = static_cast<const std::uint8_t*>(result.GetBuffer());
-        if (bytes != nullptr) frame->bytes.assign(bytes, bytes + result.GetImageSize());
-    } catch (const Orvane::COrvException& error) {
-        frame->succeeded = false;
-        frame->bytes.clear();
-        frame->errorDescription = error.GetMessage().empty() ? error.GetDescription() : error.GetMessage();
+    if (queue) {
+        // The iterator's copy, made without the GIL.
+        auto frame = std::make_unique<Frame>();
+        try {
+            frame->succeeded = result.GrabSucceeded();
+            if (!frame->succeeded) frame->errorDescription = result.GetErrorDescription();
+            const auto* bytes = static_cast<const std::uint8_t*>(result.GetBuffer());
+            if (bytes != nullptr) frame->bytes.assign(bytes, bytes + result.GetImageSize());
+        } catch (const Orvane::COrvException& error) {
+            frame->succeeded = false;
+            frame->bytes.clear();
+            frame->errorDescription = error.GetMessage().empty() ? error.GetDescription() : error.GetMessage();
+        }
+        queue->Push(std::move(frame));
     }
-    queue->Push(std::move(frame));
+    if (!m_hasImageCallback.load() || m_released.load() || InterpreterFinalizing()) return;
+    const NotificationGil gil;
+    // Keeps this object through the callback: the callback may drop the last reference, which
+    // then goes here (Destroy).
+    const std::shared_ptr<CameraObject> self = weak_from_this().lock();
+    if (!self) return;
+    CallPython(result);
 }
 
 // Grab thread, with the GIL.
@@ -311,7 +301,7 @@ void CameraObject::CallPython(GrabResultWrapper& result) {
 
 // A thread of the SDK.
 void CameraObject::DeliverRemoval() {
-    const DeliveryScope scope(this);
+    const DeliveryScope scope(this, m_deliveries);
     if (m_released.load() || InterpreterFinalizing()) return;
     const NotificationGil gil;
     const std::shared_ptr<CameraObject> self = weak_from_this().lock();

@@ -72,7 +72,7 @@ public:
     void InstallQueue(std::shared_ptr<FrameQueue> queue);
     void RemoveQueue(const std::shared_ptr<FrameQueue>& queue);
     const ImageLayout& Layout() const { return m_layout; }
-    // Whether an image notification copies a frame into the queue at the moment.
+    // Whether an image notification runs at the moment.
     bool IsDelivering() const { return m_deliveries.load() != 0; }
 
     // Stops and destroys the library's camera (interpreter exit); later calls raise.
@@ -91,7 +91,6 @@ private:
     void ReadLayout();
     void CloseQueue();
     void DeliverImage(GrabResultWrapper& result);
-    void PushToQueue(GrabResultWrapper& result);
     void DeliverRemoval();
     void CallPython(GrabResultWrapper& result);
 
