@@ -11,7 +11,6 @@
 namespace OrvCam {
 namespace {
 
-
 // The location comes as "Function: ...   \nFile: ...   \nLine: n": one indented line each.
 void PrintSource(const std::wstring& source) {
     std::string text = ToUtf8(source);

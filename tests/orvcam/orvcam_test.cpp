@@ -103,7 +103,9 @@ TEST_F(OrvcamTest, ControlCharactersOfNamesAndMessagesAreEscaped) {
         {{"info", "Nope"}, 3, "", "cameras present:\nDEVICE CLASS  USER-DEFINED NAME"},
         {{"info", "Nope", "--any"}, 0, "", "taking '" + name + "' (BaslerGigE, serial 61000001)\n"},
         {{"info", "--serial", "x\x1b[2J"}, 3, "", R"(no camera with the serial number 'x\x1b[2J'; cameras)"},
-        {{"load", "Plain", settings.string()}, 1, "",
+        {{"load", "Plain", settings.string()},
+         1,
+         "",
          R"(saved from 'M\x1b[2J' (BaslerGigE, serial 1), this camera is)"},
         {{"load", "Plain", settings.string()}, 1, "", "orvcam: Wid\\x1bth\\x0d\\x0a: unknown feature\n"},
         {{"list"}, 1, "", R"(device 1 ("Bad\x1b[2J\x0d\x0aX"): field "serialNumber")", invalid.string()},
@@ -333,7 +335,8 @@ TEST_F(OrvcamTest, ATinyTimeoutIsStillATimeout) {
         EXPECT_EQ(result.exitCode, 1) << seconds << "\n" << Describe(result);
         EXPECT_TRUE(std::regex_search(result.err, std::regex(std::string("no image arrived for ") + seconds +
                                                              " s \\([01] of 2 images\\); see --timeout")))
-            << seconds << "\n" << Describe(result);
+            << seconds << "\n"
+            << Describe(result);
     }
 }
 

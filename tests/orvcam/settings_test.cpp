@@ -398,16 +398,15 @@ TEST_F(SettingsTest, AFileThatCannotBeReadSafelyIsRefusedAtOnce) {
         {"/dev/zero", "not a regular file"},
         {fifo.string(), "not a regular file"},
         {Folder("files").string(), "a folder, not a file"},
-        {WriteSettings("large.json", valid + std::string(1024 * 1024, ' ')).string(), "larger than 1 MiB"},
+        {WriteSettings("large.json", valid + std::string(std::size_t{1024} * 1024, ' ')).string(), "larger than 1 MiB"},
         {WriteSettings("huge-number.json", replaced(valid, "1.5", "1e400")).string(),
          "the number 1e400 is out of range"},
         {WriteSettings("deep-wrong-type.json", replaced(valid, "640", "[[[[[[[[[[1]]]]]]]]]]")).string(),
          "entry \"Width\": expected an integer, not [[[[[[[[[[1]]]]]]]]]]"},
     };
     for (const Case& test : cases) {
-        for (const std::vector<std::string>& command :
-             {std::vector<std::string>{"load", "Refusing", test.file},
-              {"grab", "Refusing", "--count", "1", "--load", test.file}}) {
+        for (const std::vector<std::string>& command : {std::vector<std::string>{"load", "Refusing", test.file},
+                                                        {"grab", "Refusing", "--count", "1", "--load", test.file}}) {
             std::vector<std::string> arguments = command;
             arguments.push_back(kSettingsCameras);
             const Result result = RunAtMost(std::chrono::seconds(30), arguments);
