@@ -1,7 +1,5 @@
 #include "cameraaccess.h"
 
-#include <cstdio>
-
 #include <CLI/CLI.hpp>
 
 #include "devicetable.h"
@@ -16,6 +14,7 @@ bool BeginsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// A text of the user's or of a device in a message; PrintMessage escapes it.
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string Describe(const Orvane::DeviceListEntry& device) {
@@ -25,9 +24,7 @@ std::string Describe(const Orvane::DeviceListEntry& device) {
 // The reason followed by the table of the cameras that are there.
 [[noreturn]] void ThrowNotFound(const std::string& reason, const std::vector<Orvane::DeviceListEntry>& devices) {
     if (devices.empty()) throw NoCameraFound(reason, NoCameraHint());
-    std::string text = reason + "; cameras present:\n" + DeviceTable(devices);
-    text.pop_back();  // the table's last newline: the message gets its own
-    throw NoCameraFound(text, {});
+    throw NoCameraFound(reason + "; cameras present:", {}, DeviceTable(devices));
 }
 
 }  // namespace
@@ -57,8 +54,7 @@ ChosenCamera DetectRequiredCamera(const CameraChoice& choice) {
                               " (--any takes the library's first camera instead)",
                           Orvane::ListDevices());
         }
-        std::fprintf(stderr, "orvcam: no camera named %s, taking %s\n", Quoted(choice.name).c_str(),
-                     Describe(chosen.device).c_str());
+        PrintMessage("no camera named " + Quoted(choice.name) + ", taking " + Describe(chosen.device));
     }
     return chosen;
 }

@@ -30,7 +30,7 @@ struct ChosenCamera {
     Orvane::DeviceListEntry device;
 };
 
-// The camera for the choice; NoCameraFound (with the cameras present in its text) when
+// The camera for the choice; NoCameraFound (with the table of the cameras present) when
 // there is none, when no camera has the serial number or, without --any, when DetectCamera
 // gave a camera other than the one asked for.
 ChosenCamera DetectRequiredCamera(const CameraChoice& choice);

@@ -1,12 +1,12 @@
 #include "camerasetup.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include <CLI/CLI.hpp>
 
+#include "errors.h"
 #include "featuretable.h"
 #include "orvpylonwrapper3x/orvdevicelist.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
@@ -27,8 +27,7 @@ struct CameraSetup {
             if (!mismatchTold) {
                 mismatchTold = true;
                 const std::string mismatch = CameraMismatch(*file, Orvane::GetCameraDevice(camera));
-                if (!mismatch.empty())
-                    std::fprintf(stderr, "orvcam: warning: %s: %s\n", path.c_str(), mismatch.c_str());
+                if (!mismatch.empty()) PrintMessage("warning: " + path.string() + ": " + mismatch);
             }
             RequireComplete(ApplySettingsFile(camera, *file), path);
         }

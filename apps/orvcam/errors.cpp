@@ -11,8 +11,6 @@
 namespace OrvCam {
 namespace {
 
-void PrintError(const std::string& text) { std::fprintf(stderr, "orvcam: %s\n", text.c_str()); }
-
 // The location comes as "Function: ...   \nFile: ...   \nLine: n": one indented line each.
 void PrintSource(const std::wstring& source) {
     std::string text = ToUtf8(source);
@@ -22,14 +20,16 @@ void PrintSource(const std::wstring& source) {
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         line.erase(line.find_last_not_of(' ') + 1);
-        if (!line.empty()) std::fprintf(stderr, "  %s\n", line.c_str());
+        if (!line.empty()) std::fprintf(stderr, "  %s\n", Printable(line).c_str());
         start = end + 1;
     }
 }
 
 }  // namespace
 
-void PrintHint(const std::string& hint) { PrintError("hint: " + hint); }
+void PrintMessage(const std::string& text) { std::fprintf(stderr, "orvcam: %s\n", Printable(text).c_str()); }
+
+void PrintHint(const std::string& hint) { PrintMessage("hint: " + hint); }
 
 std::string DescribeException(const Orvane::COrvException& error) {
     return ToUtf8(error.GetMessage().empty() ? error.GetDescription() : error.GetMessage());
@@ -41,23 +41,24 @@ int ReportCurrentException(bool verbose) {
     } catch (const Orvane::COrvException& error) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%08" PRIX32, static_cast<std::uint32_t>(error.GetCode()));
-        PrintError(std::string("error ") + code + ": " + DescribeException(error));
+        PrintMessage(std::string("error ") + code + ": " + DescribeException(error));
         if (verbose && error.HasSource()) PrintSource(error.GetSource());
         if (static_cast<std::uint32_t>(error.GetCode()) == kDriverNotFoundCode) PrintHint(RuntimeSearchHint());
         return kExitCameraError;
     } catch (const UsageError& error) {
-        PrintError(error.what());
+        PrintMessage(error.what());
         std::fputs("Run with --help for more information.\n", stderr);
         return kExitUsageError;
     } catch (const NoCameraFound& error) {
-        PrintError(error.what());
+        PrintMessage(error.what());
+        std::fputs(error.Table().c_str(), stderr);
         if (!error.Hint().empty()) PrintHint(error.Hint());
         return kExitNoCamera;
     } catch (const std::exception& error) {
-        PrintError(error.what());
+        PrintMessage(error.what());
         return kExitCameraError;
     } catch (...) {
-        PrintError("unknown failure");
+        PrintMessage("unknown failure");
         return kExitCameraError;
     }
 }

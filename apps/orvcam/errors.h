@@ -25,14 +25,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// DetectCamera found no camera; the hint says why when there is none at all.
+// DetectCamera found no camera; the hint says why when there is none at all, the table (lines
+// that end in a newline) shows the cameras there are.
 class NoCameraFound : public std::runtime_error {
 public:
-    NoCameraFound(const std::string& text, std::string hint) : std::runtime_error(text), m_hint(std::move(hint)) {}
+    NoCameraFound(const std::string& text, std::string hint, std::string table = {})
+        : std::runtime_error(text), m_hint(std::move(hint)), m_table(std::move(table)) {}
     const std::string& Hint() const { return m_hint; }
+    const std::string& Table() const { return m_table; }
 
 private:
     std::string m_hint;
+    std::string m_table;
 };
 
 // A failure of the tool's own work that is no exception of the library (a file that cannot be
@@ -45,6 +49,10 @@ public:
 // The text users see for a module exception: its message when arguments were filled in,
 // else its description (UTF-8).
 std::string DescribeException(const Orvane::COrvException& error);
+
+// "orvcam: " and the text as one line on standard error, its control characters escaped
+// (Printable): the way every message of the tool reaches standard error.
+void PrintMessage(const std::string& text);
 
 // "orvcam: hint: ..." on standard error.
 void PrintHint(const std::string& hint);

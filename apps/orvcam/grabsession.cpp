@@ -13,6 +13,7 @@
 #include "interruption.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "progressbar.h"
+#include "secondsoption.h"
 #include "textoutput.h"
 
 namespace OrvCam {
@@ -28,10 +29,9 @@ class EndRule {
 public:
     EndRule(const GrabPlan& plan, Clock::time_point start, double earlierSeconds)
         : m_count(plan.count),
-          m_idle(std::chrono::duration_cast<Clock::duration>(plan.idleTimeout)),
-          m_end(start + std::chrono::duration_cast<Clock::duration>(
-                            std::max(plan.duration - std::chrono::duration<double>(earlierSeconds),
-                                     std::chrono::duration<double>::zero()))) {}
+          m_idle(ClockDuration(plan.idleTimeout)),
+          m_end(start + ClockDuration(std::max(plan.duration - std::chrono::duration<double>(earlierSeconds),
+                                               std::chrono::duration<double>::zero()))) {}
 
     std::optional<GrabEnd> Reached(std::uint64_t images, bool removed, Clock::time_point lastImage,
                                    Clock::time_point now) const {

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
             return command.parser->check_name(word);
         });
         if (!known) {
-            std::fprintf(stderr, "orvcam: unknown command '%s'\nRun with --help for the commands.\n", word);
+            OrvCam::PrintMessage(std::string("unknown command '") + word + "'");
+            std::fputs("Run with --help for the commands.\n", stderr);
             return OrvCam::kExitUsageError;
         }
     }

@@ -92,9 +92,8 @@ ReconnectingGrab::Return ReconnectingGrab::AwaitReturn(std::string& reason) {
         reason = "the camera reports no serial number to detect it by again";
         return Return::GaveUp;
     }
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_policy.seconds));
-    const auto poll = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_policy.pollSeconds));
+    const Clock::time_point deadline = Clock::now() + ClockDuration(std::chrono::duration<double>(m_policy.seconds));
+    const Clock::duration poll = ClockDuration(std::chrono::duration<double>(m_policy.pollSeconds));
     std::string lastError;
     for (;;) {
         if (WasInterrupted()) return Return::Interrupted;

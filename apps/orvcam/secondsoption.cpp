@@ -1,4 +1,4 @@
-// The validator of the options that take seconds.
+// The validator of the options that take seconds, and their conversion to the clock.
 #include "secondsoption.h"
 
 #include <cstdlib>
@@ -18,6 +18,10 @@ CLI::Validator SecondsValidator(bool zeroAllowed) {
             return parsed && inRange ? std::string() : range + ", not " + input;
         },
         "SECONDS");
+}
+
+std::chrono::steady_clock::duration ClockDuration(std::chrono::duration<double> seconds) {
+    return std::chrono::ceil<std::chrono::steady_clock::duration>(seconds);
 }
 
 }  // namespace OrvCam

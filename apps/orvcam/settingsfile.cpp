@@ -1,17 +1,12 @@
 #include "settingsfile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <ios>
-#include <iterator>
-#include <set>
-#include <system_error>
 #include <type_traits>
 #include <variant>
 
 #include "errors.h"
 #include "filewriting.h"
+#include "jsonfile.h"
 
 namespace OrvCam {
 namespace {
@@ -52,33 +47,14 @@ bool HasJsonType(FeatureKind kind, const nlohmann::json& value) {
 // passes the same checks as the command line. UsageError without the file's name.
 Setting SettingFromJson(const Feature& feature, const nlohmann::json& value) {
     if (!HasJsonType(feature.kind, value))
-        throw UsageError(std::string("expected ") + ExpectedJson(feature.kind) + ", not " + value.dump());
+        throw UsageError(std::string("expected ") + ExpectedJson(feature.kind) + ", not " + QuoteJson(value));
     return ParseSetting(std::string(feature.name) + "=" + ValueText(value));
 }
 
+constexpr const char* kFileKind = "settings file";  // how messages name the file
+
 [[noreturn]] void Malformed(const std::filesystem::path& path, const std::string& problem) {
-    throw UsageError("settings file " + path.string() + ": " + problem);
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) Malformed(path, "a folder, not a file");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Malformed(path, "cannot open it: " + SystemReason(errno != 0 ? errno : EIO));
-    try {
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!in.bad()) return text;
-    } catch (const std::ios_base::failure&) {  // the stream buffer's way of reporting a read error
-    }
-    Malformed(path, "cannot read it: " + SystemReason(errno != 0 ? errno : EIO));
-}
-
-// nlohmann's texts begin with "[json.exception.parse_error.101] ", which says nothing to a user.
-std::string ParseProblem(const nlohmann::json::parse_error& error) {
-    std::string text = error.what();
-    const std::size_t end = text.find("] ");
-    return end == std::string::npos ? text : text.substr(end + 2);
+    throw UsageError(std::string(kFileKind) + " " + path.string() + ": " + problem);
 }
 
 const nlohmann::json& Member(const std::filesystem::path& path, const nlohmann::json& object, const char* key,
@@ -96,29 +72,6 @@ SettingsCamera CameraOf(const std::filesystem::path& path, const nlohmann::json&
     return {text("deviceClass"), text("modelName"), text("serialNumber")};
 }
 
-// A key given twice in one object would be kept once without a word: refused instead.
-nlohmann::json ParseDocument(const std::filesystem::path& path) {
-    std::vector<std::set<std::string>> keysOfOpenObjects;
-    std::string duplicate;
-    const auto watchKeys = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        if (event == nlohmann::json::parse_event_t::object_start) keysOfOpenObjects.emplace_back();
-        if (event == nlohmann::json::parse_event_t::object_end) keysOfOpenObjects.pop_back();
-        if (event == nlohmann::json::parse_event_t::key) {
-            const std::string key = parsed.get<std::string>();
-            if (!keysOfOpenObjects.back().insert(key).second && duplicate.empty()) duplicate = key;
-        }
-        return true;
-    };
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(ReadText(path), watchKeys);
-    } catch (const nlohmann::json::parse_error& error) {
-        Malformed(path, "not JSON: " + ParseProblem(error));
-    }
-    if (!duplicate.empty()) Malformed(path, "\"" + duplicate + "\" is given twice");
-    return document;
-}
-
 }  // namespace
 
 std::string ProblemNames(const std::vector<FeatureProblem>& problems) {
@@ -128,14 +81,14 @@ std::string ProblemNames(const std::vector<FeatureProblem>& problems) {
 }
 
 SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
-    const nlohmann::json document = ParseDocument(path);
+    const nlohmann::json document = ReadJsonFile(path, kFileKind);
     if (!document.is_object()) Malformed(path, "not a JSON object");
     const auto format = document.find("format");
     if (format == document.end() || *format != kSettingsFormat)
         Malformed(path, std::string("not an orvcam settings file (\"format\" must be \"") + kSettingsFormat + "\")");
     const auto version = document.find("version");
     if (version == document.end() || *version != kSettingsVersion)
-        Malformed(path, "version " + (version == document.end() ? std::string("missing") : version->dump()) +
+        Malformed(path, "version " + (version == document.end() ? std::string("missing") : QuoteJson(*version)) +
                             " is not " + std::to_string(kSettingsVersion) + ", the one this orvcam reads");
 
     SettingsFile file;

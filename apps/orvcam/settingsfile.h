@@ -51,9 +51,10 @@ struct FeatureProblem {
 // "Width, Foo": the features of the problems, for a summary line.
 std::string ProblemNames(const std::vector<FeatureProblem>& problems);
 
-// UsageError naming the file, and the entry where one is at fault, for a file that cannot be
-// read or is no settings document of this version (not JSON, another format or version, a
-// value of the wrong JSON type or one that FEATURE=VALUE would refuse, a feature twice).
+// UsageError naming the file, and the entry where one is at fault, for a file that the JSON
+// reader refuses (jsonfile.h: no regular file, too large, too deep, not JSON) or that is no
+// settings document of this version (another format or version, a value of the wrong JSON
+// type or one that FEATURE=VALUE would refuse, a feature twice).
 SettingsFile ReadSettingsFile(const std::filesystem::path& path);
 
 // Under a temporary name, then renamed: a failure never leaves a half file under the final

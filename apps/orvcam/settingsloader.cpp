@@ -1,7 +1,6 @@
 #include "settingsloader.h"
 
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -92,8 +91,7 @@ LoadReport ApplySettingsFile(InstantCameraWrapperBase& camera, const SettingsFil
 }
 
 void RequireComplete(const LoadReport& report, const std::filesystem::path& file) {
-    for (const FeatureProblem& problem : report.problems)
-        std::fprintf(stderr, "orvcam: %s: %s\n", problem.feature.c_str(), problem.reason.c_str());
+    for (const FeatureProblem& problem : report.problems) PrintMessage(problem.feature + ": " + problem.reason);
     if (!report.Complete())
         throw CommandFailed(std::to_string(report.problems.size()) + " of " + std::to_string(report.entries) +
                             " entries of " + file.string() + " not applied: " + ProblemNames(report.problems));

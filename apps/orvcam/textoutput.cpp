@@ -33,7 +33,77 @@ bool IsWide(std::uint32_t code) {
            (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
 }
 
+// The length of the valid UTF-8 sequence at `at` and its code point; 0 when the byte there
+// begins none (a stray continuation, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t Utf8SequenceAt(const std::string& text, std::size_t at, std::uint32_t& code) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[at + i]);
+        if ((byte & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte & 0x3F);
+    }
+    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid = code >= kSmallest[length] && code < 0x110000 && (code < 0xD800 || code > 0xDFFF);
+    return valid ? length : 0;
+}
+
+bool IsControl(std::uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+void AppendHexByte(std::string& out, std::uint32_t value) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    out += kDigits[(value >> 4) & 0xF];
+    out += kDigits[value & 0xF];
+}
+
+void AppendEscaped(std::string& out, std::uint32_t value) {
+    out += "\\x";
+    AppendHexByte(out, value);
+}
+
 }  // namespace
+
+std::string Printable(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        std::uint32_t code = 0;
+        const std::size_t length = Utf8SequenceAt(utf8, at, code);
+        if (length == 0) {
+            AppendEscaped(out, static_cast<unsigned char>(utf8[at]));
+            ++at;
+            continue;
+        }
+        if (IsControl(code))
+            AppendEscaped(out, code);
+        else
+            out.append(utf8, at, length);
+        at += length;
+    }
+    return out;
+}
+
+std::string JsonText(const nlohmann::json& document) {
+    const std::string dumped = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out;
+    out.reserve(dumped.size());
+    for (std::size_t at = 0; at < dumped.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(dumped[at]);
+        // The dump is valid UTF-8: 0xC2 begins a sequence, U+0080 to U+009F when 0x80 to 0x9F follows.
+        const bool c1 = byte == 0xC2 && at + 1 < dumped.size() && static_cast<unsigned char>(dumped[at + 1]) <= 0x9F;
+        if (byte != 0x7F && !c1) {
+            out += dumped[at];
+            continue;
+        }
+        const std::uint32_t code = c1 ? static_cast<unsigned char>(dumped[++at]) : byte;
+        out += "\\u00";
+        AppendHexByte(out, code);
+    }
+    return out;
+}
 
 std::string ToUtf8(const std::wstring& text) {
     std::string out;

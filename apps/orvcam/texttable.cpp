@@ -7,7 +7,13 @@
 
 namespace OrvCam {
 
-std::vector<std::string> LineUpColumns(const std::vector<TableRow>& rows) {
+std::vector<std::string> LineUpColumns(const std::vector<TableRow>& rawRows) {
+    std::vector<TableRow> rows;
+    rows.reserve(rawRows.size());
+    for (const TableRow& raw : rawRows) {
+        TableRow& row = rows.emplace_back();
+        for (const std::string& cell : raw) row.push_back(Printable(cell));
+    }
     std::vector<std::size_t> widths;
     for (const TableRow& row : rows) {
         if (row.size() > widths.size()) widths.resize(row.size(), 0);

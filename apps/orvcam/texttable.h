@@ -9,8 +9,9 @@ namespace OrvCam {
 
 using TableRow = std::vector<std::string>;
 
-// One line per row, without its newline: each column as wide as its widest cell in display
-// columns (textoutput.h), two spaces apart; no line ends in spaces. A row may have fewer cells
+// One line per row, without its newline: each cell as Printable shows it (textoutput.h), each
+// column as wide as its widest cell so shown in display columns, two spaces apart; no line
+// ends in spaces. A row may have fewer cells
 // than others: the missing ones are empty.
 std::vector<std::string> LineUpColumns(const std::vector<TableRow>& rows);
 

@@ -62,6 +62,89 @@ TEST_F(OrvcamTest, ListShowsNonAsciiNamesInLinedUpColumns) {
     EXPECT_NE(table.out.find("\nBaslerGigE    相机 ä             Modell Ü"), std::string::npos) << table.out;
 }
 
+// Whether the output can drive a terminal: a control character other than the line ends, DEL,
+// or a C1 control in UTF-8 (U+0080 to U+009F).
+bool HasControlCharacters(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
+        if (byte == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
+            return true;
+    }
+    return false;
+}
+
+// Texts of devices, of files and of the library reach the terminal with their control
+// characters as \xHH: a name neither clears the screen nor forges a line of a table or a
+// message, and the columns count the escaped text. JSON escapes them as JSON does.
+TEST_F(OrvcamTest, ControlCharactersOfNamesAndMessagesAreEscaped) {
+    const std::string hostile = OrvTest::FixturePath("hostile-names.json");
+    const std::string rawName = "Evil\x1b[2J\r\nBaslerGigE    Forged";
+    const std::string name = R"(Evil\x1b[2J\x0d\x0aBaslerGigE    Forged)";
+    const std::string model = R"(Model\x09X\x9b31m)";
+    const fs::path settings = Folder("settings.json");
+    OrvTest::WriteFileText(settings, R"({"format": "orvcam-settings", "version": 1,
+        "camera": {"deviceClass": "BaslerGigE", "modelName": "M\u001b[2J", "serialNumber": "1"},
+        "features": {"Wid\u001bth\r\n": 1}})");
+    const fs::path invalid = Folder("invalid.json");
+    OrvTest::WriteFileText(invalid, R"({"devices": [{"deviceClass": "BaslerGigE",
+        "userDefinedName": "Bad\u001b[2J\r\nX", "serialNumber": ""}]})");
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out;  // a part of standard output
+        std::string err;  // a part of standard error
+        std::string description = "";
+    };
+    const Case cases[] = {
+        {{"list"}, 0, "\nBaslerGigE    " + name + "  " + model + "  ", ""},
+        {{"info", "Evil"}, 0, "Name:          " + name + "\nModel:         " + model + "\n", ""},
+        {{"info", "Nope"}, 3, "", "cameras present:\nDEVICE CLASS  USER-DEFINED NAME"},
+        {{"info", "Nope", "--any"}, 0, "", "taking '" + name + "' (BaslerGigE, serial 61000001)\n"},
+        {{"info", "--serial", "x\x1b[2J"}, 3, "", R"(no camera with the serial number 'x\x1b[2J'; cameras)"},
+        {{"load", "Plain", settings.string()},
+         1,
+         "",
+         R"(saved from 'M\x1b[2J' (BaslerGigE, serial 1), this camera is)"},
+        {{"load", "Plain", settings.string()}, 1, "", "orvcam: Wid\\x1bth\\x0d\\x0a: unknown feature\n"},
+        {{"list"}, 1, "", R"(device 1 ("Bad\x1b[2J\x0d\x0aX"): field "serialNumber")", invalid.string()},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::string> arguments = test.arguments;
+        arguments.push_back("--emulate=" + (test.description.empty() ? hostile : test.description));
+        const Result result = Run(arguments);
+        const std::string what = test.arguments[0] + " " + test.arguments.back() + "\n" + Describe(result);
+        EXPECT_EQ(result.exitCode, test.exitCode) << what;
+        EXPECT_NE(result.out.find(test.out), std::string::npos) << what;
+        EXPECT_NE(result.err.find(test.err), std::string::npos) << what;
+        EXPECT_FALSE(HasControlCharacters(result.out + result.err)) << what;
+        // the table's columns line up as the escaped text shows
+        for (const std::string& text : {result.out, result.err}) {
+            const std::size_t header = text.find("DEVICE CLASS");
+            const std::size_t row = text.find("\nBaslerGigE    Evil");
+            if (header == std::string::npos || row == std::string::npos) continue;
+            EXPECT_EQ(text.find("MODEL", header) - header, text.find("Model", row) - row - 1) << what;
+            EXPECT_EQ(text.find("SERIAL", header) - header, text.find("61000001", row) - row - 1) << what;
+        }
+    }
+
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"list", "--json"}, {"info", "Evil", "--json"}}) {
+        std::vector<std::string> withEmulation = arguments;
+        withEmulation.push_back("--emulate=" + hostile);
+        const Result result = Run(withEmulation);
+        ASSERT_EQ(result.exitCode, 0) << Describe(result);
+        EXPECT_FALSE(HasControlCharacters(result.out)) << result.out;
+        EXPECT_NE(result.out.find(R"("Evil\u001b[2J\r\nBaslerGigE    Forged")"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(R"("Model\tX\u009b31m")"), std::string::npos) << result.out;
+        const nlohmann::json document = nlohmann::json::parse(result.out);
+        const nlohmann::json& device = arguments[0] == "list" ? document[0] : document["device"];
+        EXPECT_EQ(device["userDefinedName"], rawName);
+        EXPECT_EQ(device["modelName"], "Model\tX\u009b31m");
+    }
+}
+
 TEST_F(OrvcamTest, ListReportsADescriptionTooDeepToRead) {
     const fs::path description = Folder("deep.json");
     OrvTest::WriteFileText(description, "{\"devices\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
@@ -239,6 +322,22 @@ TEST_F(OrvcamTest, GrabEndsWithACameraErrorWhenGrabsFailOrTheCameraGoes) {
     const Result removed = Run({"grab", "Removed", "--count", "10", "--emulate=" + kCameras});
     EXPECT_EQ(removed.exitCode, 1) << Describe(removed);
     EXPECT_NE(removed.err.find("the camera was removed after 3 of 10 images"), std::string::npos) << removed.err;
+}
+
+// The camera sends its first image and then none for an hour: a timeout below the clock's
+// smallest step still ends the grab (before or after that image), as the shortest timeout
+// there is, never as none.
+TEST_F(OrvcamTest, ATinyTimeoutIsStillATimeout) {
+    const std::string silent = "--emulate=" + OrvTest::FixturePath("silent-camera.json");
+    for (const char* seconds : {"1e-10", "4e-10", "0.5"}) {
+        const Result result =
+            RunAtMost(std::chrono::seconds(30), {"grab", "Silent", "--count", "2", "--timeout", seconds, silent});
+        EXPECT_EQ(result.exitCode, 1) << seconds << "\n" << Describe(result);
+        EXPECT_TRUE(std::regex_search(result.err, std::regex(std::string("no image arrived for ") + seconds +
+                                                             " s \\([01] of 2 images\\); see --timeout")))
+            << seconds << "\n"
+            << Describe(result);
+    }
 }
 
 // The images of a grab folder: none under a temporary name, and each complete.

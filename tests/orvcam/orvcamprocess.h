@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/fixtures.h"
@@ -105,6 +108,32 @@ protected:
         result.out = ReadFileText(StdoutFile());
         result.err = ReadFileText(StderrFile());
         return result;
+    }
+
+    // As Run, for a run that may hang: after `limit` the child is killed and the result has
+    // exit code kTimedOut.
+    static constexpr int kTimedOut = -2;
+    Result RunAtMost(std::chrono::seconds limit, const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& extra = {}) const {
+        std::vector<std::string> command = {ORVCAM_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const pid_t child = Start(command, extra);
+        if (child < 0) return {};
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            siginfo_t ended{};
+            // WNOWAIT: the child stays to be reaped by Wait.
+            if (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0)
+                break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(child, SIGKILL);
+                Result result = Wait(child);
+                result.exitCode = kTimedOut;
+                return result;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return Wait(child);
     }
 
     fs::path Folder(const std::string& name) const { return m_root / name; }

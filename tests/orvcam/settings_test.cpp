@@ -1,7 +1,9 @@
 // orvcam get, set, save and load, run as a child process (orvcamprocess.h): what they print,
 // the files they write, their exit codes and the feature writes the SDK call trace records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -371,6 +373,50 @@ TEST_F(SettingsTest, AMalformedFileIsAUsageErrorAndWritesNothing) {
     EXPECT_EQ(folder.exitCode, 2) << Describe(folder);
     EXPECT_TRUE(Contains(folder.err, "files: a folder, not a file")) << Describe(folder);
     ExpectCameraUntouched(folder);
+}
+
+// Files that crashed or hung the reader: each is a usage error at once that names the file,
+// for load and grab --load alike (the large ones are made here, not kept in the tree).
+TEST_F(SettingsTest, AFileThatCannotBeReadSafelyIsRefusedAtOnce) {
+    const auto replaced = [](std::string text, const std::string& part, const std::string& by) {
+        return text.replace(text.find(part), part.size(), by);
+    };
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const std::string valid = SettingsDocument({{"Width", 640}, {"ExposureTimeAbs", 1.5}});
+    fs::create_directories(Folder("files"));
+    const fs::path fifo = File("fifo.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        std::string err;
+    };
+    const Case cases[] = {
+        {WriteSettings("deep-version.json", replaced(valid, "\"version\": 1", "\"version\": " + deep)).string(),
+         "its values are nested deeper than 64 levels"},
+        {WriteSettings("deep-entry.json", replaced(valid, "640", deep)).string(),
+         "its values are nested deeper than 64 levels"},
+        {"/dev/zero", "not a regular file"},
+        {fifo.string(), "not a regular file"},
+        {Folder("files").string(), "a folder, not a file"},
+        {WriteSettings("large.json", valid + std::string(std::size_t{1024} * 1024, ' ')).string(), "larger than 1 MiB"},
+        {WriteSettings("huge-number.json", replaced(valid, "1.5", "1e400")).string(),
+         "the number 1e400 is out of range"},
+        {WriteSettings("deep-wrong-type.json", replaced(valid, "640", "[[[[[[[[[[1]]]]]]]]]]")).string(),
+         "entry \"Width\": expected an integer, not [[[[[[[[[[1]]]]]]]]]]"},
+    };
+    for (const Case& test : cases) {
+        for (const std::vector<std::string>& command : {std::vector<std::string>{"load", "Refusing", test.file},
+                                                        {"grab", "Refusing", "--count", "1", "--load", test.file}}) {
+            std::vector<std::string> arguments = command;
+            arguments.push_back(kSettingsCameras);
+            const Result result = RunAtMost(std::chrono::seconds(30), arguments);
+            const std::string what = command[0] + " " + test.file + "\n" + Describe(result).substr(0, 2000);
+            EXPECT_EQ(result.exitCode, 2) << what;
+            EXPECT_TRUE(Contains(result.err, "settings file " + test.file + ": " + test.err)) << what;
+            EXPECT_LT(result.err.size(), 500u) << what;
+        }
+    }
+    ExpectCameraUntouched({});
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "progressbar.h"
 #include "reconnectinggrab.h"
 #include "secondsoption.h"
+#include "textoutput.h"
 
 namespace OrvCam {
 namespace {
@@ -55,7 +56,7 @@ void PrintJson(const GrabReport& report, bool withGaps) {
                                         {"returned", gap.returned}});
         }
     }
-    std::puts(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::puts(JsonText(document).c_str());
 }
 
 int RunBench(const BenchOptions& options) {

@@ -12,6 +12,7 @@
 #include "featuretable.h"
 #include "optionalname.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
+#include "textoutput.h"
 
 namespace OrvCam {
 namespace {
@@ -42,9 +43,9 @@ int RunGet(GetOptions options) {
     if (options.json) {
         const nlohmann::json document = {
             {"name", feature->name}, {"kind", KindName(feature->kind)}, {"value", report.value.value}};
-        std::puts(document.dump(2).c_str());
+        std::puts(JsonText(document).c_str());
     } else {
-        std::puts(ValueText(report.value.value).c_str());
+        std::puts(Printable(ValueText(report.value.value)).c_str());
     }
     return kExitSuccess;
 }

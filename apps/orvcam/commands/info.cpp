@@ -15,6 +15,7 @@
 #include "errors.h"
 #include "featuretable.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
+#include "textoutput.h"
 #include "texttable.h"
 
 namespace OrvCam {
@@ -110,7 +111,7 @@ void PrintDevice(const nlohmann::json& device) {
                                      std::pair{"friendlyName", "Friendly name"}, std::pair{"ipAddress", "IP address"},
                                      std::pair{"macAddress", "MAC address"}}) {
         if (!device.contains(key)) continue;  // an address of a device that has none
-        std::printf("%-15s%s\n", (std::string(title) + ":").c_str(), device[key].get<std::string>().c_str());
+        std::printf("%-15s%s\n", (std::string(title) + ":").c_str(), Printable(device[key].get<std::string>()).c_str());
     }
 }
 
@@ -125,7 +126,7 @@ void PrintFeatures(const std::vector<std::pair<const Feature*, FeatureReport>>& 
         if (!reasons) continue;
         for (const Field& field : kFields) {
             const Reading& reading = features[i].second.*field.reading;
-            if (!reading.error.empty()) std::printf("    %s: %s\n", field.key, reading.error.c_str());
+            if (!reading.error.empty()) std::printf("    %s: %s\n", field.key, Printable(reading.error).c_str());
         }
     }
 }
@@ -145,7 +146,7 @@ int RunInfo(const InfoOptions& options, bool verbose) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& [feature, report] : features) list.push_back(FeatureJson(*feature, report));
         const nlohmann::json document = {{"device", device}, {"features", list}};
-        std::puts(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+        std::puts(JsonText(document).c_str());
     } else {
         PrintDevice(device);
         PrintFeatures(features, verbose);

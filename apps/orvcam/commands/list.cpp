@@ -12,6 +12,7 @@
 #include "discoveryhint.h"
 #include "errors.h"
 #include "orvpylonwrapper3x/orvdevicelist.h"
+#include "textoutput.h"
 
 namespace OrvCam {
 
@@ -31,7 +32,7 @@ Command AddListCommand(CLI::App& app) {
                 if (*json) {
                     nlohmann::json list = nlohmann::json::array();
                     for (const auto& device : devices) list.push_back(DeviceJson(device));
-                    std::puts(list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+                    std::puts(JsonText(list).c_str());
                 } else {
                     std::fputs(DeviceTable(devices).c_str(), stdout);
                 }

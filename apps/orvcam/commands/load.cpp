@@ -14,6 +14,7 @@
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "settingsfile.h"
 #include "settingsloader.h"
+#include "textoutput.h"
 
 namespace OrvCam {
 namespace {
@@ -31,12 +32,12 @@ int RunLoad(LoadOptions options) {
 
     const ChosenCamera chosen = DetectRequiredCamera(options.camera);
     const std::string mismatch = CameraMismatch(file, chosen.device);
-    if (!mismatch.empty()) std::fprintf(stderr, "orvcam: warning: %s: %s\n", path.c_str(), mismatch.c_str());
+    if (!mismatch.empty()) PrintMessage("warning: " + path.string() + ": " + mismatch);
     chosen.camera->Open();
     const LoadReport report = ApplySettingsFile(*chosen.camera, file);
     chosen.camera->Close();
 
-    std::printf("loaded %zu of %zu entries of %s\n", report.applied, report.entries, path.c_str());
+    std::printf("loaded %zu of %zu entries of %s\n", report.applied, report.entries, Printable(path.string()).c_str());
     std::fflush(stdout);
     RequireComplete(report, path);
     return kExitSuccess;

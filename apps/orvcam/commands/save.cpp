@@ -12,6 +12,7 @@
 #include "optionalname.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "settingsfile.h"
+#include "textoutput.h"
 
 namespace OrvCam {
 namespace {
@@ -45,12 +46,14 @@ int RunSave(SaveOptions options) {
     chosen.camera->Close();
     WriteSettingsFile(path, captured.file, options.overwrite);
 
-    std::printf("saved %zu features of '%s' (%s, serial %s) to %s\n", captured.file.settings.size(),
-                chosen.device.userDefinedName.c_str(), chosen.device.deviceClass.c_str(),
-                chosen.device.serialNumber.c_str(), path.c_str());
+    const Orvane::DeviceListEntry& device = chosen.device;
+    std::printf("%s\n", Printable("saved " + std::to_string(captured.file.settings.size()) + " features of '" +
+                                  device.userDefinedName + "' (" + device.deviceClass + ", serial " +
+                                  device.serialNumber + ") to " + path.string())
+                            .c_str());
     std::fflush(stdout);
     for (const FeatureProblem& problem : captured.unreadable)
-        std::fprintf(stderr, "orvcam: %s not saved: %s\n", problem.feature.c_str(), problem.reason.c_str());
+        PrintMessage(problem.feature + " not saved: " + problem.reason);
     if (!captured.unreadable.empty())
         throw CommandFailed(std::to_string(captured.unreadable.size()) + " features could not be read and are not in " +
                             path.string() + ": " + ProblemNames(captured.unreadable));

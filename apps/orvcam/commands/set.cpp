@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "featuretable.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
+#include "textoutput.h"
 
 namespace OrvCam {
 namespace {
@@ -45,9 +46,9 @@ int RunSet(SetOptions options) {
         shown.push_back(setting.feature);
         const Reading value = setting.feature->report(camera).value;
         if (value.error.empty())
-            std::printf("%s=%s\n", setting.feature->name, ValueText(value.value).c_str());
+            std::printf("%s=%s\n", setting.feature->name, Printable(ValueText(value.value)).c_str());
         else
-            std::printf("%s: cannot read it back: %s\n", setting.feature->name, value.error.c_str());
+            std::printf("%s: cannot read it back: %s\n", setting.feature->name, Printable(value.error).c_str());
         unreadable = unreadable || !value.error.empty();
     }
     camera.Close();
