@@ -1,4 +1,4 @@
-// DetectCamera as an application calls it, among 1, 10 and 100 emulated GigE devices: each
+// DetectCamera as an application calls it, among 1 to 4000 emulated GigE devices: each
 // iteration detects the camera whose name comes last in the list (the name walk covers every
 // device) and destroys it again. With no camera object alive each call initialises the SDK
 // (reading the description anew) and terminates it on the way out; with one camera object kept
@@ -27,18 +27,13 @@ std::string DeviceName(int index) {
 // while the object lives.
 class EmulatedDevices {
 public:
-    explicit EmulatedDevices(int count)
+    // Without serial numbers the runtime gives each device its family's next free one.
+    EmulatedDevices(int count, bool withSerialNumbers)
         : m_file(std::filesystem::temp_directory_path() /
-                 ("orvane-detect-bench-" + std::to_string(std::random_device()()) + ".json")) {
-        std::ofstream out(m_file);
-        out << "{\"devices\": [\n";
-        for (int index = 1; index <= count; ++index) {
-            out << "  {\"deviceClass\": \"BaslerGigE\", \"userDefinedName\": \"" << DeviceName(index)
-                << "\", \"serialNumber\": \"" << 42000000 + index << "\"}" << (index < count ? ",\n" : "\n");
-        }
-        out << "]}\n";
-        out.close();
-        m_written = static_cast<bool>(out);
+                 ("orvane-detect-bench-" + std::to_string(std::random_device()()) + ".json")),
+          m_count(count),
+          m_withSerialNumbers(withSerialNumbers) {
+        Write();
         setenv("ORV_CAMERA_EMULATION", m_file.c_str(), 1);
         unsetenv("ORV_SDK_TRACE");
     }
@@ -52,8 +47,31 @@ public:
 
     bool Written() const { return m_written; }
 
+    // The same devices in other bytes (one blank line more or less at the end), so that the
+    // next initialisation parses the description anew instead of keeping the last one.
+    void Change() {
+        m_blankLine = !m_blankLine;
+        Write();
+    }
+
 private:
+    void Write() {
+        std::ofstream out(m_file, std::ios::trunc);
+        out << "{\"devices\": [\n";
+        for (int index = 1; index <= m_count; ++index) {
+            out << "  {\"deviceClass\": \"BaslerGigE\", \"userDefinedName\": \"" << DeviceName(index) << '"';
+            if (m_withSerialNumbers) out << ", \"serialNumber\": \"" << 42000000 + index << '"';
+            out << '}' << (index < m_count ? ",\n" : "\n");
+        }
+        out << "]}\n" << (m_blankLine ? "\n" : "");
+        out.close();
+        m_written = static_cast<bool>(out);
+    }
+
     std::filesystem::path m_file;
+    int m_count;
+    bool m_withSerialNumbers;
+    bool m_blankLine = false;
     bool m_written = false;
 };
 
@@ -63,17 +81,19 @@ std::string Describe(const Orvane::COrvException& error) {
     return std::string("DetectCamera failed with ") + code;
 }
 
-void DetectAndDestroy(benchmark::State& state, bool keepOneCameraAlive) {
+enum class Sdk { InitialisedInEachCall, KeptInitialisedByACamera, InitialisedOnAChangedDescription };
+
+void DetectAndDestroy(benchmark::State& state, Sdk sdk) {
     const int count = static_cast<int>(state.range(0));
     const std::string lastName = DeviceName(count);
     try {
-        const EmulatedDevices devices(count);
+        EmulatedDevices devices(count, sdk != Sdk::InitialisedOnAChangedDescription);
         if (!devices.Written()) {
             state.SkipWithError("the description could not be written");
             return;
         }
         std::unique_ptr<InstantCameraWrapperBase> keeper;
-        if (keepOneCameraAlive) {
+        if (sdk == Sdk::KeptInitialisedByACamera) {
             keeper = DetectCamera(DeviceName(1));
             if (!keeper) {
                 state.SkipWithError("no camera detected to keep alive");
@@ -81,6 +101,11 @@ void DetectAndDestroy(benchmark::State& state, bool keepOneCameraAlive) {
             }
         }
         for (auto _ : state) {
+            if (sdk == Sdk::InitialisedOnAChangedDescription) {
+                state.PauseTiming();
+                devices.Change();
+                state.ResumeTiming();
+            }
             std::unique_ptr<InstantCameraWrapperBase> camera = DetectCamera(lastName);
             if (!camera) {
                 state.SkipWithError("no camera detected");
@@ -95,10 +120,41 @@ void DetectAndDestroy(benchmark::State& state, bool keepOneCameraAlive) {
     }
 }
 
-void BM_DetectCamera_SdkInitialisedInEachCall(benchmark::State& state) { DetectAndDestroy(state, false); }
-BENCHMARK(BM_DetectCamera_SdkInitialisedInEachCall)->ArgName("devices")->Arg(1)->Arg(10)->Arg(100);
+void BM_DetectCamera_SdkInitialisedInEachCall(benchmark::State& state) {
+    DetectAndDestroy(state, Sdk::InitialisedInEachCall);
+}
+BENCHMARK(BM_DetectCamera_SdkInitialisedInEachCall)
+    ->ArgName("devices")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000);
 
-void BM_DetectCamera_SdkKeptInitialisedByACamera(benchmark::State& state) { DetectAndDestroy(state, true); }
-BENCHMARK(BM_DetectCamera_SdkKeptInitialisedByACamera)->ArgName("devices")->Arg(1)->Arg(10)->Arg(100);
+void BM_DetectCamera_SdkKeptInitialisedByACamera(benchmark::State& state) {
+    DetectAndDestroy(state, Sdk::KeptInitialisedByACamera);
+}
+BENCHMARK(BM_DetectCamera_SdkKeptInitialisedByACamera)
+    ->ArgName("devices")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000);
+
+// The first detection after the description changed: the initialisation parses it and gives
+// the devices their serial numbers, which is what grows with the number of devices (it must
+// grow linearly).
+void BM_DetectCamera_SdkInitialisedOnAChangedDescription(benchmark::State& state) {
+    DetectAndDestroy(state, Sdk::InitialisedOnAChangedDescription);
+}
+BENCHMARK(BM_DetectCamera_SdkInitialisedOnAChangedDescription)
+    ->ArgName("devices")
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 harnesses=(description values formatters)
-# Descriptions may be large: long enough for deep nesting; the other inputs are short.
-declare -A max_len=([description]=200000 [values]=4096 [formatters]=4096)
+# Descriptions may be large: long enough for deep nesting; templates long enough to repeat a wide
+# conversion hundreds of times (the formatters' bound on the whole text); values files are short.
+declare -A max_len=([description]=200000 [values]=4096 [formatters]=16384)
 
 mode=run
 if [ "${1:-}" = "--regression" ]; then

@@ -4,7 +4,7 @@
 // each a kind byte and its value: signed, unsigned and floating values and pointers in 8 bytes,
 // texts as a length byte and one character per byte. Each style must agree with itself: the
 // guarded step fails exactly when the front end raises the assertion, and a failed step or
-// malformed template leaves an empty text.
+// malformed template leaves an empty text, and no text is longer than the formatters' bound.
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -13,6 +13,7 @@
 #include "fuzzcheck.h"
 #include "orvpylonwrapper3x/orvexception.h"
 #include "tools/common/text/orvtext.h"
+#include "tools/common/text/printfformat.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void CheckStyle(FormatStyle style, const std::wstring& formatTemplate, const For
     std::wstring guarded = L"previous";
     const bool fits = Orvane::Text::TryFormat(style, guarded, formatTemplate, arguments);
     if (!fits) OrvFuzz::Check(guarded.empty(), "a failed step left a text");
+    OrvFuzz::Check(guarded.size() <= Orvane::Text::kMaxFormattedLength, "a text beyond the bound");
     try {
         const std::wstring formatted = Orvane::Text::FormatStringV(style, formatTemplate, arguments);
         OrvFuzz::Check(fits, "the front end formatted what the step refused");

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -289,6 +291,52 @@ TEST_F(SettingsStoreTest, ValuesFileThatCannotBeParsedIsInvalidDataAndStaysAsItW
         EXPECT_EQ(contents, ReadFileText(file));
     }
     EXPECT_EQ(std::vector<fs::path>{file}, std::vector<fs::path>(fs::directory_iterator(file.parent_path()), {}));
+}
+
+// A values file that is no regular file is refused at once, never waited on or read without
+// end, and stays as it was; so is a file beyond the store's bound of 1 MiB, and the store never
+// writes one.
+TEST_F(SettingsStoreTest, ValuesFileThatIsNoRegularFileOrTooLargeIsRefusedAndStays) {
+    const Key key(Create(CurrentUser(), "Key"));
+    const fs::path file = m_store.CurrentUser() / "Key" / ".values";
+    const std::size_t bound = std::size_t{1} << 20;
+    const std::string line = "\"A\"=dword:00000001\n";
+    const Bytes data{1, 0, 0, 0};
+    const struct {
+        const char* name;
+        std::function<void()> build;
+        std::uint32_t error;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(0, mkfifo(file.c_str(), 0600)); }, kErrorAccessDenied},
+        {"a folder", [&] { fs::create_directory(file); }, kErrorAccessDenied},
+        {"a file one byte beyond the bound",
+         [&] { WriteFileText(file, line + std::string(bound + 1 - line.size(), '\n')); }, kErrorInvalidData},
+    };
+    for (const auto& entry : cases) {
+        fs::remove_all(file);
+        entry.build();
+        const fs::file_status before = fs::symlink_status(file);
+        std::uint32_t type = 0;
+        std::uint32_t size = 0;
+        std::string name;
+        EXPECT_EQ(entry.error, Store::QueryValue(key.Get(), "A", type, nullptr, size)) << entry.name;
+        EXPECT_EQ(entry.error, Store::EnumerateValue(key.Get(), 0, name, type)) << entry.name;
+        EXPECT_EQ(entry.error, Store::SetValue(key.Get(), "B", Store::kRegDword, data.data(), 4)) << entry.name;
+        EXPECT_EQ(before.type(), fs::symlink_status(file).type()) << entry.name;
+    }
+
+    // At the bound the file reads; a value that would take the file beyond it is refused.
+    fs::remove_all(file);
+    WriteFileText(file, line + std::string(bound - line.size(), '\n'));
+    std::uint32_t type = 0;
+    Bytes read;
+    EXPECT_EQ(kErrorSuccess, Query(key.Get(), "A", type, read));
+    fs::remove_all(file);
+    const Bytes large(bound / 2, 0x5A);  // three characters a byte as hex
+    EXPECT_EQ(kErrorInvalidParameter, Store::SetValue(key.Get(), "Large", Store::kRegBinary, large.data(),
+                                                      static_cast<std::uint32_t>(large.size())));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(std::vector<fs::path>{}, std::vector<fs::path>(fs::directory_iterator(file.parent_path()), {}));
 }
 
 TEST_F(SettingsStoreTest, HandWrittenFilesMayCarryBlankLinesCommentsAndCrLf) {

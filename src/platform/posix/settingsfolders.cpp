@@ -189,21 +189,31 @@ std::uint32_t LockFolder(int folderFd, int& lockFd) {
 }
 
 std::uint32_t ReadWholeFile(int folderFd, const char* name, std::string& contents) {
-    const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Non-blocking, so that a FIFO is refused rather than waited on; the flag does not change
+    // how a regular file reads.
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return errno == ELOOP ? kErrorAccessDenied : LastErrnoError();
     const UniqueFd file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return LastErrnoError();
+    // A folder, a device or a pipe may hold anything or never end (/dev/zero).
+    if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileSize) return kErrorInvalidData;
     contents.clear();
+    // The file may grow while it is read: reading on up to one byte beyond the bound tells.
     char buffer[4096];
-    for (;;) {
+    while (contents.size() <= kMaxFileSize) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) return LastErrnoError();
         if (count == 0) return kErrorSuccess;
         contents.append(buffer, static_cast<std::size_t>(count));
     }
+    return kErrorInvalidData;
 }
 
 std::uint32_t ReplaceFile(int folderFd, const char* name, const std::string& contents) {
+    if (contents.size() > kMaxFileSize) return kErrorInvalidParameter;
     static std::atomic<unsigned> s_counter{0};
     std::string temporaryName;
     int fd = -1;

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,10 +66,18 @@ std::uint32_t WalkKeyPath(SharedFolder folder, const std::vector<std::string>& l
 // Closing lockFd releases it, as does the end of the process.
 std::uint32_t LockFolder(int folderFd, int& lockFd);
 
-// A file that is a link is refused (kErrorAccessDenied), never read through.
+// The longest file the store reads or writes. A key's values are settings, not documents (the
+// system keeps a value of more than a couple of KB better in a file of its own): 1 MiB holds
+// far more than any key needs (a 256 KiB binary value as hex) and bounds what every reader of
+// a key pays, the language setting that each message consults included.
+inline constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
+
+// A file that is a link or not a regular file is refused (kErrorAccessDenied), never read
+// through; one larger than kMaxFileSize is kErrorInvalidData.
 std::uint32_t ReadWholeFile(int folderFd, const char* name, std::string& contents);
 // Writes a temporary file beside the target, flushes it and renames it over the target, so a
-// crash never leaves a torn file.
+// crash never leaves a torn file. Contents longer than kMaxFileSize are refused
+// (kErrorInvalidParameter) and the target stays: the store never writes what it cannot read.
 std::uint32_t ReplaceFile(int folderFd, const char* name, const std::string& contents);
 // Removes the temporary files that ReplaceFile of the name left behind in the folder, as far as
 // it can. Only for the holder of the folder's lock (LockFolder), while every writer of the name

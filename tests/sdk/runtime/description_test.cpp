@@ -220,6 +220,22 @@ TEST(DescriptionTest, NestingAndSizeHaveLimits) {
     }
 }
 
+// Devices without a serial number take their family's next free one, in the description's
+// order, skipping those that devices further on give themselves.
+TEST(DescriptionTest, GeneratedSerialNumbersSkipTheTakenOnes) {
+    const CameraEmulation emulation = CameraEmulation::WithDescription(R"({ "devices": [
+        { "deviceClass": "BaslerGigE" }, { "deviceClass": "Basler1394" }, { "deviceClass": "BaslerGigE" },
+        { "deviceClass": "BaslerGigE", "serialNumber": "21000002" }, { "deviceClass": "BaslerGigE" },
+        { "deviceClass": "Basler1394", "serialNumber": "21000005" }, { "deviceClass": "BaslerGigE" },
+        { "deviceClass": "Basler1394" }, { "deviceClass": "BaslerGigE", "serialNumber": "21000003" } ] })");
+    const Initialized initialized;
+    std::vector<std::string> serials;
+    for (const OrvSdk::DeviceProperties& device : TheRuntime().EnumerateDevices())
+        serials.push_back(device.at("SerialNumber"));
+    EXPECT_EQ(serials, (std::vector<std::string>{"21000001", "11000001", "21000004", "21000002", "21000006", "21000005",
+                                                 "21000007", "11000002", "21000003"}));
+}
+
 TEST(DescriptionTest, UnreadableDescriptionsNameTheFile) {
     const std::string missing = OrvTest::TestFilePath(".json");
     const std::string folder = OrvTest::TestFilePath("-folder");

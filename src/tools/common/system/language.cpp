@@ -22,6 +22,20 @@ Registry::CProfileLocation LanguageSetting() {
     return Registry::CProfileLocation(Registry::RootKey::CurrentUser, L"Orvane", L"Locale", L"", L"");
 }
 
+// The stored LCID, 0 when there is none or it cannot be read. A damaged setting (a text, a
+// values file the store cannot parse, a file that is no regular file or too large) configures
+// nothing: otherwise every message of the library would become the store's error instead of
+// its own text. The store's exception still reaches the exception hook as it goes.
+std::int32_t ReadConfiguredLcid() noexcept {
+    try {
+        const Registry::CProfileLocation setting = LanguageSetting();
+        if ((Platform::GetUserUILanguage() & Platform::kPrimaryLanguageMask) == 0) setting.DeleteSection(L"");
+        return setting.GetInt(L"LCID");
+    } catch (...) {
+        return 0;
+    }
+}
+
 }  // namespace
 
 std::uint32_t ResolveLanguage(std::uint16_t language) {
@@ -43,9 +57,7 @@ std::wstring GetLocaleName(std::uint32_t locale) {
 }
 
 CLanguageActivater::CLanguageActivater() {
-    const Registry::CProfileLocation setting = LanguageSetting();
-    if ((Platform::GetUserUILanguage() & Platform::kPrimaryLanguageMask) == 0) setting.DeleteSection(L"");
-    const std::int32_t lcid = setting.GetInt(L"LCID");
+    const std::int32_t lcid = ReadConfiguredLcid();
     // A value whose language bits are 0 configures nothing; taking it would leave the language
     // unset and make the resolution below run this activation again, without end.
     const auto language = static_cast<std::uint16_t>(static_cast<std::uint32_t>(lcid) & 0xFFFFU);

@@ -9,7 +9,8 @@ namespace Orvane::Text {
 
 // The locale of the language to use: the argument if it is neither 0 nor 0xFFFF, else the
 // configured language; reduced to the default locale of its primary language (German 0x0407,
-// English 0x0409). While no language is configured, every call re-reads the setting.
+// English 0x0409). While no language is configured, every call re-reads the setting; a
+// setting that cannot be read (a text, a damaged values file) counts as none.
 std::uint32_t ResolveLanguage(std::uint16_t language);
 
 // "German_DEU.1252": the locale's English language name, its three-letter country and its
@@ -24,8 +25,9 @@ public:
     CLanguageActivater();
 };
 
-// The load-time activation: a CLanguageActivater whose failure (an unreadable setting, say)
-// reaches only the exception hook, so that loading the library goes on.
+// The load-time activation: a CLanguageActivater whose failure reaches only the exception
+// hook, so that loading the library goes on (an unreadable setting is no failure: it
+// configures nothing).
 void ActivateConfiguredLanguage();
 
 }  // namespace Orvane::Text

@@ -91,7 +91,7 @@ FormatOutcome FormatMessageText(std::wstring_view templateText, const FormatArgu
     std::wstring formatted;
     for (const Piece& piece : *pieces) {
         if (!piece.insert) {
-            formatted += piece.literal;
+            if (!AppendBounded(formatted, piece.literal)) return FormatOutcome::TemplateInvalid;
         } else if (!piece.insert->conversion.FormatTo(formatted, arguments, piece.insert->firstArgument)) {
             return FormatOutcome::TemplateInvalid;
         }

@@ -124,6 +124,12 @@ std::wstring FormatArgumentValue(const std::wstring& directive, const FormatArgu
 
 }  // namespace
 
+bool AppendBounded(std::wstring& result, std::wstring_view text) {
+    if (result.size() > kMaxFormattedLength || text.size() > kMaxFormattedLength - result.size()) return false;
+    result += text;
+    return true;
+}
+
 std::optional<PrintfTemplate> PrintfTemplate::Parse(std::wstring_view text) {
     PrintfTemplate parsed;
     std::wstring literal;
@@ -248,11 +254,10 @@ bool PrintfTemplate::FormatConversion(std::wstring& result, const Conversion& co
 
     const bool wide64 = integer && conversion.integerWidth == IntegerWidth::Wide64;
     try {
-        result += FormatArgumentValue(directive, arguments[next++], wide64);
+        return AppendBounded(result, FormatArgumentValue(directive, arguments[next++], wide64));
     } catch (const fmt::format_error&) {
         return false;
     }
-    return true;
 }
 
 bool PrintfTemplate::FormatTo(std::wstring& result, const FormatArgumentList& arguments,
@@ -261,7 +266,7 @@ bool PrintfTemplate::FormatTo(std::wstring& result, const FormatArgumentList& ar
     std::size_t next = firstArgument;
     for (const Piece& piece : m_pieces) {
         if (!piece.conversion) {
-            result += piece.literal;
+            if (!AppendBounded(result, piece.literal)) return false;
         } else if (!FormatConversion(result, *piece.conversion, arguments, next)) {
             return false;
         }

@@ -18,10 +18,20 @@
 
 namespace Orvane::Text {
 
+// The longest text either formatter gives, in characters. Each conversion is bounded by its
+// width and its argument, but a template may repeat one as often as it likes; the library's
+// longest message is a few hundred characters, and one conversion at the widest width still fits.
+inline constexpr std::size_t kMaxFormattedLength = 65536;
+
+// Appends the text unless the result would grow beyond kMaxFormattedLength: the one check of
+// both formatters, so that neither can be asked for a text of any length. False then, and the
+// result is left as it was.
+bool AppendBounded(std::wstring& result, std::wstring_view text);
+
 enum class FormatOutcome {
     Formatted,
     ArgumentsDoNotFit,  // too few arguments, or one of a kind its conversion cannot take
-    TemplateInvalid,    // the template is malformed; the result is empty
+    TemplateInvalid,    // the template is malformed, or its text would be too long; the result is empty
 };
 
 class PrintfTemplate {
@@ -34,7 +44,8 @@ public:
     bool Fits(const FormatArgumentList& arguments, std::size_t firstArgument) const;
 
     // Appends the formatted text; false when the arguments do not fit, an argument for "*"
-    // asks for a width or precision above the limit, or {fmt} rejects a conversion.
+    // asks for a width or precision above the limit, {fmt} rejects a conversion, or the result
+    // would grow beyond kMaxFormattedLength.
     bool FormatTo(std::wstring& result, const FormatArgumentList& arguments, std::size_t firstArgument) const;
 
 private:

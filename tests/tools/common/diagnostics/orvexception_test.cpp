@@ -193,6 +193,18 @@ TEST(OrvExceptionTest, AssertionListsFiveArguments) {
     }
 }
 
+// An assertion's template may repeat its inserts: the message stays bounded (it is the
+// empty text beyond the formatter's bound) and the arguments are listed all the same.
+TEST(OrvExceptionTest, AssertionWithManyInsertsHasABoundedMessage) {
+    std::wstring manyInserts;
+    for (int k = 0; k < 1000; ++k) manyInserts += L"%1";
+    COrvException assertion = COrvException::MakeAssertion(manyInserts);
+    const std::wstring argument(1000, L'x');
+    assertion.SetArguments(argument.c_str(), L"", L"", L"", L"");
+    EXPECT_EQ(assertion.GetMessage().size(), 0U);
+    EXPECT_EQ(assertion.GetArguments(), L"\nArg1: '" + argument + L"'\nArg2: ''\nArg3: ''\nArg4: ''\nArg5: ''");
+}
+
 TEST(OrvExceptionTest, FormatLocationKeepsTheLastError) {
     Platform::SetLastError(5);
     errno = ENOENT;

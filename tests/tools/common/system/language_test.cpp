@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -14,6 +19,7 @@
 #include "support/environment.h"
 #include "support/freshprocess.h"
 #include "support/scopedsettingsstore.h"
+#include "support/storedlanguage.h"
 #include "tools/common/text/textconversion.h"
 
 namespace Orvane::Text {
@@ -162,18 +168,40 @@ TEST_F(ConfiguredLanguage, LcidWithoutLanguageBitsIsIgnored) {
     });
 }
 
-TEST_F(ConfiguredLanguage, LcidThatIsNoNumberRaisesInvalidData) {
-    m_store.WriteLocaleValues("\"LCID\"=\"German\"\n");
-    ORV_EXPECT_IN_FRESH_PROCESS([] {
-        Mismatches mismatches;
-        try {
-            ResolveLanguage(0);
-            mismatches.Check(false, "no exception");
-        } catch (const COrvException& error) {
-            mismatches.Equal(static_cast<std::uint32_t>(error.GetCode()), 0x8007000DU, "code");
-        }
-        return mismatches.GetText();
-    });
+// A language setting that cannot be read is no setting: every message keeps its own text, in
+// the user's language, and none waits on the store or reads a file without end. Each store is
+// built anew for its case (the child process replays the cases before it).
+TEST_F(ConfiguredLanguage, DamagedSettingGivesMessagesInTheUserLanguage) {
+    const std::filesystem::path values = OrvTest::LocaleValuesPath(m_store.Path());
+    const std::string german = "\"LCID\"=dword:00000407\n";
+    const struct {
+        const char* name;
+        std::function<void()> build;
+    } cases[] = {
+        {"LCID as a text", [&] { m_store.WriteLocaleValues("\"LCID\"=\"1031\"\n"); }},
+        {"a trailing space", [&] { m_store.WriteLocaleValues("\"LCID\"=dword:00000407 \n"); }},
+        {"a line that is no value", [&] { m_store.WriteLocaleValues(german + "LCID=1031\n"); }},
+        {"the value twice", [&] { m_store.WriteLocaleValues(german + "\"lcid\"=dword:00000407\n"); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(values.c_str(), 0600), 0) << std::strerror(errno); }},
+        {"a folder", [&] { std::filesystem::create_directory(values); }},
+        // Beyond the store's bound of 1 MiB, although every line of it is valid.
+        {"a file of 2 MiB", [&] { m_store.WriteLocaleValues(german + std::string(std::size_t{2} << 20, '\n')); }},
+    };
+    for (const auto& entry : cases) {
+        std::filesystem::remove_all(values.parent_path());
+        std::filesystem::create_directories(values.parent_path());
+        entry.build();
+        ORV_EXPECT_IN_FRESH_PROCESS([&entry] {
+            Mismatches mismatches;
+            const std::string name = entry.name;
+            mismatches.Equal(ResolveLanguage(0), 0x0409, name + ": user language");
+            const COrvException message(StringId{kMsgCameraNotFound});
+            mismatches.Equal(static_cast<std::uint32_t>(message.GetCode()), 0x80436008U, name + ": code");
+            mismatches.Check(message.GetDescription().rfind(L"Unable to detect a digital camera.", 0) == 0,
+                             name + ": English text: " + Text::NarrowUtf8(message.GetDescription()));
+            return mismatches.GetText();
+        });
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "orvpylonwrapper3xstringids.h"
+#include "tools/common/text/printfformat.h"
 
 namespace Orvane::Text {
 namespace {
@@ -185,6 +186,43 @@ TEST(OrvTextTest, MalformedTemplateGivesAnEmptyResult) {
     EXPECT_EQ(FormatString(L"%65536d", 1).size(), 65536U);
     EXPECT_EQ(FormatString(L"%.*s", 65536, std::wstring(70000, L'x')).size(), 65536U);
     EXPECT_EQ(FormatMessageString(L"%1!-*s!", -65536, L"x").size(), 65536U);
+}
+
+// Every conversion is bounded, and so is the whole text: a template that repeats a wide
+// conversion or a long insert gives the empty text, as a malformed one does, at the bound or
+// beyond it and in either style.
+TEST(OrvTextTest, ResultLongerThanTheBoundGivesAnEmptyResult) {
+    std::wstring repeatedWidth;
+    for (int k = 0; k < 500; ++k) repeatedWidth += L"%1!65536d!";
+    std::wstring repeatedInsert;
+    for (int k = 0; k < 1000; ++k) repeatedInsert += L"%1";
+    const std::wstring longText(1000, L'x');
+    const std::wstring literalAtTheBound(kMaxFormattedLength, L'x');
+    struct Case {
+        FormatStyle style;
+        std::wstring formatTemplate;
+        FormatArgumentList arguments;
+        std::size_t expectedLength;
+    } const cases[] = {
+        {FormatStyle::FormatMessage, repeatedWidth, {1}, 0},
+        {FormatStyle::FormatMessage, repeatedInsert, {longText}, 0},
+        {FormatStyle::FormatMessage, L"%1!32768d!%1!32768d!", {1}, kMaxFormattedLength},
+        {FormatStyle::FormatMessage, L"%1!32768d!%1!32768d!.", {1}, 0},
+        {FormatStyle::FormatMessage, L".%1!32768d!%1!32768d!", {1}, 0},
+        {FormatStyle::FormatMessage, literalAtTheBound, {}, kMaxFormattedLength},
+        {FormatStyle::FormatMessage, literalAtTheBound + L"%1", {L"x"}, 0},
+        {FormatStyle::Printf, L"%65536d%65536d", {1, 2}, 0},
+        {FormatStyle::Printf, L"%32768d%32768d", {1, 2}, kMaxFormattedLength},
+        {FormatStyle::Printf, L"%32768d%32768d.", {1, 2}, 0},
+        {FormatStyle::Printf, literalAtTheBound + L"%%", {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::wstring result = L"previous";
+        EXPECT_TRUE(TryFormat(c.style, result, c.formatTemplate, c.arguments)) << c.formatTemplate.substr(0, 40);
+        EXPECT_EQ(result.size(), c.expectedLength) << c.formatTemplate.substr(0, 40);
+        EXPECT_EQ(FormatStringV(c.style, c.formatTemplate, c.arguments).size(), c.expectedLength)
+            << c.formatTemplate.substr(0, 40);
+    }
 }
 
 TEST(OrvTextTest, ArgumentsThatDoNotFitRaiseTheAssertion) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -116,44 +117,72 @@ std::string Quote(const Json& value) {
     return text;
 }
 
-Json ParseJson(const std::string& text, const Where& where) {
-    // The library keeps the last of repeated keys; a repeated key is a mistake to report.
-    std::vector<std::vector<std::string>> keys;
-    std::string repeated;
-    // The parser itself keeps its levels on the heap; what recurses is everything that walks
-    // the values afterwards. A value that would nest too deep is dropped before it is built.
-    bool tooDeep = false;
-    const Json::parser_callback_t noteKeys = [&keys, &repeated, &tooDeep](int depth, Json::parse_event_t event,
-                                                                          Json& parsed) {
-        const bool starts = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (starts && depth >= kMaxDescriptionDepth) {
-            tooDeep = true;
-            return false;
-        }
-        if (event == Json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            keys.pop_back();
-        } else if (event == Json::parse_event_t::key && !keys.empty()) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            std::vector<std::string>& seen = keys.back();
-            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-                if (repeated.empty()) repeated = key;
-            } else {
-                seen.push_back(key);
-            }
-        }
-        return true;
-    };
-    Json document;
-    try {
-        document = Json::parse(text, noteKeys);
-    } catch (const Json::exception& error) {
-        if (!tooDeep) where.Fail(std::string("invalid JSON: ") + error.what());
+// What the parser cannot check as it builds: how deep the values nest and keys repeated in
+// one object (the library keeps the last of them; a repeated key is a mistake to report). A
+// first pass of its own, which builds nothing, so that a value nested too deep is never
+// built, and each event costs the same however many values came before: the library's
+// filtering parser rescans every container at the end of each element, quadratic in the
+// number of devices.
+class StructureCheck final : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool /*value*/) override { return true; }
+    bool number_integer(number_integer_t /*value*/) override { return true; }
+    bool number_unsigned(number_unsigned_t /*value*/) override { return true; }
+    bool number_float(number_float_t /*value*/, const string_t& /*text*/) override { return true; }
+    bool string(string_t& /*value*/) override { return true; }
+    bool binary(binary_t& /*value*/) override { return true; }
+    bool start_object(std::size_t /*elements*/) override {
+        m_keys.emplace_back();
+        return Enter();
     }
-    if (tooDeep) where.Fail("its values are nested deeper than 64 levels");
-    if (!repeated.empty()) where.Fail("invalid JSON: the key \"" + repeated + "\" appears twice in one object");
-    return document;
+    bool key(string_t& key) override {
+        if (!m_keys.back().insert(key).second && m_repeated.empty()) m_repeated = key;
+        return true;
+    }
+    bool end_object() override {
+        m_keys.pop_back();
+        --m_depth;
+        return true;
+    }
+    bool start_array(std::size_t /*elements*/) override { return Enter(); }
+    bool end_array() override {
+        --m_depth;
+        return true;
+    }
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const nlohmann::detail::exception& error) override {
+        m_syntaxError = error.what();
+        return false;
+    }
+
+    // Stops the reading at the first failure; the document's own level is the first.
+    void Run(const std::string& text, const Where& where) {
+        Json::sax_parse(text, this);
+        if (!m_syntaxError.empty()) where.Fail("invalid JSON: " + m_syntaxError);
+        if (m_tooDeep) where.Fail("its values are nested deeper than 64 levels");
+        if (!m_repeated.empty()) where.Fail("invalid JSON: the key \"" + m_repeated + "\" appears twice in one object");
+    }
+
+private:
+    bool Enter() {
+        m_tooDeep = m_depth >= kMaxDescriptionDepth;
+        ++m_depth;
+        return !m_tooDeep;
+    }
+
+    int m_depth = 0;
+    bool m_tooDeep = false;
+    std::vector<std::set<std::string>> m_keys;
+    std::string m_repeated;
+    std::string m_syntaxError;
+};
+
+Json ParseJson(const std::string& text, const Where& where) {
+    StructureCheck().Run(text, where);
+    // The parser keeps its levels on the heap; what recurses is everything that walks the
+    // values afterwards, which the check above bounds.
+    return Json::parse(text);
 }
 
 void RequireKnownKeys(const Json& object, std::initializer_list<const char*> known, const Where& where) {
@@ -526,11 +555,15 @@ void CompleteIdentities(std::vector<DeviceDescription>& devices) {
                 .Fail("\"" + serial + "\" is the serial number of device " + std::to_string(owner->second) + " too");
         }
     }
+    // Serial numbers are only ever taken, so each family's search goes on from where its last
+    // one ended: every candidate is tried once, however many devices lack a serial number.
+    std::map<Family, unsigned long> nextCandidates;
     for (DeviceDescription& device : devices) {
         if (device.serialNumber.empty()) {
-            unsigned long candidate = FirstSerialNumber(device.family);
+            unsigned long& candidate =
+                nextCandidates.try_emplace(device.family, FirstSerialNumber(device.family)).first->second;
             while (owners.count(std::to_string(candidate)) != 0) ++candidate;
-            device.serialNumber = std::to_string(candidate);
+            device.serialNumber = std::to_string(candidate++);
             owners.emplace(device.serialNumber, 0);
         }
         DeviceProperties& properties = device.properties;
