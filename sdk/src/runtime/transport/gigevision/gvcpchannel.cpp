@@ -15,7 +15,6 @@
 #include <GenICam/GenericException.h>
 
 #include "runtime/transport/gigevision/discovery.h"
-#include "runtime/transport/gigevision/discoveryscope.h"
 
 namespace OrvSdk::GigEVision {
 namespace {
@@ -72,16 +71,14 @@ sockaddr_in SocketAddress(std::uint32_t address, std::uint16_t port) {
 }  // namespace
 
 GvcpChannel::GvcpChannel(std::uint32_t interfaceAddress, std::uint32_t deviceAddress, Clock::time_point deadline)
-    : m_socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)), m_deviceAddress(deviceAddress), m_deadline(deadline) {
+    : m_socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)), m_deadline(deadline) {
     const sockaddr_in local = SocketAddress(interfaceAddress, 0);
     const sockaddr_in device = SocketAddress(deviceAddress, kGvcpPort);
     if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         ::connect(m_socket, reinterpret_cast<const sockaddr*>(&device), sizeof device) != 0) {
         const int error = errno;
         if (m_socket >= 0) ::close(m_socket);
-        ORV_SDK_THROW(RuntimeException, "The device at " + FormatAddress(deviceAddress) +
-                                            " cannot be reached: no socket to it (errno " + std::to_string(error) +
-                                            ")");
+        ORV_SDK_THROW(RuntimeException, "no socket to it can be made (errno " + std::to_string(error) + ")");
     }
 }
 
@@ -121,7 +118,6 @@ std::string GvcpChannel::Exchange(std::uint16_t command, std::string data, std::
     Put16(packet, m_requestId);
     packet += data;
 
-    const std::string device = "The device at " + FormatAddress(m_deviceAddress);
     const Clock::time_point start = Clock::now();
     const Clock::time_point end = std::min(m_deadline, start + kExchangeBound);
     Clock::time_point answerBy = start;
@@ -130,16 +126,16 @@ std::string GvcpChannel::Exchange(std::uint16_t command, std::string data, std::
         const Clock::time_point now = Clock::now();
         if (now >= end) {
             ORV_SDK_THROW(RuntimeException,
-                          device + " does not answer within its time bound (command " + Hex16(command) + ")");
+                          "it does not answer within its time bound (command " + Hex16(command) + ")");
         }
         if (now >= answerBy) {
             if (tries == kTries) {
-                ORV_SDK_THROW(RuntimeException, device + " does not answer");
+                ORV_SDK_THROW(RuntimeException, "it does not answer");
             }
             ++tries;
             // A refused send (no route) ends the exchange at once: nothing can answer.
             if (::send(m_socket, packet.data(), packet.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(packet.size())) {
-                ORV_SDK_THROW(RuntimeException, device + " cannot be reached (errno " + std::to_string(errno) + ")");
+                ORV_SDK_THROW(RuntimeException, "it cannot be reached (errno " + std::to_string(errno) + ")");
             }
             answerBy = std::min(end, now + kAnswerWait);
         }
@@ -163,7 +159,7 @@ std::string GvcpChannel::Exchange(std::uint16_t command, std::string data, std::
         }
         if (code != command + 1) continue;
         if (status != 0) {
-            ORV_SDK_THROW(RuntimeException, device + " refuses a read (status " + Hex16(status) + ")");
+            ORV_SDK_THROW(RuntimeException, "it refuses a read (status " + Hex16(status) + ")");
         }
         if (length < answerSize) continue;
         return std::string(reinterpret_cast<const char*>(answer + kHeaderSize), answerSize);

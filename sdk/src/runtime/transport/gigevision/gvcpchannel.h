@@ -21,8 +21,8 @@ public:
     GvcpChannel(const GvcpChannel&) = delete;
     GvcpChannel& operator=(const GvcpChannel&) = delete;
 
-    // Raise a RuntimeException that says why: no answer within the bound, or the device's
-    // error status.
+    // Raise a RuntimeException "it ..." (the device) that says why: no answer within the
+    // bound, or the device's error status.
     std::uint32_t ReadRegister(std::uint32_t address);
     std::string ReadMemory(std::uint32_t address, std::uint32_t size);
 
@@ -31,7 +31,6 @@ private:
     std::string Exchange(std::uint16_t command, std::string data, std::size_t answerSize);
 
     int m_socket = -1;
-    std::uint32_t m_deviceAddress;
     Clock::time_point m_deadline;
     std::uint16_t m_requestId = 0;
 };
