@@ -9,15 +9,16 @@
 #          tests/fuzz/<harness>/crashers/ once it is fixed or handed on).
 #        scripts/fuzz.sh --regression [SECONDS]
 #          for CI: every kept crasher once, then each harness in turn for SECONDS (default 20,
-#          a minute for the three) over its seeds and crashers.
+#          80 s for the four) over its seeds and crashers.
 # The executions of each harness are printed at the end. Discovery of GigE Vision cameras stays
 # off in the description harness, so no packet leaves the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-harnesses=(description values formatters)
-# Descriptions may be large: long enough for deep nesting; the other inputs are short.
-declare -A max_len=([description]=200000 [values]=4096 [formatters]=4096)
+harnesses=(description values formatters devicedescription)
+# Descriptions may be large: long enough for deep nesting (a device's, zipped or plain, up
+# to 64 KB); the other inputs are short.
+declare -A max_len=([description]=200000 [values]=4096 [formatters]=4096 [devicedescription]=65536)
 
 mode=run
 if [ "${1:-}" = "--regression" ]; then

@@ -37,7 +37,7 @@ public:
     ::testing::AssertionResult Start(const std::string& scenario) {
         const std::string script = std::string(ORV_GIGE_FIXTURES) + "/hostilepeer.py";
         const std::string description = std::string(ORV_GIGE_FIXTURES) + "/fakecamera.xml";
-        const char* argv[] = {"/usr/bin/python3", script.c_str(), scenario.c_str(), kSerial, kName,
+        const char* argv[] = {"/usr/bin/python3",  script.c_str(), scenario.c_str(), kSerial, kName,
                               description.c_str(), nullptr};
         const char* envp[] = {"PYTHONDONTWRITEBYTECODE=1", "LC_ALL=C.UTF-8", "HOME=/nonexistent", nullptr};
         int ready[2];

@@ -27,8 +27,8 @@ namespace {
 // it cannot lead back to itself unless values do, and a width and an offset rightly bound each
 // other that way.
 constexpr std::array<const char*, 13> kEvaluatedReferences = {
-    "pValue",   "pValueCopy", "pValueIndexed",  "pValueDefault", "pAddress", "pLength",      "pIndex",
-    "pVariable", "pIsImplemented", "pIsAvailable", "pIsLocked",  "pPort",    "pCommandValue"};
+    "pValue",    "pValueCopy",     "pValueIndexed", "pValueDefault", "pAddress", "pLength",      "pIndex",
+    "pVariable", "pIsImplemented", "pIsAvailable",  "pIsLocked",     "pPort",    "pCommandValue"};
 
 using Graph = std::map<std::string, std::vector<std::string>, std::less<>>;
 
@@ -42,8 +42,9 @@ bool IsElement(const xmlNode* node, const char* name) {
 
 bool IsEvaluatedReference(const xmlNode* node) {
     return node->type == XML_ELEMENT_NODE &&
-           std::any_of(kEvaluatedReferences.begin(), kEvaluatedReferences.end(),
-                       [node](const char* name) { return std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0; });
+           std::any_of(kEvaluatedReferences.begin(), kEvaluatedReferences.end(), [node](const char* name) {
+               return std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+           });
 }
 
 std::string NameOf(const xmlNode* node) {
@@ -142,7 +143,8 @@ void RequireAcyclic(const Graph& graph) {
                     inCycle = inCycle || step.first->first == target;
                     if (inCycle) cycle += step.first->first + " -> ";
                 }
-                ORV_SDK_THROW(RuntimeException, "its description has a node that depends on itself: " + cycle + target);
+                cycle += target;
+                ORV_SDK_THROW(RuntimeException, "its description has a node that depends on itself: " + cycle);
             }
             if (mark == Mark::Unseen) {
                 marks[found->first] = Mark::OnPath;
@@ -165,7 +167,8 @@ void CheckDescriptionGraph(std::string_view xml) {
         ORV_SDK_THROW(RuntimeException, "its description is not well-formed XML: " + why);
     }
     if (document->intSubset != nullptr || document->extSubset != nullptr) {
-        ORV_SDK_THROW(RuntimeException, "its description has a document type declaration, which GenICam descriptions do not have");
+        ORV_SDK_THROW(RuntimeException,
+                      "its description has a document type declaration, which GenICam descriptions do not have");
     }
     const xmlNode* root = xmlDocGetRootElement(document.get());
     if (root == nullptr) ORV_SDK_THROW(RuntimeException, "its description has no root element");

@@ -12,7 +12,8 @@ namespace {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t index = 0; index < prefix.size(); ++index) {
-        if (std::tolower(static_cast<unsigned char>(text[index])) != std::tolower(static_cast<unsigned char>(prefix[index])))
+        if (std::tolower(static_cast<unsigned char>(text[index])) !=
+            std::tolower(static_cast<unsigned char>(prefix[index])))
             return false;
     }
     return true;

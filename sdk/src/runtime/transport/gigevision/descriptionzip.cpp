@@ -2,6 +2,8 @@
 // header and its data; zlib inflates raw deflate data into a buffer of the stated size.
 #include "runtime/transport/gigevision/descriptionzip.h"
 
+// zlib then declares the input it only reads as const.
+#define ZLIB_CONST
 #include <zlib.h>
 
 #include <cstdint>
@@ -24,9 +26,7 @@ constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kEncrypted = 0x0001;
 
-[[noreturn]] void Refuse(const std::string& why) {
-    ORV_SDK_THROW(RuntimeException, "its zipped description " + why);
-}
+[[noreturn]] void Refuse(const std::string& why) { ORV_SDK_THROW(RuntimeException, "its zipped description " + why); }
 
 // Little-endian fields at an offset that the caller checked lies within the bytes.
 std::uint16_t Get16(std::string_view bytes, std::size_t offset) {
@@ -57,8 +57,7 @@ std::string Inflate(std::string_view data, std::uint32_t size) {
     std::string output(size, '\0');
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) Refuse("cannot be unpacked (zlib cannot start)");
-    // zlib's interface is not const-correct; it only reads the input.
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));  // NOLINT(cppcoreguidelines-pro-type-const-cast): zlib reads next_in only
+    stream.next_in = reinterpret_cast<const Bytef*>(data.data());
     stream.avail_in = static_cast<uInt>(data.size());
     stream.next_out = reinterpret_cast<Bytef*>(output.data());
     stream.avail_out = size;
@@ -73,49 +72,78 @@ std::string Inflate(std::string_view data, std::uint32_t size) {
     return output;
 }
 
-}  // namespace
+// One entry of the central directory, its sizes and where its data lies, all checked
+// against the bytes read.
+struct Entry {
+    std::uint16_t flags = 0;
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t packedSize = 0;
+    std::uint32_t size = 0;
+    std::uint64_t data = 0;  // offset of the packed data
+    std::size_t next = 0;    // offset of the next directory entry
+};
 
-std::string UnzipDescription(std::string_view archive) {
-    const std::size_t end = FindEndRecord(archive);
-    if (Get16(archive, end + 10) == 0) Refuse("holds no file");
-    const std::uint32_t directory = Get32(archive, end + 16);
-    if (!Within(archive, directory, kDirectoryEntrySize) || Get32(archive, directory) != kDirectorySignature) {
+Entry ReadEntry(std::string_view archive, std::size_t offset, std::uint64_t directoryEnd) {
+    if (!Within(archive, offset, kDirectoryEntrySize) || Get32(archive, offset) != kDirectorySignature) {
         Refuse("has its directory outside the data read");
     }
-    const std::uint16_t flags = Get16(archive, directory + 8);
-    const std::uint16_t method = Get16(archive, directory + 10);
-    const std::uint32_t crc = Get32(archive, directory + 16);
-    const std::uint32_t packedSize = Get32(archive, directory + 20);
-    const std::uint32_t size = Get32(archive, directory + 24);
-    const std::uint32_t local = Get32(archive, directory + 42);
-    if ((flags & kEncrypted) != 0) Refuse("is encrypted");
-    if (method != kStored && method != kDeflated) {
-        Refuse("uses compression method " + std::to_string(method) + " (only stored and deflated are read)");
-    }
-    if (size > kMaxDescriptionSize) {
-        Refuse("claims " + std::to_string(size) + " bytes unpacked, more than the " +
+    Entry entry;
+    entry.flags = Get16(archive, offset + 8);
+    entry.method = Get16(archive, offset + 10);
+    entry.crc = Get32(archive, offset + 16);
+    entry.packedSize = Get32(archive, offset + 20);
+    entry.size = Get32(archive, offset + 24);
+    entry.next = offset + kDirectoryEntrySize + Get16(archive, offset + 28) + Get16(archive, offset + 30) +
+                 Get16(archive, offset + 32);
+    if (entry.next > directoryEnd) Refuse("has a directory entry longer than its directory");
+    if (entry.size > kMaxDescriptionSize) {
+        Refuse("claims " + std::to_string(entry.size) + " bytes unpacked, more than the " +
                std::to_string(kMaxDescriptionSize) + " a description may have");
     }
+    const std::uint32_t local = Get32(archive, offset + 42);
     if (!Within(archive, local, kLocalHeaderSize) || Get32(archive, local) != kLocalSignature) {
-        Refuse("has its file header outside the data read");
+        Refuse("has a file header outside the data read");
     }
-    const std::uint64_t data = std::uint64_t{local} + kLocalHeaderSize + Get16(archive, local + 26) +
-                               Get16(archive, local + 28);
-    if (!Within(archive, data, packedSize)) {
-        Refuse("claims " + std::to_string(packedSize) + " packed bytes, more than the " +
+    entry.data = std::uint64_t{local} + kLocalHeaderSize + Get16(archive, local + 26) + Get16(archive, local + 28);
+    if (!Within(archive, entry.data, entry.packedSize)) {
+        Refuse("claims " + std::to_string(entry.packedSize) + " packed bytes, more than the " +
                std::to_string(archive.size()) + " read");
     }
-    const std::string_view packed = archive.substr(static_cast<std::size_t>(data), packedSize);
+    return entry;
+}
+
+}  // namespace
+
+// Every entry is checked, not only the first: a reader may walk the whole directory.
+std::string UnzipDescription(std::string_view archive) {
+    const std::size_t end = FindEndRecord(archive);
+    if (end + kEndSize + Get16(archive, end + 20) != archive.size()) Refuse("has data after its end record");
+    const std::uint16_t count = Get16(archive, end + 10);
+    if (count == 0) Refuse("holds no file");
+    const std::uint32_t directory = Get32(archive, end + 16);
+    const std::uint32_t directorySize = Get32(archive, end + 12);
+    if (!Within(archive, directory, directorySize)) Refuse("has its directory outside the data read");
+    const std::uint64_t directoryEnd = std::uint64_t{directory} + directorySize;
+    const Entry first = ReadEntry(archive, directory, directoryEnd);
+    for (std::size_t index = 1, offset = first.next; index < count; ++index) {
+        offset = ReadEntry(archive, offset, directoryEnd).next;
+    }
+    if ((first.flags & kEncrypted) != 0) Refuse("is encrypted");
+    if (first.method != kStored && first.method != kDeflated) {
+        Refuse("uses compression method " + std::to_string(first.method) + " (only stored and deflated are read)");
+    }
+    const std::string_view packed = archive.substr(static_cast<std::size_t>(first.data), first.packedSize);
     std::string description;
-    if (method == kStored) {
-        if (packedSize != size) Refuse("states different sizes for a stored file");
+    if (first.method == kStored) {
+        if (first.packedSize != first.size) Refuse("states different sizes for a stored file");
         description = std::string(packed);
     } else {
-        description = Inflate(packed, size);
+        description = Inflate(packed, first.size);
     }
     const auto actual = static_cast<std::uint32_t>(
         crc32(0L, reinterpret_cast<const Bytef*>(description.data()), static_cast<uInt>(description.size())));
-    if (actual != crc) Refuse("fails its CRC check");
+    if (actual != first.crc) Refuse("fails its CRC check");
     if (description.empty()) Refuse("holds an empty file");
     return description;
 }

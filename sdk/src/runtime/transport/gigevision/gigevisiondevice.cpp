@@ -12,8 +12,8 @@
 
 #include "runtime/transport/gigevision/araviserror.h"
 #include "runtime/transport/gigevision/checkeddescription.h"
-#include "runtime/transport/gigevision/gvcpchannel.h"
 #include "runtime/transport/gigevision/gigevisionstream.h"
+#include "runtime/transport/gigevision/gvcpchannel.h"
 
 namespace OrvSdk::GigEVision {
 namespace {
@@ -71,7 +71,8 @@ GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperti
     const char* loaded = arv_device_get_genicam_xml(m_device, &loadedSize);
     if (loaded == nullptr || std::string_view(loaded, loadedSize) != description) {
         g_object_unref(m_device);
-        ORV_SDK_THROW(RuntimeException, device + " cannot be used: it answered with another description the second time");
+        ORV_SDK_THROW(RuntimeException,
+                      device + " cannot be used: it answered with another description the second time");
     }
     m_controlLostHandler = g_signal_connect(m_device, "control-lost", G_CALLBACK(OnControlLost), m_state.get());
     // Aravis takes control as it connects; a camera that is only created stays free for others.

@@ -48,9 +48,7 @@ void Put32(std::string& bytes, std::uint32_t value) {
 
 std::uint16_t Get16(const std::uint8_t* data) { return static_cast<std::uint16_t>((data[0] << 8) | data[1]); }
 
-std::uint32_t Get32(const std::uint8_t* data) {
-    return (std::uint32_t{Get16(data)} << 16) | Get16(data + 2);
-}
+std::uint32_t Get32(const std::uint8_t* data) { return (std::uint32_t{Get16(data)} << 16) | Get16(data + 2); }
 
 // "0x0084"
 std::string Hex16(std::uint16_t value) {
@@ -108,7 +106,7 @@ std::string GvcpChannel::ReadMemory(std::uint32_t address, std::uint32_t size) {
     return memory;
 }
 
-std::string GvcpChannel::Exchange(std::uint16_t command, std::string data, std::size_t answerSize) {
+std::string GvcpChannel::Exchange(std::uint16_t command, const std::string& data, std::size_t answerSize) {
     m_requestId = static_cast<std::uint16_t>(m_requestId == 0xFFFF ? 1 : m_requestId + 1);
     std::string packet;
     packet += static_cast<char>(kGvcpKey);
@@ -149,7 +147,8 @@ std::string GvcpChannel::Exchange(std::uint16_t command, std::string data, std::
         if (size < static_cast<ssize_t>(kHeaderSize) || Get16(answer + 6) != m_requestId) continue;
         const std::uint16_t status = Get16(answer);
         const std::uint16_t code = Get16(answer + 2);
-        const std::size_t length = std::min<std::size_t>(Get16(answer + 4), static_cast<std::size_t>(size) - kHeaderSize);
+        const std::size_t length =
+            std::min<std::size_t>(Get16(answer + 4), static_cast<std::size_t>(size) - kHeaderSize);
         if (code == kPendingAck && status == 0 && length >= 4) {
             // The device asks for time: wait as long as it says, within the exchange's bound,
             // without sending again.

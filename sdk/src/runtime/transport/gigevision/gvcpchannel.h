@@ -28,7 +28,7 @@ public:
 
 private:
     // The acknowledge's data for one command, whose request id this fills in.
-    std::string Exchange(std::uint16_t command, std::string data, std::size_t answerSize);
+    std::string Exchange(std::uint16_t command, const std::string& data, std::size_t answerSize);
 
     int m_socket = -1;
     Clock::time_point m_deadline;
