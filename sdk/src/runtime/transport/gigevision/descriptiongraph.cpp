@@ -7,6 +7,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +32,25 @@ constexpr std::array<const char*, 13> kEvaluatedReferences = {
     "pVariable", "pIsImplemented", "pIsAvailable",  "pIsLocked",     "pPort",    "pCommandValue"};
 
 using Graph = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// libxml2 reports some errors (a wrong encoding) on its generic channel, whatever the parse
+// options say; a device's description must not write to the application's standard error.
+// The channel is the thread's own: silenced for this thread's parse, then restored.
+void Silently(void* /*context*/, const char* /*format*/, ...) {}
+
+class SilencedGenericErrors {
+public:
+    SilencedGenericErrors() : m_function(xmlGenericError), m_context(xmlGenericErrorContext) {
+        xmlSetGenericErrorFunc(nullptr, Silently);
+    }
+    ~SilencedGenericErrors() { xmlSetGenericErrorFunc(m_context, m_function); }
+    SilencedGenericErrors(const SilencedGenericErrors&) = delete;
+    SilencedGenericErrors& operator=(const SilencedGenericErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc m_function;
+    void* m_context;
+};
 
 struct DocumentDeleter {
     void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
@@ -157,6 +177,7 @@ void RequireAcyclic(const Graph& graph) {
 }  // namespace
 
 void CheckDescriptionGraph(std::string_view xml) {
+    const SilencedGenericErrors silenced;
     const std::unique_ptr<xmlDoc, DocumentDeleter> document(
         xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "description.xml", nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
