@@ -104,6 +104,15 @@ def description_for(scenario, xml):
     return local_url("hostile.xml", xml), xml
 
 
+def changing(xml):
+    """(URL, first answer, later answers): the description turns cyclic after the first read;
+    both are padded to one size, so that the URL fits either."""
+    later = self_reference(xml)
+    size = max(len(xml), len(later))
+    first, later = xml + b" " * (size - len(xml)), later + b" " * (size - len(later))
+    return local_url("hostile.xml", first), first, later
+
+
 CLAIMED_IP = {"claims-other-address": "10.66.0.1", "claims-unspecified": "0.0.0.0",
               "claims-broadcast": "255.255.255.255"}
 
@@ -112,7 +121,12 @@ class Device:
     def __init__(self, scenario, serial, user_name, xml):
         self.scenario = scenario
         self.memory = {}
-        url, data = description_for(scenario, xml)
+        self.later = None  # the description served from the second read of the URL on
+        self.url_reads = 0
+        if scenario == "changes-between-reads":
+            url, data, self.later = changing(xml)
+        else:
+            url, data = description_for(scenario, xml)
         self.put(0, bootstrap(serial, user_name, CLAIMED_IP.get(scenario, "127.0.0.1")))
         self.put(URL_REGISTER, text_field(url, 512))
         self.put(DESCRIPTION_ADDRESS, data)
@@ -148,6 +162,10 @@ class Device:
             return [ack(0x0083, struct.pack(">I", len(data) // 8))]
         if command == 0x0084:
             address, count = struct.unpack(">II", data[:8])
+            if address == URL_REGISTER:
+                self.url_reads += 1
+                if self.url_reads == 2 and self.later:
+                    self.put(DESCRIPTION_ADDRESS, self.later)
             answers = [ack(0x0085, struct.pack(">I", address) + self.get(address, count & 0xFFFF))]
             if self.scenario == "wrong-ids" and address == URL_REGISTER:
                 hostile = text_field("File:///etc/passwd", count & 0xFFFF)

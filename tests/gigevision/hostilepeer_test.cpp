@@ -98,6 +98,8 @@ TEST(HostilePeerTest, DetectionEndsInAnErrorOrFindsTheCameraWhereItWasAsked) {
         {"file-url:/dev/zero", "names a file of this computer, which a device may not choose"},
         {"cycle-self", "depends on itself: PayloadSize -> PayloadSize"},
         {"cycle-loop", "depends on itself: Width -> WidthLoop -> Width"},
+        // Sound when we read it, cyclic when Aravis reads it again.
+        {"changes-between-reads", "answered with another description the second time"},
         // Answers that claim another address than the one asked.
         {"claims-other-address", nullptr},
         {"claims-unspecified", nullptr},
