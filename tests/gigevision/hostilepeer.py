@@ -11,7 +11,6 @@ import io
 import socket
 import struct
 import sys
-import time
 import zipfile
 import zlib
 
@@ -201,7 +200,6 @@ def main():
             peer.sendto(answer, who)
             if struct.unpack(">H", answer[2:4])[0] == PENDING_ACK:
                 pending = (who, answer)
-        time.sleep(0)
 
 
 if __name__ == "__main__":
