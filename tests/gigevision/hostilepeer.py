@@ -12,7 +12,6 @@ import socket
 import struct
 import sys
 import zipfile
-import zlib
 
 GVCP_PORT = 3956
 DESCRIPTION_ADDRESS = 0x100000
