@@ -9,16 +9,17 @@
 #          tests/fuzz/<harness>/crashers/ once it is fixed or handed on).
 #        scripts/fuzz.sh --regression [SECONDS]
 #          for CI: every kept crasher once, then each harness in turn for SECONDS (default 20,
-#          a minute for the three) over its seeds and crashers.
+#          80 s for the four) over its seeds and crashers.
 # The executions of each harness are printed at the end. Discovery of GigE Vision cameras stays
 # off in the description harness, so no packet leaves the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-harnesses=(description values formatters)
-# Descriptions may be large: long enough for deep nesting; templates long enough to repeat a wide
-# conversion hundreds of times (the formatters' bound on the whole text); values files are short.
-declare -A max_len=([description]=200000 [values]=4096 [formatters]=16384)
+harnesses=(description values formatters devicedescription)
+# Descriptions may be large: long enough for deep nesting (a device's, zipped or plain, up to
+# 64 KB); templates long enough to repeat a wide conversion hundreds of times (the formatters'
+# bound on the whole text); values files are short.
+declare -A max_len=([description]=200000 [values]=4096 [formatters]=16384 [devicedescription]=65536)
 
 mode=run
 if [ "${1:-}" = "--regression" ]; then

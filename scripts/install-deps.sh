@@ -12,6 +12,8 @@ packages=(build-essential cmake pkg-config libfmt-dev libboost-system-dev libgte
           # GigE Vision: Aravis (its pkg-config file needs libusb's), and for the tests its fake
           # camera and command-line tool, and ip for the network namespace
           libaravis-dev libusb-1.0-0-dev aravis-tools aravis-tools-cli iproute2
+          # the checks of a device's description before Aravis reads it: unzipping, XML
+          zlib1g-dev libxml2-dev
           # orvcam's man page and bash completion, and their tests
           groff-base man-db bash-completion)
 missing=()

@@ -23,6 +23,7 @@ constexpr std::uint8_t kGvcpKey = 0x42;
 constexpr std::uint8_t kFlagAcknowledge = 0x01;
 constexpr std::uint16_t kDiscoveryCommand = 0x0002;
 constexpr std::uint16_t kDiscoveryAck = 0x0003;
+constexpr std::uint16_t kDiscoveryRequestId = 1;
 constexpr std::size_t kAckHeaderSize = 8;
 constexpr std::size_t kAckPayloadSize = 0xF8;
 
@@ -116,6 +117,12 @@ std::optional<Socket> AskDirectly(std::uint32_t deviceAddress, const std::vector
     return socket;
 }
 
+// An address a device may be used at: not unspecified, broadcast or multicast, whatever a
+// device claims.
+bool IsUnicast(std::uint32_t address) {
+    return address != INADDR_ANY && address != INADDR_BROADCAST && !IN_MULTICAST(address);
+}
+
 std::uint32_t LocalAddress(const Socket& socket) {
     sockaddr_in local{};
     socklen_t size = sizeof local;
@@ -175,14 +182,22 @@ std::optional<DiscoveredDevice> ParseDiscoveryAck(const std::uint8_t* data, std:
 std::vector<DiscoveredDevice> Discover(const DiscoveryScope& scope, std::chrono::milliseconds window) {
     std::vector<DiscoveredDevice> found;
     if (scope.IsOff()) return found;
-    const std::vector<std::uint8_t> command = DiscoveryCommand(1);
+    const std::vector<std::uint8_t> command = DiscoveryCommand(kDiscoveryRequestId);
+    // Each socket with the address it asked; 0 for a broadcast.
     std::vector<Socket> sockets;
+    std::vector<std::uint32_t> asked;
     for (const std::uint32_t address : InterfaceAddresses(scope)) {
-        if (auto socket = BroadcastFrom(address, command)) sockets.push_back(std::move(*socket));
+        if (auto socket = BroadcastFrom(address, command)) {
+            sockets.push_back(std::move(*socket));
+            asked.push_back(0);
+        }
     }
     const bool broadcast = !sockets.empty() || scope.all || !scope.interfaces.empty();
     for (const std::uint32_t address : scope.addresses) {
-        if (auto socket = AskDirectly(address, command)) sockets.push_back(std::move(*socket));
+        if (auto socket = AskDirectly(address, command)) {
+            sockets.push_back(std::move(*socket));
+            asked.push_back(address);
+        }
     }
 
     std::vector<pollfd> polled;
@@ -204,10 +219,17 @@ std::vector<DiscoveredDevice> Discover(const DiscoveryScope& scope, std::chrono:
         for (std::size_t index = 0; index < polled.size(); ++index) {
             if ((polled[index].revents & POLLIN) == 0) continue;
             std::uint8_t answer[1024];
-            const ssize_t size = ::recv(polled[index].fd, answer, sizeof answer, MSG_DONTWAIT);
-            if (size <= 0) continue;
+            sockaddr_in source{};
+            socklen_t sourceSize = sizeof source;
+            const ssize_t size = ::recvfrom(polled[index].fd, answer, sizeof answer, MSG_DONTWAIT,
+                                            reinterpret_cast<sockaddr*>(&source), &sourceSize);
+            if (size < static_cast<ssize_t>(kAckHeaderSize) || Read16(answer + 6) != kDiscoveryRequestId) continue;
             std::optional<DiscoveredDevice> device = ParseDiscoveryAck(answer, static_cast<std::size_t>(size));
             if (!device) continue;
+            // A device is used where it was asked, or where its answer came from, never where
+            // it says it is: a claim could send our commands to any other host.
+            device->deviceAddress = asked[index] != 0 ? asked[index] : ntohl(source.sin_addr.s_addr);
+            if (!IsUnicast(device->deviceAddress)) continue;
             device->interfaceAddress = LocalAddress(sockets[index]);
             const bool known = std::any_of(found.begin(), found.end(), [&](const DiscoveredDevice& other) {
                 return other.deviceAddress == device->deviceAddress;

@@ -19,7 +19,7 @@ inline constexpr std::uint16_t kGvcpPort = 3956;
 
 // One camera's discovery answer, and the local address it answered to.
 struct DiscoveredDevice {
-    std::uint32_t deviceAddress = 0;     // IPv4, host byte order
+    std::uint32_t deviceAddress = 0;     // IPv4, host byte order; where Discover reached it
     std::uint32_t interfaceAddress = 0;  // the local address the answer came in on
     std::string macAddress;              // "00:30:53:01:02:03"
     std::string manufacturerName;
@@ -38,6 +38,9 @@ std::optional<DiscoveredDevice> ParseDiscoveryAck(const std::uint8_t* data, std:
 
 // Asks the scope and collects the answers until every addressed camera answered (address-only
 // scopes) or the window closed; one entry per device address, in the order of the answers.
+// Only answers to our request id count; a device asked directly is used at the address asked,
+// one that answers a broadcast at the address its answer came from (an unspecified, broadcast
+// or multicast one is dropped), whatever address its answer claims.
 // An interface the machine lacks or that has no IPv4 address contributes nothing.
 std::vector<DiscoveredDevice> Discover(const DiscoveryScope& scope, std::chrono::milliseconds window);
 

@@ -5,10 +5,15 @@
 #include <arpa/inet.h>
 #include <arv.h>
 
+#include <chrono>
+#include <string_view>
+
 #include <GenICam/GenericException.h>
 
 #include "runtime/transport/gigevision/araviserror.h"
+#include "runtime/transport/gigevision/checkeddescription.h"
 #include "runtime/transport/gigevision/gigevisionstream.h"
+#include "runtime/transport/gigevision/gvcpchannel.h"
 
 namespace OrvSdk::GigEVision {
 namespace {
@@ -26,12 +31,32 @@ std::string SerialOf(const DeviceProperties& properties) {
 }
 
 // Bytes per pixel from the pixel format's code, whose bits 16 to 23 count bits per pixel.
+// Reading and checking a description, 512 bytes per exchange: the largest one allowed takes
+// seconds on a GigE link; a device that answers slower is given up.
+constexpr std::chrono::seconds kDescriptionReadBound{30};
+
+// The description that Aravis will read: ours, checked, or a RuntimeException that names the
+// device and says what is wrong with its description.
+std::string CheckedDescriptionOf(const DiscoveredDevice& found, const std::string& device) {
+    try {
+        GvcpChannel channel(found.interfaceAddress, found.deviceAddress,
+                            GvcpChannel::Clock::now() + kDescriptionReadBound);
+        return ReadCheckedDescription(channel);
+    } catch (const GenICam::GenericException& error) {
+        ORV_SDK_THROW(RuntimeException, device + " cannot be used: " + error.GetDescription());
+    }
+}
+
 std::uint64_t BitsPerPixel(std::int64_t pixelFormat) { return (static_cast<std::uint64_t>(pixelFormat) >> 16) & 0xFF; }
 
 }  // namespace
 
 GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties)
     : m_properties(std::move(properties)), m_state(std::make_shared<DeviceState>(SerialOf(m_properties))) {
+    const std::string device = "The device " + m_state->serialNumber + " at " + FormatAddress(found.deviceAddress);
+    // Aravis reads the description again as it connects, with no bound of its own; what it
+    // read must be what we checked, before anything evaluates it.
+    const std::string description = CheckedDescriptionOf(found, device);
     GInetAddress* interfaceAddress = InetAddress(found.interfaceAddress);
     GInetAddress* deviceAddress = InetAddress(found.deviceAddress);
     AravisError error;
@@ -41,8 +66,14 @@ GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperti
     if (m_device == nullptr && !error.IsSet()) {
         ORV_SDK_THROW(RuntimeException, "The device " + m_state->serialNumber + " cannot be reached");
     }
-    error.Check("The device " + m_state->serialNumber + " at " + FormatAddress(found.deviceAddress) +
-                " cannot be reached");
+    error.Check(device + " cannot be reached");
+    std::size_t loadedSize = 0;
+    const char* loaded = arv_device_get_genicam_xml(m_device, &loadedSize);
+    if (loaded == nullptr || std::string_view(loaded, loadedSize) != description) {
+        g_object_unref(m_device);
+        ORV_SDK_THROW(RuntimeException,
+                      device + " cannot be used: it answered with another description the second time");
+    }
     m_controlLostHandler = g_signal_connect(m_device, "control-lost", G_CALLBACK(OnControlLost), m_state.get());
     // Aravis takes control as it connects; a camera that is only created stays free for others.
     ArvGvDevice* gvDevice = ARV_GV_DEVICE(m_device);

@@ -17,7 +17,9 @@ namespace OrvSdk::GigEVision {
 
 class GigEVisionDevice final : public ITransportDevice {
 public:
-    // Raises a RuntimeException with Aravis's reason when the camera cannot be reached.
+    // Raises a RuntimeException that says why when the camera cannot be reached or its
+    // description cannot be used (checkeddescription.h), or Aravis loaded another description
+    // than the one we read and checked.
     GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties);
     ~GigEVisionDevice() override;
     GigEVisionDevice(const GigEVisionDevice&) = delete;
