@@ -14,13 +14,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/transport/gigevision/gvcpwire.h"
+
 namespace OrvSdk::GigEVision {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint8_t kGvcpKey = 0x42;
-constexpr std::uint8_t kFlagAcknowledge = 0x01;
 constexpr std::uint16_t kDiscoveryCommand = 0x0002;
 constexpr std::uint16_t kDiscoveryAck = 0x0003;
 constexpr std::uint16_t kDiscoveryRequestId = 1;
@@ -35,12 +35,6 @@ constexpr std::size_t kModelName = 0x68;
 constexpr std::size_t kDeviceVersion = 0x88;
 constexpr std::size_t kSerialNumber = 0xD8;
 constexpr std::size_t kUserDefinedName = 0xE8;
-
-std::uint16_t Read16(const std::uint8_t* data) { return static_cast<std::uint16_t>((data[0] << 8) | data[1]); }
-
-std::uint32_t Read32(const std::uint8_t* data) {
-    return (std::uint32_t{data[0]} << 24) | (std::uint32_t{data[1]} << 16) | (std::uint32_t{data[2]} << 8) | data[3];
-}
 
 // A zero-padded text field; it may fill its field without a zero.
 std::string TextField(const std::uint8_t* data, std::size_t size) {
@@ -74,14 +68,6 @@ public:
 private:
     int m_fd;
 };
-
-sockaddr_in SocketAddress(std::uint32_t address, std::uint16_t port) {
-    sockaddr_in socketAddress{};
-    socketAddress.sin_family = AF_INET;
-    socketAddress.sin_port = htons(port);
-    socketAddress.sin_addr.s_addr = htonl(address);
-    return socketAddress;
-}
 
 bool Send(const Socket& socket, std::uint32_t address, const std::vector<std::uint8_t>& command) {
     const sockaddr_in target = SocketAddress(address, kGvcpPort);
@@ -164,12 +150,12 @@ std::vector<std::uint8_t> DiscoveryCommand(std::uint16_t requestId) {
 
 std::optional<DiscoveredDevice> ParseDiscoveryAck(const std::uint8_t* data, std::size_t size) {
     if (size < kAckHeaderSize + kAckPayloadSize) return std::nullopt;
-    if (Read16(data) != 0 || Read16(data + 2) != kDiscoveryAck || Read16(data + 4) < kAckPayloadSize) {
+    if (Get16(data) != 0 || Get16(data + 2) != kDiscoveryAck || Get16(data + 4) < kAckPayloadSize) {
         return std::nullopt;
     }
     const std::uint8_t* payload = data + kAckHeaderSize;
     DiscoveredDevice device;
-    device.deviceAddress = Read32(payload + kCurrentIp);
+    device.deviceAddress = Get32(payload + kCurrentIp);
     device.macAddress = MacText(payload + kMacHigh);
     device.manufacturerName = TextField(payload + kManufacturerName, 32);
     device.modelName = TextField(payload + kModelName, 32);
@@ -223,7 +209,7 @@ std::vector<DiscoveredDevice> Discover(const DiscoveryScope& scope, std::chrono:
             socklen_t sourceSize = sizeof source;
             const ssize_t size = ::recvfrom(polled[index].fd, answer, sizeof answer, MSG_DONTWAIT,
                                             reinterpret_cast<sockaddr*>(&source), &sourceSize);
-            if (size < static_cast<ssize_t>(kAckHeaderSize) || Read16(answer + 6) != kDiscoveryRequestId) continue;
+            if (size < static_cast<ssize_t>(kAckHeaderSize) || Get16(answer + 6) != kDiscoveryRequestId) continue;
             std::optional<DiscoveredDevice> device = ParseDiscoveryAck(answer, static_cast<std::size_t>(size));
             if (!device) continue;
             // A device is used where it was asked, or where its answer came from, never where

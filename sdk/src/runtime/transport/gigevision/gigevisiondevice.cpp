@@ -30,7 +30,6 @@ std::string SerialOf(const DeviceProperties& properties) {
     return serial != properties.end() ? serial->second : std::string();
 }
 
-// Bytes per pixel from the pixel format's code, whose bits 16 to 23 count bits per pixel.
 // Reading and checking a description, 512 bytes per exchange: the largest one allowed takes
 // seconds on a GigE link; a device that answers slower is given up.
 constexpr std::chrono::seconds kDescriptionReadBound{30};
@@ -47,6 +46,7 @@ std::string CheckedDescriptionOf(const DiscoveredDevice& found, const std::strin
     }
 }
 
+// Bytes per pixel from the pixel format's code, whose bits 16 to 23 count bits per pixel.
 std::uint64_t BitsPerPixel(std::int64_t pixelFormat) { return (static_cast<std::uint64_t>(pixelFormat) >> 16) & 0xFF; }
 
 }  // namespace

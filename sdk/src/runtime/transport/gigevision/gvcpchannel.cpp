@@ -15,14 +15,13 @@
 #include <GenICam/GenericException.h>
 
 #include "runtime/transport/gigevision/discovery.h"
+#include "runtime/transport/gigevision/gvcpwire.h"
 
 namespace OrvSdk::GigEVision {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint8_t kGvcpKey = 0x42;
-constexpr std::uint8_t kFlagAcknowledge = 0x01;
 constexpr std::uint16_t kReadRegister = 0x0080;
 constexpr std::uint16_t kReadMemory = 0x0084;
 constexpr std::uint16_t kPendingAck = 0x0089;
@@ -36,34 +35,12 @@ constexpr int kTries = 3;
 // given up, as one that does not answer.
 constexpr auto kExchangeBound = 5s;
 
-void Put16(std::string& bytes, std::uint16_t value) {
-    bytes += static_cast<char>(value >> 8);
-    bytes += static_cast<char>(value & 0xFF);
-}
-
-void Put32(std::string& bytes, std::uint32_t value) {
-    Put16(bytes, static_cast<std::uint16_t>(value >> 16));
-    Put16(bytes, static_cast<std::uint16_t>(value & 0xFFFF));
-}
-
-std::uint16_t Get16(const std::uint8_t* data) { return static_cast<std::uint16_t>((data[0] << 8) | data[1]); }
-
-std::uint32_t Get32(const std::uint8_t* data) { return (std::uint32_t{Get16(data)} << 16) | Get16(data + 2); }
-
 // "0x0084"
 std::string Hex16(std::uint16_t value) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string hex = "0x";
     for (int shift = 12; shift >= 0; shift -= 4) hex += kDigits[(value >> shift) & 0xF];
     return hex;
-}
-
-sockaddr_in SocketAddress(std::uint32_t address, std::uint16_t port) {
-    sockaddr_in socketAddress{};
-    socketAddress.sin_family = AF_INET;
-    socketAddress.sin_port = htons(port);
-    socketAddress.sin_addr.s_addr = htonl(address);
-    return socketAddress;
 }
 
 }  // namespace
