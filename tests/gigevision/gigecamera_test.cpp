@@ -130,6 +130,22 @@ TEST_F(GigECameraTest, DetectionByUserDefinedNameAndByTheExRules) {
     EXPECT_FALSE(DetectCameraEx("other", "main", "aux"));
 }
 
+// Another application: 0 when it could take control of the fake camera, 2 when it was refused.
+int AnotherApplicationTakesControl() { return GigETest::Run({ORV_TAKE_CONTROL_PROGRAM, "127.0.0.1"}); }
+
+// An open camera is ours alone; Close hands it over at once, without waiting for the heartbeat
+// to lapse.
+TEST_F(GigECameraTest, AnotherApplicationTakesTheCameraRightAfterCloseAndNotBefore) {
+    auto camera = OpenCamera(640, 480);
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(AnotherApplicationTakesControl(), 2) << "while the camera is open";
+    camera->Close();
+    EXPECT_EQ(AnotherApplicationTakesControl(), 0) << "right after Close";
+    // And back: the camera opens again once the other application has let go.
+    camera->Open();
+    EXPECT_EQ(AnotherApplicationTakesControl(), 2) << "after opening again";
+}
+
 TEST_F(GigECameraTest, FeaturesKeepTheCamerasLimitsAndAccessModes) {
     auto camera = OpenCamera(640, 480);
     ASSERT_TRUE(camera);
