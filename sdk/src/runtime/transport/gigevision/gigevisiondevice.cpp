@@ -46,9 +46,6 @@ std::string CheckedDescriptionOf(const DiscoveredDevice& found, const std::strin
     }
 }
 
-// Bytes per pixel from the pixel format's code, whose bits 16 to 23 count bits per pixel.
-std::uint64_t BitsPerPixel(std::int64_t pixelFormat) { return (static_cast<std::uint64_t>(pixelFormat) >> 16) & 0xFF; }
-
 }  // namespace
 
 GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties)
@@ -155,7 +152,9 @@ FrameLayout GigEVisionDevice::CurrentLayout() {
     for (const EnumEntryInfo& entry : pixelFormat.GetEntries()) {
         if (entry.value == layout.pixelFormat) layout.pixelFormatName = entry.symbolic;
     }
-    layout.imageSize = std::uint64_t{layout.width} * layout.height * BitsPerPixel(layout.pixelFormat) / 8;
+    // The pixel format's code counts its bits per pixel.
+    const std::uint64_t bitsPerPixel = ARV_PIXEL_FORMAT_BIT_PER_PIXEL(static_cast<std::uint64_t>(layout.pixelFormat));
+    layout.imageSize = std::uint64_t{layout.width} * layout.height * bitsPerPixel / 8;
     if (INode* payload = FindNode("PayloadSize"); payload != nullptr && payload->GetKind() == NodeKind::Integer) {
         const std::int64_t size = payload->GetInteger();
         if (size > 0) layout.imageSize = static_cast<std::uint64_t>(size);

@@ -1,4 +1,4 @@
-// The SDK's node over an Aravis GenICam node: kind from the description's element, access
+// The SDK's node over an Aravis GenICam node: kind from its Aravis type, access
 // mode from its implemented, available and locked states, and every write checked here
 // against the camera's current limits, with the texts the emulated cameras give.
 #include "runtime/transport/gigevision/gigevisionnode.h"
@@ -7,7 +7,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -20,38 +19,26 @@
 namespace OrvSdk::GigEVision {
 namespace {
 
-struct ElementKind {
-    const char* element;
+struct KindOfNode {
     NodeKind kind;
     bool hasLimits;  // a formula has none: its range is that of its type
 };
 
-// The description elements behind each kind of feature.
-constexpr ElementKind kElementKinds[] = {
-    // clang-format off
-    {"Integer", NodeKind::Integer, true},        {"IntReg", NodeKind::Integer, true},
-    {"MaskedIntReg", NodeKind::Integer, true},   {"IntConverter", NodeKind::Integer, true},
-    {"IntSwissKnife", NodeKind::Integer, false}, {"Float", NodeKind::Float, true},
-    {"FloatReg", NodeKind::Float, true},         {"Converter", NodeKind::Float, true},
-    {"SwissKnife", NodeKind::Float, false},      {"Boolean", NodeKind::Boolean, true},
-    {"Enumeration", NodeKind::Enumeration, true},
-    // clang-format on
-};
-
-const ElementKind* KindOf(ArvGcNode* node) {
-    const char* element = arv_dom_node_get_node_name(ARV_DOM_NODE(node));
-    if (element == nullptr) return nullptr;
-    for (const ElementKind& entry : kElementKinds) {
-        if (std::strcmp(entry.element, element) == 0) return &entry;
-    }
-    return nullptr;
+// The kind from the Aravis type behind the node. An enumeration is an integer to Aravis too,
+// so it is asked first; a register that is no number (Register, StringReg) has no kind here.
+std::optional<KindOfNode> KindOf(ArvGcNode* node) {
+    const bool hasLimits = !ARV_IS_GC_SWISS_KNIFE(node);
+    if (ARV_IS_GC_ENUMERATION(node)) return KindOfNode{NodeKind::Enumeration, true};
+    if (ARV_IS_GC_BOOLEAN(node)) return KindOfNode{NodeKind::Boolean, true};
+    if (ARV_IS_GC_INTEGER(node)) return KindOfNode{NodeKind::Integer, hasLimits};
+    if (ARV_IS_GC_FLOAT(node)) return KindOfNode{NodeKind::Float, hasLimits};
+    return std::nullopt;
 }
 
 std::string NamedText(const std::string& text, const std::string& name) { return text + " : " + name; }
 
-// NI, NA, then what the description allows now: a locked feature cannot be written.
-GenApi::EAccessMode AccessOf(ArvGcNode* node) {
-    ArvGcFeatureNode* feature = ARV_GC_FEATURE_NODE(node);
+// NI, then NA, for a feature and an enumeration entry alike; none when the feature is offered.
+std::optional<GenApi::EAccessMode> UnofferedAccessOf(ArvGcFeatureNode* feature) {
     AravisError implementedError;
     const bool implemented = arv_gc_feature_node_is_implemented(feature, implementedError.Slot());
     if (implementedError.IsSet()) return GenApi::NA;
@@ -59,6 +46,14 @@ GenApi::EAccessMode AccessOf(ArvGcNode* node) {
     AravisError availableError;
     const bool available = arv_gc_feature_node_is_available(feature, availableError.Slot());
     if (availableError.IsSet() || !available) return GenApi::NA;
+    return std::nullopt;
+}
+
+// What the description allows now, where the feature is offered: a locked feature cannot be
+// written.
+GenApi::EAccessMode AccessOf(ArvGcNode* node) {
+    ArvGcFeatureNode* feature = ARV_GC_FEATURE_NODE(node);
+    if (const std::optional<GenApi::EAccessMode> unoffered = UnofferedAccessOf(feature)) return *unoffered;
     AravisError lockedError;
     const bool locked = arv_gc_feature_node_is_locked(feature, lockedError.Slot());
     switch (arv_gc_feature_node_get_actual_access_mode(feature)) {
@@ -76,14 +71,7 @@ GenApi::EAccessMode AccessOf(ArvGcNode* node) {
 
 // An entry is read-only where it is offered at all.
 GenApi::EAccessMode EntryAccessOf(ArvGcNode* entry) {
-    ArvGcFeatureNode* feature = ARV_GC_FEATURE_NODE(entry);
-    AravisError implementedError;
-    const bool implemented = arv_gc_feature_node_is_implemented(feature, implementedError.Slot());
-    if (implementedError.IsSet()) return GenApi::NA;
-    if (!implemented) return GenApi::NI;
-    AravisError availableError;
-    const bool available = arv_gc_feature_node_is_available(feature, availableError.Slot());
-    return availableError.IsSet() || !available ? GenApi::NA : GenApi::RO;
+    return UnofferedAccessOf(ARV_GC_FEATURE_NODE(entry)).value_or(GenApi::RO);
 }
 
 // Aravis answers a float without an increment with 0 or the smallest double.
@@ -93,8 +81,8 @@ bool IsIncrement(double inc) { return std::isfinite(inc) && inc > DBL_MIN; }
 
 std::unique_ptr<GigEVisionNode> GigEVisionNode::Make(ArvGcNode* node, std::shared_ptr<DeviceState> state) {
     if (node == nullptr || !ARV_IS_GC_FEATURE_NODE(node)) return nullptr;
-    const ElementKind* kind = KindOf(node);
-    if (kind == nullptr) return nullptr;
+    const std::optional<KindOfNode> kind = KindOf(node);
+    if (!kind) return nullptr;
     std::unique_ptr<GigEVisionNode> made(new GigEVisionNode(node, kind->kind, kind->hasLimits, std::move(state)));
     if (kind->kind != NodeKind::Enumeration) return made;
     for (const GSList* item = arv_gc_enumeration_get_entries(ARV_GC_ENUMERATION(node)); item != nullptr;
