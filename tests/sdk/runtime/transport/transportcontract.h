@@ -1,32 +1,35 @@
-// The contract every transport keeps with the runtime above it (transport.h), run over each
-// transport against a peer: the emulation on a description of its own, and GigE Vision against
-// Aravis's fake camera on 127.0.0.1 inside a network namespace that has only lo (outside one
-// the GigE Vision cases skip, and under CI=true they fail).
+// The contract every transport keeps with the runtime above it (transport.h), as a typed suite
+// over a peer: each transport's tests instantiate it in a file of their own with the peer they
+// run against (INSTANTIATE_TYPED_TEST_SUITE_P(<Transport>, TransportContract, <Peer>, PeerName)).
+//
+// A peer is a class with
+//   static constexpr const char* kSerial;          the serial number of its device
+//   static constexpr bool kCanBeRemovedWhileIdle;  whether RemoveDevice works without frames
+//   bool Start(std::string& why);                  true when it runs, otherwise why not
+//   static std::unique_ptr<ITransport> MakeTransport();
+//   void RemoveDevice();                           its device goes away
+// A peer that cannot start skips the cases; under CI=true they fail.
+#pragma once
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <future>
 #include <memory>
-#include <optional>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <GenICam/GenericException.h>
 
-#include "fakecamera.h"
 #include "runtime/transport.h"
-#include "runtime/transport/emulation/emulationtransport.h"
-#include "runtime/transport/gigevision/gigevisiontransport.h"
-#include "support/cameraemulation.h"
-#include "support/environment.h"
 #include "support/waiting.h"
 
-namespace {
+namespace TransportContractTest {
 
 using OrvSdk::DeviceProperties;
 using OrvSdk::FrameOutcome;
@@ -36,54 +39,6 @@ using OrvSdk::ITransport;
 using OrvSdk::ITransportDevice;
 using OrvSdk::NodeKind;
 using OrvTest::kTimeout;
-
-// One emulated GigE camera of small images.
-class EmulationPeer {
-public:
-    static constexpr const char* kSerial = "21000001";
-    static constexpr bool kCanBeRemovedWhileIdle = false;  // it is removed after frames only
-
-    // True when the peer runs; otherwise why not.
-    bool Start(std::string& /*why*/) { return true; }
-    static std::unique_ptr<ITransport> MakeTransport() { return OrvSdk::Emulation::MakeEmulationTransport().transport; }
-    void RemoveDevice() {}
-
-private:
-    // For the transport's start, which reads the description.
-    OrvTest::CameraEmulation m_emulation = OrvTest::CameraEmulation::WithDescription(
-        R"({ "devices": [ { "deviceClass": "BaslerGigE", "serialNumber": "21000001",
-             "features": { "Width": { "value": 64 }, "Height": { "value": 48 } } } ] })");
-};
-
-// Aravis's fake GigE Vision camera with our description.
-class GigEVisionPeer {
-public:
-    static constexpr const char* kSerial = "21990002";
-    static constexpr bool kCanBeRemovedWhileIdle = true;
-
-    bool Start(std::string& why) {
-        if (!GigETest::InsideLoopbackOnlyNamespace(why)) {
-            why = "GigE Vision runs only inside a network namespace that has only lo (" + why +
-                  "); run the test through tests/gigevision/innetns.sh";
-            return false;
-        }
-        for (const char* program : {GigETest::kFakeCameraProgram, GigETest::kToolProgram}) {
-            if (GigETest::OnPath(program)) continue;
-            why = std::string(program) + " is not installed (Debian: aravis-tools, aravis-tools-cli)";
-            return false;
-        }
-        m_discovery.emplace("ORV_GIGE_DISCOVERY", "127.0.0.1");
-        const ::testing::AssertionResult started = m_camera.Start();
-        if (!started) why = started.message();
-        return static_cast<bool>(started);
-    }
-    static std::unique_ptr<ITransport> MakeTransport() { return OrvSdk::GigEVision::MakeGigEVisionTransport(); }
-    void RemoveDevice() { m_camera.Stop(); }
-
-private:
-    std::optional<OrvTest::ScopedEnvironmentVariable> m_discovery;
-    GigETest::FakeCamera m_camera{kSerial, "Contract-Camera"};
-};
 
 template <class Peer>
 class TransportContract : public ::testing::Test {
@@ -117,17 +72,18 @@ protected:
     std::unique_ptr<ITransportDevice> m_device;
 };
 
-struct PeerNames {
+TYPED_TEST_SUITE_P(TransportContract);
+
+// The one peer of an instantiation, whose prefix names the transport:
+// <Transport>/TransportContract/Peer.<Case>.
+struct PeerName {
     template <class Peer>
     static std::string GetName(int /*index*/) {
-        return std::is_same_v<Peer, EmulationPeer> ? "Emulation" : "GigEVision";
+        return "Peer";
     }
 };
 
-using Peers = ::testing::Types<EmulationPeer, GigEVisionPeer>;
-TYPED_TEST_SUITE(TransportContract, Peers, PeerNames);
-
-TYPED_TEST(TransportContract, EnumerationGivesTheSdksDeviceInformation) {
+TYPED_TEST_P(TransportContract, EnumerationGivesTheSdksDeviceInformation) {
     const std::vector<DeviceProperties> devices = this->m_transport->Enumerate();
     const DeviceProperties* found = nullptr;
     for (const DeviceProperties& device : devices) {
@@ -142,14 +98,14 @@ TYPED_TEST(TransportContract, EnumerationGivesTheSdksDeviceInformation) {
     }
 }
 
-TYPED_TEST(TransportContract, CreationFindsOnlyWhatTheFilterMatches) {
+TYPED_TEST_P(TransportContract, CreationFindsOnlyWhatTheFilterMatches) {
     EXPECT_EQ(this->m_transport->Create({{"SerialNumber", "no such serial"}}), nullptr);
     ITransportDevice& device = this->CreatePeerDevice();
     EXPECT_EQ(device.GetProperties().at("SerialNumber"), TypeParam::kSerial);
     EXPECT_FALSE(device.IsRemoved());
 }
 
-TYPED_TEST(TransportContract, NodesHaveTheirKindsAndRefuseWritesOutsideTheirLimits) {
+TYPED_TEST_P(TransportContract, NodesHaveTheirKindsAndRefuseWritesOutsideTheirLimits) {
     ITransportDevice& device = this->CreatePeerDevice();
     device.Open();
     EXPECT_EQ(device.FindNode("NoSuchFeature"), nullptr);
@@ -168,7 +124,7 @@ TYPED_TEST(TransportContract, NodesHaveTheirKindsAndRefuseWritesOutsideTheirLimi
     device.Close();
 }
 
-TYPED_TEST(TransportContract, TheStreamFillsTheQueuedBuffersInTheirOrder) {
+TYPED_TEST_P(TransportContract, TheStreamFillsTheQueuedBuffersInTheirOrder) {
     ITransportDevice& device = this->CreatePeerDevice();
     device.Open();
     const std::unique_ptr<IStream> stream = device.OpenStream();
@@ -195,7 +151,7 @@ TYPED_TEST(TransportContract, TheStreamFillsTheQueuedBuffersInTheirOrder) {
 }
 
 // The grab engine gives a buffer a receiver keeps away and queues a new one in its place.
-TYPED_TEST(TransportContract, ABufferQueuedInPlaceOfAFilledOneIsFilledAndTheOtherIsLeftAlone) {
+TYPED_TEST_P(TransportContract, ABufferQueuedInPlaceOfAFilledOneIsFilledAndTheOtherIsLeftAlone) {
     constexpr std::size_t kQueued = 3;
     constexpr std::size_t kFrames = 9;
     constexpr std::byte kKept{0xA5};
@@ -225,7 +181,7 @@ TYPED_TEST(TransportContract, ABufferQueuedInPlaceOfAFilledOneIsFilledAndTheOthe
     device.Close();
 }
 
-TYPED_TEST(TransportContract, CancelWakesAWaitingStreamAndEndsEveryLaterWait) {
+TYPED_TEST_P(TransportContract, CancelWakesAWaitingStreamAndEndsEveryLaterWait) {
     ITransportDevice& device = this->CreatePeerDevice();
     device.Open();
     const std::unique_ptr<IStream> stream = device.OpenStream();
@@ -245,7 +201,7 @@ TYPED_TEST(TransportContract, CancelWakesAWaitingStreamAndEndsEveryLaterWait) {
     EXPECT_EQ(stream->WaitForFrame(filled, status), FrameOutcome::Cancelled);
 }
 
-TYPED_TEST(TransportContract, ARemovalWhileOpenAndIdleIsReportedOnce) {
+TYPED_TEST_P(TransportContract, ARemovalWhileOpenAndIdleIsReportedOnce) {
     if (!TypeParam::kCanBeRemovedWhileIdle) GTEST_SKIP() << "this peer is removed only while it streams";
     ITransportDevice& device = this->CreatePeerDevice();
     OrvTest::Recorder<int> removals;
@@ -258,4 +214,15 @@ TYPED_TEST(TransportContract, ARemovalWhileOpenAndIdleIsReportedOnce) {
     EXPECT_EQ(removals.Count(), 1U);
 }
 
-}  // namespace
+// clang-format off
+REGISTER_TYPED_TEST_SUITE_P(TransportContract,
+                            EnumerationGivesTheSdksDeviceInformation,
+                            CreationFindsOnlyWhatTheFilterMatches,
+                            NodesHaveTheirKindsAndRefuseWritesOutsideTheirLimits,
+                            TheStreamFillsTheQueuedBuffersInTheirOrder,
+                            ABufferQueuedInPlaceOfAFilledOneIsFilledAndTheOtherIsLeftAlone,
+                            CancelWakesAWaitingStreamAndEndsEveryLaterWait,
+                            ARemovalWhileOpenAndIdleIsReportedOnce);
+// clang-format on
+
+}  // namespace TransportContractTest
