@@ -25,7 +25,8 @@ struct KindOfNode {
 };
 
 // The kind from the Aravis type behind the node. An enumeration is an integer to Aravis too,
-// so it is asked first; a register that is no number (Register, StringReg) has no kind here.
+// so it is asked first; a StructEntry, a bit field of a register, is an integer; a register
+// that is no number (Register, StringReg) has no kind here.
 std::optional<KindOfNode> KindOf(ArvGcNode* node) {
     const bool hasLimits = !ARV_IS_GC_SWISS_KNIFE(node);
     if (ARV_IS_GC_ENUMERATION(node)) return KindOfNode{NodeKind::Enumeration, true};
