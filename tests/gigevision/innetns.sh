@@ -9,7 +9,9 @@
 set -euo pipefail
 if [ "${ORV_TEST_NETNS:-}" != "1" ]; then
   # --kill-child: unshare's own end (a killed test) kills the namespace's first process.
-  for unshare in "unshare --net --pid --fork --kill-child" "unshare --net --pid --fork --kill-child --map-root-user"; do
+  # --mount-proc: /proc of the namespace's own process ids, which LeakSanitizer reads threads by.
+  for unshare in "unshare --net --pid --fork --kill-child --mount-proc" \
+                 "unshare --net --pid --fork --kill-child --mount-proc --map-root-user"; do
     if $unshare true 2>/dev/null; then
       exec env ORV_TEST_NETNS=1 $unshare "$0" "$@"
     fi
