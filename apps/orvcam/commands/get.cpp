@@ -39,7 +39,7 @@ int RunGet(GetOptions options) {
     if (!report.value.error.empty())
         throw CommandFailed("cannot read " + std::string(feature->name) + ": " + report.value.error);
     if (report.value.value.is_null())
-        throw CommandFailed("the camera does not implement " + std::string(feature->name));
+        throw FeatureNotImplemented(feature->name);
     if (options.json) {
         const nlohmann::json document = {
             {"name", feature->name}, {"kind", KindName(feature->kind)}, {"value", report.value.value}};

@@ -163,10 +163,10 @@ TEST_F(EnumWrappersTest, RefusalsAndUnknownEntriesRaiseTheModuleExceptionAndWrit
         {"PixelFormatsWrapperGigE::PutValue", [&] { monochrome.PutValue(PixelFormat_YUV422Packed); },
          L"EnumEntry 29 not present"},
         {"GainAutosWrapperGigE::PutValue", [&] { missing.PutValue(GainAuto_Once); },
-         L"Feature not present (reference not valid)"},
-        {"GainAutosWrapperGigE::GetValue", [&] { missing.GetValue(); }, L"Feature not present (reference not valid)"},
+         L"The camera does not implement the feature GainAuto"},
+        {"GainAutosWrapperGigE::GetValue", [&] { missing.GetValue(); }, L"The camera does not implement the feature GainAuto"},
         {"GainAutosWrapperGigE::HasValue", [&] { missing.HasValue(GainAuto_Once); },
-         L"Feature not present (reference not valid)"},
+         L"The camera does not implement the feature GainAuto"},
         // Current entries set by other software.
         {"AcquisitionModesWrapperGigE::GetValue", [&] { multiFrame.GetValue(); }, L"unknown case"},
         {"ExposureModesWrapperGigE::GetValue", [&] { triggerControlled.GetValue(); }, L"unknown case"},

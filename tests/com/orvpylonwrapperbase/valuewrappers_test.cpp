@@ -106,7 +106,7 @@ TEST_F(ValueWrappersTest, SdkFailuresReachTheCallerWithTheOperationsNameAndTheSd
     FloatWrapperImplementation readOnly(&m_gige->ResultingFrameRateAbs);
     FloatWrapperImplementation missingFloat(&m_missing->ExposureTimeAbs);
     BooleanWrapperImplementation missingBoolean(&m_missing->AcquisitionFrameRateEnable);
-    const std::wstring notPresent = L"Feature not present (reference not valid)";
+    const std::wstring notPresent = L"The camera does not implement the feature ";
     struct Case {
         const char* function;
         std::function<void()> call;
@@ -115,27 +115,27 @@ TEST_F(ValueWrappersTest, SdkFailuresReachTheCallerWithTheOperationsNameAndTheSd
     const Case cases[] = {
         {"IntegerWrapperImplementation::PutValue", [&] { width.PutValue(1300); },
          L"Value 1300 must be smaller than or equal to Max = 1280 : Width"},
-        {"IntegerWrapperImplementation::GetValue", [&] { missingInteger.GetValue(); }, notPresent},
-        {"IntegerWrapperImplementation::PutValue", [&] { missingInteger.PutValue(16); }, notPresent},
-        {"IntegerWrapperImplementation::GetMinValue", [&] { missingInteger.GetMinValue(); }, notPresent},
-        {"IntegerWrapperImplementation::GetMaxValue", [&] { missingInteger.GetMaxValue(); }, notPresent},
-        {"IntegerWrapperImplementation::GetIncrement", [&] { missingInteger.GetIncrement(); }, notPresent},
-        {"IntegerWrapperImplementation::operator ()", [&] { missingInteger(); }, notPresent},
+        {"IntegerWrapperImplementation::GetValue", [&] { missingInteger.GetValue(); }, notPresent + L"AutoFunctionAOIWidth"},
+        {"IntegerWrapperImplementation::PutValue", [&] { missingInteger.PutValue(16); }, notPresent + L"AutoFunctionAOIWidth"},
+        {"IntegerWrapperImplementation::GetMinValue", [&] { missingInteger.GetMinValue(); }, notPresent + L"AutoFunctionAOIWidth"},
+        {"IntegerWrapperImplementation::GetMaxValue", [&] { missingInteger.GetMaxValue(); }, notPresent + L"AutoFunctionAOIWidth"},
+        {"IntegerWrapperImplementation::GetIncrement", [&] { missingInteger.GetIncrement(); }, notPresent + L"AutoFunctionAOIWidth"},
+        {"IntegerWrapperImplementation::operator ()", [&] { missingInteger(); }, notPresent + L"AutoFunctionAOIWidth"},
         {"FloatWrapperImplementation::PutValue", [&] { readOnly.PutValue(5.0); },
          L"Node is not writable : ResultingFrameRateAbs"},
-        {"FloatWrapperImplementation::GetValue", [&] { missingFloat.GetValue(); }, notPresent},
-        {"FloatWrapperImplementation::PutValue", [&] { missingFloat.PutValue(100.0); }, notPresent},
-        {"FloatWrapperImplementation::GetMinValue", [&] { missingFloat.GetMinValue(); }, notPresent},
-        {"FloatWrapperImplementation::GetMaxValue", [&] { missingFloat.GetMaxValue(); }, notPresent},
-        {"FloatWrapperImplementation::HasIncrement", [&] { missingFloat.HasIncrement(); }, notPresent},
+        {"FloatWrapperImplementation::GetValue", [&] { missingFloat.GetValue(); }, notPresent + L"ExposureTimeAbs"},
+        {"FloatWrapperImplementation::PutValue", [&] { missingFloat.PutValue(100.0); }, notPresent + L"ExposureTimeAbs"},
+        {"FloatWrapperImplementation::GetMinValue", [&] { missingFloat.GetMinValue(); }, notPresent + L"ExposureTimeAbs"},
+        {"FloatWrapperImplementation::GetMaxValue", [&] { missingFloat.GetMaxValue(); }, notPresent + L"ExposureTimeAbs"},
+        {"FloatWrapperImplementation::HasIncrement", [&] { missingFloat.HasIncrement(); }, notPresent + L"ExposureTimeAbs"},
         // GetIncrement asks HasIncrement first, whose failure is reported as its own.
-        {"FloatWrapperImplementation::HasIncrement", [&] { missingFloat.GetIncrement(); }, notPresent},
+        {"FloatWrapperImplementation::HasIncrement", [&] { missingFloat.GetIncrement(); }, notPresent + L"ExposureTimeAbs"},
         {"FloatWrapperImplementation::HasIncrement", [&] { notAvailable.GetIncrement(); },
          L"Node is not available : AutoExposureTimeAbsLowerLimit"},
-        {"FloatWrapperImplementation::operator ()", [&] { missingFloat(); }, notPresent},
-        {"BooleanWrapperImplementation::GetValue", [&] { missingBoolean.GetValue(); }, notPresent},
-        {"BooleanWrapperImplementation::PutValue", [&] { missingBoolean.PutValue(true); }, notPresent},
-        {"BooleanWrapperImplementation::operator ()", [&] { missingBoolean(); }, notPresent},
+        {"FloatWrapperImplementation::operator ()", [&] { missingFloat(); }, notPresent + L"ExposureTimeAbs"},
+        {"BooleanWrapperImplementation::GetValue", [&] { missingBoolean.GetValue(); }, notPresent + L"AcquisitionFrameRateEnable"},
+        {"BooleanWrapperImplementation::PutValue", [&] { missingBoolean.PutValue(true); }, notPresent + L"AcquisitionFrameRateEnable"},
+        {"BooleanWrapperImplementation::operator ()", [&] { missingBoolean(); }, notPresent + L"AcquisitionFrameRateEnable"},
     };
     for (const Case& c : cases) {
         const auto error = RaisedBy<COrvException>(c.call);
