@@ -119,12 +119,13 @@ TEST_F(SettingsTest, GetFailuresNameTheFeatureAndTheReason) {
 TEST_F(SettingsTest, AFeatureTheCameraLacksIsOneMessageThroughGetAndSet) {
     fs::create_directories(Folder("files"));
     const fs::path lacking = Folder("files") / "lacking.json";
-    OrvTest::WriteFileText(lacking, nlohmann::json{{"devices",
-                                                    {{{"deviceClass", "BaslerGigE"},
-                                                      {"userDefinedName", "Lacking"},
-                                                      {"serialNumber", "31000009"},
-                                                      {"features", {{"TestImageSelector", nullptr}, {"GainRaw", nullptr}}}}}}}
-                                        .dump());
+    OrvTest::WriteFileText(lacking,
+                           nlohmann::json{{"devices",
+                                           {{{"deviceClass", "BaslerGigE"},
+                                             {"userDefinedName", "Lacking"},
+                                             {"serialNumber", "31000009"},
+                                             {"features", {{"TestImageSelector", nullptr}, {"GainRaw", nullptr}}}}}}}
+                               .dump());
     const std::string cameras = "--emulate=" + lacking.string();
     for (const std::string feature : {"TestImage", "GainRaw"}) {
         const std::string message = "orvcam: the camera does not implement " + feature + "\n";

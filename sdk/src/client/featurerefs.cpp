@@ -119,9 +119,7 @@ std::int64_t CIntegerRef::GetMin() { return Node().GetIntegerMin(); }
 std::int64_t CIntegerRef::GetMax() { return Node().GetIntegerMax(); }
 std::int64_t CIntegerRef::GetInc() { return Node().GetIntegerInc(); }
 
-void CFloatRef::Bind(OrvSdk::INode* node, const char* name) noexcept {
-    BindNode(node, OrvSdk::NodeKind::Float, name);
-}
+void CFloatRef::Bind(OrvSdk::INode* node, const char* name) noexcept { BindNode(node, OrvSdk::NodeKind::Float, name); }
 void CFloatRef::SetValue(double value, bool verify) { Node().SetFloat(value, verify); }
 double CFloatRef::GetValue(bool, bool) { return Node().GetFloat(); }
 double CFloatRef::GetMin() { return Node().GetFloatMin(); }

@@ -10,14 +10,13 @@ void GigE::ApplyCameraInterfaceSettings(SdkCamera* camera, const CameraInterface
     Diagnostics::GuardCameraCall(site, camera, kMemberName, [&] {
         // The selector goes before each stream-channel feature, whatever it holds already. A
         // camera without one has a single stream channel, which the features address directly.
-        const bool selects = camera->GevStreamChannelSelector.IsValid();
-        if (selects)
-            camera->GevStreamChannelSelector.SetValue(Basler_GigECamera::GevStreamChannelSelector_StreamChannel0,
-                                                      true);
+        auto& selector = camera->GevStreamChannelSelector;
+        const auto selectChannel0 = [&selector] {
+            if (selector.IsValid()) selector.SetValue(Basler_GigECamera::GevStreamChannelSelector_StreamChannel0, true);
+        };
+        selectChannel0();
         camera->GevSCPSPacketSize.SetValue(std::int64_t{settings.PacketSize}, true);
-        if (selects)
-            camera->GevStreamChannelSelector.SetValue(Basler_GigECamera::GevStreamChannelSelector_StreamChannel0,
-                                                      true);
+        selectChannel0();
         camera->GevSCPD.SetValue(std::int64_t{settings.InterPacketDelay}, true);
     });
 }

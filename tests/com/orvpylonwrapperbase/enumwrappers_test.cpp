@@ -164,7 +164,8 @@ TEST_F(EnumWrappersTest, RefusalsAndUnknownEntriesRaiseTheModuleExceptionAndWrit
          L"EnumEntry 29 not present"},
         {"GainAutosWrapperGigE::PutValue", [&] { missing.PutValue(GainAuto_Once); },
          L"The camera does not implement the feature GainAuto"},
-        {"GainAutosWrapperGigE::GetValue", [&] { missing.GetValue(); }, L"The camera does not implement the feature GainAuto"},
+        {"GainAutosWrapperGigE::GetValue", [&] { missing.GetValue(); },
+         L"The camera does not implement the feature GainAuto"},
         {"GainAutosWrapperGigE::HasValue", [&] { missing.HasValue(GainAuto_Once); },
          L"The camera does not implement the feature GainAuto"},
         // Current entries set by other software.

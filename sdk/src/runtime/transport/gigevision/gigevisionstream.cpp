@@ -246,7 +246,7 @@ private:
     std::shared_ptr<DeviceState> m_state;
     const FrameLayout m_layout;
     ArvStream* m_stream = nullptr;
-    std::string m_packetSizeBeyondMtu;  // why frames come back short, when the stream starts so
+    std::string m_packetSizeBeyondMtu;     // why frames come back short, when the stream starts so
     std::vector<Wrapper> m_wrappers;       // the grab thread's alone
     std::atomic<bool> m_acquiring{false};  // the application stops, the engine releases
 
