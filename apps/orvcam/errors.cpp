@@ -31,6 +31,10 @@ void PrintMessage(const std::string& text) { std::fprintf(stderr, "orvcam: %s\n"
 
 void PrintHint(const std::string& hint) { PrintMessage("hint: " + hint); }
 
+CommandFailed FeatureNotImplemented(const std::string& feature) {
+    return CommandFailed("the camera does not implement " + feature);
+}
+
 std::string DescribeException(const Orvane::COrvException& error) {
     return ToUtf8(error.GetMessage().empty() ? error.GetDescription() : error.GetMessage());
 }

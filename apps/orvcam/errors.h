@@ -46,6 +46,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The camera lacks the feature a command names: get and set say it alike.
+CommandFailed FeatureNotImplemented(const std::string& feature);
+
 // The text users see for a module exception: its message when arguments were filled in,
 // else its description (UTF-8).
 std::string DescribeException(const Orvane::COrvException& error);

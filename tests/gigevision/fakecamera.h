@@ -83,12 +83,18 @@ inline int Run(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+inline const std::string kFixtureDescription = std::string(ORV_GIGE_FIXTURES) + "/fakecamera.xml";
+
 // One fake camera process; ended by Stop or the destructor, and by the kernel when the thread
 // that started it ends first (a crashed or killed test), so that none is left behind.
+// description: its GenICam file; empty for the fake camera's own, which has no stream channel
+// selector and no test packet.
 class FakeCamera {
 public:
-    FakeCamera(std::string serial, std::string userDefinedName)
-        : m_serial(std::move(serial)), m_userDefinedName(std::move(userDefinedName)) {}
+    FakeCamera(std::string serial, std::string userDefinedName, std::string description = kFixtureDescription)
+        : m_serial(std::move(serial)),
+          m_userDefinedName(std::move(userDefinedName)),
+          m_description(std::move(description)) {}
     ~FakeCamera() { Stop(); }
     FakeCamera(const FakeCamera&) = delete;
     FakeCamera& operator=(const FakeCamera&) = delete;
@@ -96,13 +102,11 @@ public:
     // lossPerThousand: GVSP packets the camera drops, so that resends must mend its frames.
     // Returns once the camera answers and carries its user-defined name.
     ::testing::AssertionResult Start(int lossPerThousand = 0) {
-        std::vector<std::string> arguments = {kFakeCameraProgram,
-                                              "-i",
-                                              "127.0.0.1",
-                                              "-s",
-                                              m_serial,
-                                              "-g",
-                                              std::string(ORV_GIGE_FIXTURES) + "/fakecamera.xml"};
+        std::vector<std::string> arguments = {kFakeCameraProgram, "-i", "127.0.0.1", "-s", m_serial};
+        if (!m_description.empty()) {
+            arguments.push_back("-g");
+            arguments.push_back(m_description);
+        }
         if (lossPerThousand > 0) {
             arguments.push_back("-r");
             arguments.push_back(std::to_string(lossPerThousand));
@@ -144,6 +148,7 @@ public:
 private:
     std::string m_serial;
     std::string m_userDefinedName;
+    std::string m_description;
     pid_t m_pid = 0;
 };
 

@@ -114,6 +114,33 @@ TEST_F(SettingsTest, GetFailuresNameTheFeatureAndTheReason) {
     }
 }
 
+// get and set name a feature the camera lacks the same way, an integer and an enumeration
+// alike; set writes nothing after it.
+TEST_F(SettingsTest, AFeatureTheCameraLacksIsOneMessageThroughGetAndSet) {
+    fs::create_directories(Folder("files"));
+    const fs::path lacking = Folder("files") / "lacking.json";
+    OrvTest::WriteFileText(lacking,
+                           nlohmann::json{{"devices",
+                                           {{{"deviceClass", "BaslerGigE"},
+                                             {"userDefinedName", "Lacking"},
+                                             {"serialNumber", "31000009"},
+                                             {"features", {{"TestImageSelector", nullptr}, {"GainRaw", nullptr}}}}}}}
+                               .dump());
+    const std::string cameras = "--emulate=" + lacking.string();
+    for (const std::string feature : {"TestImage", "GainRaw"}) {
+        const std::string message = "orvcam: the camera does not implement " + feature + "\n";
+        const Result get = Run({"get", "Lacking", feature, cameras});
+        EXPECT_EQ(get.exitCode, 1) << Describe(get);
+        EXPECT_EQ(get.err, message) << Describe(get);
+        const Result set = Run({"set", "Lacking", "Width=32", feature + "=1", "Height=8", cameras});
+        EXPECT_EQ(set.exitCode, 1) << Describe(set);
+        EXPECT_EQ(set.err, message) << Describe(set);
+        EXPECT_EQ(set.out, "");
+        EXPECT_EQ(Writes(Trace()), std::vector<std::string>{"Width=32"}) << ReadFileText(Trace());
+        fs::remove(Trace());
+    }
+}
+
 TEST_F(SettingsTest, SetWritesInTheGivenOrderAndPrintsWhatTheCameraHolds) {
     const Result result = Run({"set", "Shifted", "OffsetX=0", "BinningHorizontal=1", "Width=960", "PixelFormat=mono8",
                                "ExposureTimeRaw=100", "ExposureTimeAbs=5000", kSettingsCameras});

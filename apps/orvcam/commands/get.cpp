@@ -38,8 +38,7 @@ int RunGet(GetOptions options) {
         throw CommandFailed(std::string(feature->name) + ": " + report.implemented.error);
     if (!report.value.error.empty())
         throw CommandFailed("cannot read " + std::string(feature->name) + ": " + report.value.error);
-    if (report.value.value.is_null())
-        throw CommandFailed("the camera does not implement " + std::string(feature->name));
+    if (report.value.value.is_null()) throw FeatureNotImplemented(feature->name);
     if (options.json) {
         const nlohmann::json document = {
             {"name", feature->name}, {"kind", KindName(feature->kind)}, {"value", report.value.value}};

@@ -38,7 +38,17 @@ int RunSet(SetOptions options) {
     const ChosenCamera chosen = DetectRequiredCamera(options.camera);
     InstantCameraWrapperBase& camera = *chosen.camera;
     camera.Open();
-    ApplySettings(camera, settings);
+    for (const Setting& setting : settings) {
+        try {
+            setting.feature->put(camera, setting.value);
+        } catch (const Orvane::COrvException&) {
+            // The library names the camera's feature; users typed the tool's name, as get prints it.
+            const Reading implemented = setting.feature->report(camera).implemented;
+            if (implemented.error.empty() && implemented.value == false)
+                throw FeatureNotImplemented(setting.feature->name);
+            throw;
+        }
+    }
     std::vector<const Feature*> shown;
     bool unreadable = false;
     for (const Setting& setting : settings) {

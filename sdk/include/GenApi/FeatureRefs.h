@@ -31,7 +31,7 @@ struct EnumTable {
 
 namespace OrvSdk {
 
-// The node a reference is bound to, if it is of the reference's kind.
+// The node a reference is bound to, if it is of the reference's kind, and the feature's name.
 class NodeReference {
 public:
     bool IsValid() const noexcept { return m_node != nullptr; }
@@ -42,14 +42,16 @@ protected:
     NodeReference(const NodeReference&) = delete;
     NodeReference& operator=(const NodeReference&) = delete;
 
-    // A node of another kind than the reference's leaves it unbound.
-    void BindNode(INode* node, NodeKind kind) noexcept;
+    // A node of another kind than the reference's leaves it unbound. name: the feature's,
+    // a text that outlives the reference.
+    void BindNode(INode* node, NodeKind kind, const char* name) noexcept;
     GenApi::EAccessMode AccessMode() const;
-    // Raises AccessException "Feature not present (reference not valid)" when unbound.
+    // Raises AccessException "The camera does not implement the feature <name>" when unbound.
     INode& Node() const;
 
 private:
     INode* m_node = nullptr;
+    const char* m_name = "";
 };
 
 // An enumeration reference's state: the camera's entries, and for each entry of the family's
@@ -61,7 +63,7 @@ public:
     ~EnumerationBinding();
 
     // The entries handed out earlier become invalid.
-    void Bind(INode* node);
+    void Bind(INode* node, const char* name);
     GenApi::EAccessMode GetAccessMode() const { return AccessMode(); }
 
     void SetIntValue(std::int64_t cameraValue, bool verify);
@@ -93,7 +95,7 @@ namespace GenApi {
 class CIntegerRef final : public IInteger, public OrvSdk::NodeReference {
 public:
     CIntegerRef() = default;
-    void Bind(OrvSdk::INode* node) noexcept;
+    void Bind(OrvSdk::INode* node, const char* name) noexcept;
 
     EAccessMode GetAccessMode() const override { return AccessMode(); }
     void SetValue(std::int64_t value, bool verify = true) override;
@@ -107,7 +109,7 @@ public:
 class CFloatRef final : public IFloat, public OrvSdk::NodeReference {
 public:
     CFloatRef() = default;
-    void Bind(OrvSdk::INode* node) noexcept;
+    void Bind(OrvSdk::INode* node, const char* name) noexcept;
 
     EAccessMode GetAccessMode() const override { return AccessMode(); }
     void SetValue(double value, bool verify = true) override;
@@ -122,7 +124,7 @@ public:
 class CBooleanRef final : public IBoolean, public OrvSdk::NodeReference {
 public:
     CBooleanRef() = default;
-    void Bind(OrvSdk::INode* node) noexcept;
+    void Bind(OrvSdk::INode* node, const char* name) noexcept;
 
     EAccessMode GetAccessMode() const override { return AccessMode(); }
     void SetValue(bool value, bool verify = true) override;
@@ -135,7 +137,7 @@ template <typename E>
 class CEnumerationTRef final : public IEnumerationT<E> {
 public:
     explicit CEnumerationTRef(const EnumTable& table) : m_binding(table) {}
-    void Bind(OrvSdk::INode* node) { m_binding.Bind(node); }
+    void Bind(OrvSdk::INode* node, const char* name) { m_binding.Bind(node, name); }
     bool IsValid() const noexcept { return m_binding.IsValid(); }
 
     EAccessMode GetAccessMode() const override { return m_binding.GetAccessMode(); }

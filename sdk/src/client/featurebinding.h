@@ -10,4 +10,4 @@ inline INode* FindNode(IDevice* device, const char* name) { return device ? devi
 }  // namespace OrvSdk::Client
 
 // For a feature list: binds the member named like the feature, or unbinds it (null device).
-#define ORV_PYLON_BIND_FEATURE(Kind, Name) Name.Bind(::OrvSdk::Client::FindNode(device, #Name));
+#define ORV_PYLON_BIND_FEATURE(Kind, Name) Name.Bind(::OrvSdk::Client::FindNode(device, #Name), #Name);

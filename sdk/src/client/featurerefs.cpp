@@ -9,14 +9,15 @@
 
 namespace OrvSdk {
 
-void NodeReference::BindNode(INode* node, NodeKind kind) noexcept {
+void NodeReference::BindNode(INode* node, NodeKind kind, const char* name) noexcept {
     m_node = node && node->GetKind() == kind ? node : nullptr;
+    m_name = name;
 }
 
 GenApi::EAccessMode NodeReference::AccessMode() const { return m_node ? m_node->GetAccessMode() : GenApi::NI; }
 
 INode& NodeReference::Node() const {
-    if (!m_node) ORV_SDK_THROW(AccessException, "Feature not present (reference not valid)");
+    if (!m_node) ORV_SDK_THROW(AccessException, std::string("The camera does not implement the feature ") + m_name);
     return *m_node;
 }
 
@@ -41,10 +42,10 @@ private:
 EnumerationBinding::EnumerationBinding(const GenApi::EnumTable& table) : m_table(table) {}
 EnumerationBinding::~EnumerationBinding() = default;
 
-void EnumerationBinding::Bind(INode* node) {
+void EnumerationBinding::Bind(INode* node, const char* name) {
     m_entries.clear();
     m_offered.clear();
-    BindNode(node, NodeKind::Enumeration);
+    BindNode(node, NodeKind::Enumeration, name);
     if (!IsValid()) return;
     const std::vector<EnumEntryInfo>& entries = node->GetEntries();
     m_entries.reserve(entries.size());
@@ -109,14 +110,16 @@ GenApi::IEnumEntry* EnumerationBinding::GetFamilyEntry(std::int64_t familyValue)
 
 namespace GenApi {
 
-void CIntegerRef::Bind(OrvSdk::INode* node) noexcept { BindNode(node, OrvSdk::NodeKind::Integer); }
+void CIntegerRef::Bind(OrvSdk::INode* node, const char* name) noexcept {
+    BindNode(node, OrvSdk::NodeKind::Integer, name);
+}
 void CIntegerRef::SetValue(std::int64_t value, bool verify) { Node().SetInteger(value, verify); }
 std::int64_t CIntegerRef::GetValue(bool, bool) { return Node().GetInteger(); }
 std::int64_t CIntegerRef::GetMin() { return Node().GetIntegerMin(); }
 std::int64_t CIntegerRef::GetMax() { return Node().GetIntegerMax(); }
 std::int64_t CIntegerRef::GetInc() { return Node().GetIntegerInc(); }
 
-void CFloatRef::Bind(OrvSdk::INode* node) noexcept { BindNode(node, OrvSdk::NodeKind::Float); }
+void CFloatRef::Bind(OrvSdk::INode* node, const char* name) noexcept { BindNode(node, OrvSdk::NodeKind::Float, name); }
 void CFloatRef::SetValue(double value, bool verify) { Node().SetFloat(value, verify); }
 double CFloatRef::GetValue(bool, bool) { return Node().GetFloat(); }
 double CFloatRef::GetMin() { return Node().GetFloatMin(); }
@@ -124,7 +127,9 @@ double CFloatRef::GetMax() { return Node().GetFloatMax(); }
 bool CFloatRef::HasInc() { return Node().HasFloatInc(); }
 double CFloatRef::GetInc() { return Node().GetFloatInc(); }
 
-void CBooleanRef::Bind(OrvSdk::INode* node) noexcept { BindNode(node, OrvSdk::NodeKind::Boolean); }
+void CBooleanRef::Bind(OrvSdk::INode* node, const char* name) noexcept {
+    BindNode(node, OrvSdk::NodeKind::Boolean, name);
+}
 void CBooleanRef::SetValue(bool value, bool verify) { Node().SetBoolean(value, verify); }
 bool CBooleanRef::GetValue(bool, bool) const { return Node().GetBoolean(); }
 

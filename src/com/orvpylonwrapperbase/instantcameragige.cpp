@@ -8,10 +8,15 @@ template class InstantCamera<GigE>;
 void GigE::ApplyCameraInterfaceSettings(SdkCamera* camera, const CameraInterfaceSettings& settings) {
     const Diagnostics::SourceSite site = ORV_SITE_IN(kSourceFile, "InstantCameraGigE::ApplyCameraInterfaceSettings");
     Diagnostics::GuardCameraCall(site, camera, kMemberName, [&] {
-        // The selector goes before each stream-channel feature, whatever it holds already.
-        camera->GevStreamChannelSelector.SetValue(Basler_GigECamera::GevStreamChannelSelector_StreamChannel0, true);
+        // The selector goes before each stream-channel feature, whatever it holds already. A
+        // camera without one has a single stream channel, which the features address directly.
+        auto& selector = camera->GevStreamChannelSelector;
+        const auto selectChannel0 = [&selector] {
+            if (selector.IsValid()) selector.SetValue(Basler_GigECamera::GevStreamChannelSelector_StreamChannel0, true);
+        };
+        selectChannel0();
         camera->GevSCPSPacketSize.SetValue(std::int64_t{settings.PacketSize}, true);
-        camera->GevStreamChannelSelector.SetValue(Basler_GigECamera::GevStreamChannelSelector_StreamChannel0, true);
+        selectChannel0();
         camera->GevSCPD.SetValue(std::int64_t{settings.InterPacketDelay}, true);
     });
 }

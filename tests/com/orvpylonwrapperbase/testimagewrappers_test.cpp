@@ -82,8 +82,10 @@ TEST_F(TestImageWrappersTest, NumbersThatNameNoTestImageFailAndWriteNothing) {
          L"The test image selector is set to \"ColorBar\", which is no test image"},
         {"TestImageWrapperGigE::operator ()", [&] { pattern(); },
          L"The test image selector is set to \"ColorBar\", which is no test image"},
-        {"TestImageWrapperGigE::GetValue", [&] { missing.GetValue(); }, L"Feature not present (reference not valid)"},
-        {"TestImageWrapperGigE::PutValue", [&] { missing.PutValue(1); }, L"Feature not present (reference not valid)"},
+        {"TestImageWrapperGigE::GetValue", [&] { missing.GetValue(); },
+         L"The camera does not implement the feature TestImageSelector"},
+        {"TestImageWrapperGigE::PutValue", [&] { missing.PutValue(1); },
+         L"The camera does not implement the feature TestImageSelector"},
     };
     for (const Case& c : cases) {
         const auto error = RaisedBy<COrvException>(c.call);

@@ -106,7 +106,9 @@ TEST_F(ValueWrappersTest, SdkFailuresReachTheCallerWithTheOperationsNameAndTheSd
     FloatWrapperImplementation readOnly(&m_gige->ResultingFrameRateAbs);
     FloatWrapperImplementation missingFloat(&m_missing->ExposureTimeAbs);
     BooleanWrapperImplementation missingBoolean(&m_missing->AcquisitionFrameRateEnable);
-    const std::wstring notPresent = L"Feature not present (reference not valid)";
+    const std::wstring integerMissing = L"The camera does not implement the feature AutoFunctionAOIWidth";
+    const std::wstring floatMissing = L"The camera does not implement the feature ExposureTimeAbs";
+    const std::wstring booleanMissing = L"The camera does not implement the feature AcquisitionFrameRateEnable";
     struct Case {
         const char* function;
         std::function<void()> call;
@@ -115,27 +117,27 @@ TEST_F(ValueWrappersTest, SdkFailuresReachTheCallerWithTheOperationsNameAndTheSd
     const Case cases[] = {
         {"IntegerWrapperImplementation::PutValue", [&] { width.PutValue(1300); },
          L"Value 1300 must be smaller than or equal to Max = 1280 : Width"},
-        {"IntegerWrapperImplementation::GetValue", [&] { missingInteger.GetValue(); }, notPresent},
-        {"IntegerWrapperImplementation::PutValue", [&] { missingInteger.PutValue(16); }, notPresent},
-        {"IntegerWrapperImplementation::GetMinValue", [&] { missingInteger.GetMinValue(); }, notPresent},
-        {"IntegerWrapperImplementation::GetMaxValue", [&] { missingInteger.GetMaxValue(); }, notPresent},
-        {"IntegerWrapperImplementation::GetIncrement", [&] { missingInteger.GetIncrement(); }, notPresent},
-        {"IntegerWrapperImplementation::operator ()", [&] { missingInteger(); }, notPresent},
+        {"IntegerWrapperImplementation::GetValue", [&] { missingInteger.GetValue(); }, integerMissing},
+        {"IntegerWrapperImplementation::PutValue", [&] { missingInteger.PutValue(16); }, integerMissing},
+        {"IntegerWrapperImplementation::GetMinValue", [&] { missingInteger.GetMinValue(); }, integerMissing},
+        {"IntegerWrapperImplementation::GetMaxValue", [&] { missingInteger.GetMaxValue(); }, integerMissing},
+        {"IntegerWrapperImplementation::GetIncrement", [&] { missingInteger.GetIncrement(); }, integerMissing},
+        {"IntegerWrapperImplementation::operator ()", [&] { missingInteger(); }, integerMissing},
         {"FloatWrapperImplementation::PutValue", [&] { readOnly.PutValue(5.0); },
          L"Node is not writable : ResultingFrameRateAbs"},
-        {"FloatWrapperImplementation::GetValue", [&] { missingFloat.GetValue(); }, notPresent},
-        {"FloatWrapperImplementation::PutValue", [&] { missingFloat.PutValue(100.0); }, notPresent},
-        {"FloatWrapperImplementation::GetMinValue", [&] { missingFloat.GetMinValue(); }, notPresent},
-        {"FloatWrapperImplementation::GetMaxValue", [&] { missingFloat.GetMaxValue(); }, notPresent},
-        {"FloatWrapperImplementation::HasIncrement", [&] { missingFloat.HasIncrement(); }, notPresent},
+        {"FloatWrapperImplementation::GetValue", [&] { missingFloat.GetValue(); }, floatMissing},
+        {"FloatWrapperImplementation::PutValue", [&] { missingFloat.PutValue(100.0); }, floatMissing},
+        {"FloatWrapperImplementation::GetMinValue", [&] { missingFloat.GetMinValue(); }, floatMissing},
+        {"FloatWrapperImplementation::GetMaxValue", [&] { missingFloat.GetMaxValue(); }, floatMissing},
+        {"FloatWrapperImplementation::HasIncrement", [&] { missingFloat.HasIncrement(); }, floatMissing},
         // GetIncrement asks HasIncrement first, whose failure is reported as its own.
-        {"FloatWrapperImplementation::HasIncrement", [&] { missingFloat.GetIncrement(); }, notPresent},
+        {"FloatWrapperImplementation::HasIncrement", [&] { missingFloat.GetIncrement(); }, floatMissing},
         {"FloatWrapperImplementation::HasIncrement", [&] { notAvailable.GetIncrement(); },
          L"Node is not available : AutoExposureTimeAbsLowerLimit"},
-        {"FloatWrapperImplementation::operator ()", [&] { missingFloat(); }, notPresent},
-        {"BooleanWrapperImplementation::GetValue", [&] { missingBoolean.GetValue(); }, notPresent},
-        {"BooleanWrapperImplementation::PutValue", [&] { missingBoolean.PutValue(true); }, notPresent},
-        {"BooleanWrapperImplementation::operator ()", [&] { missingBoolean(); }, notPresent},
+        {"FloatWrapperImplementation::operator ()", [&] { missingFloat(); }, floatMissing},
+        {"BooleanWrapperImplementation::GetValue", [&] { missingBoolean.GetValue(); }, booleanMissing},
+        {"BooleanWrapperImplementation::PutValue", [&] { missingBoolean.PutValue(true); }, booleanMissing},
+        {"BooleanWrapperImplementation::operator ()", [&] { missingBoolean(); }, booleanMissing},
     };
     for (const Case& c : cases) {
         const auto error = RaisedBy<COrvException>(c.call);

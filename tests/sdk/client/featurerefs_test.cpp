@@ -32,7 +32,7 @@ TEST_F(FeatureRefsTest, AFeatureTheCameraLacksIsNotImplementedAndRefusesEveryVal
     CIntegerRef& missing = m_camera.AutoFunctionAOIWidth;
     EXPECT_FALSE(missing.IsValid());
     EXPECT_EQ(missing.GetAccessMode(), NI);
-    const char* const notPresent = "Feature not present (reference not valid)";
+    const char* const notPresent = "The camera does not implement the feature AutoFunctionAOIWidth";
     EXPECT_EQ(TextRaisedBy<GenICam::AccessException>([&] { missing.GetValue(); }), notPresent);
     EXPECT_EQ(TextRaisedBy<GenICam::AccessException>([&] { missing = 16; }), notPresent);
     EXPECT_EQ(TextRaisedBy<GenICam::AccessException>([&] { missing.GetMax(); }), notPresent);

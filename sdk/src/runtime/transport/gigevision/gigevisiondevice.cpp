@@ -14,6 +14,7 @@
 #include "runtime/transport/gigevision/checkeddescription.h"
 #include "runtime/transport/gigevision/gigevisionstream.h"
 #include "runtime/transport/gigevision/gvcpchannel.h"
+#include "runtime/transport/gigevision/packetsize.h"
 
 namespace OrvSdk::GigEVision {
 namespace {
@@ -109,12 +110,8 @@ void GigEVisionDevice::Open() {
         ORV_SDK_THROW(RuntimeException,
                       "The device " + m_state->serialNumber + " cannot be opened: another application controls it");
     }
-    // The largest packet the path carries; the application may set a smaller one afterwards,
-    // which streams then keep.
-    AravisError packetError;
-    arv_gv_device_auto_packet_size(gvDevice, packetError.Slot());
-    arv_gv_device_set_packet_size_adjustment(gvDevice, ARV_GV_PACKET_SIZE_ADJUSTMENT_NEVER);
-    packetError.Check("The device " + m_state->serialNumber + " cannot negotiate its packet size");
+    // The application may set another packet size afterwards, which streams then keep.
+    NegotiatePacketSize(m_device, m_state->serialNumber);
 }
 
 void GigEVisionDevice::Close() {

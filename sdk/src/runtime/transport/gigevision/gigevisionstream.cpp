@@ -10,11 +10,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <GenICam/GenericException.h>
 
 #include "runtime/transport/gigevision/araviserror.h"
+#include "runtime/transport/gigevision/packetsize.h"
 
 namespace OrvSdk::GigEVision {
 namespace {
@@ -160,6 +162,11 @@ private:
             g_object_set(m_stream, "packet-resend", ARV_GV_STREAM_PACKET_RESEND_ALWAYS, "socket-buffer",
                          ARV_GV_STREAM_SOCKET_BUFFER_AUTO, nullptr);
         }
+        if (ARV_IS_GV_DEVICE(m_device)) {
+            AravisError packetError;
+            const guint packetSize = arv_gv_device_get_packet_size(ARV_GV_DEVICE(m_device), packetError.Slot());
+            if (!packetError.IsSet()) m_packetSizeBeyondMtu = PacketSizeBeyondMtu(packetSize, PathTo(m_device));
+        }
         g_signal_connect(m_stream, "new-buffer", G_CALLBACK(OnNewBuffer), this);
         arv_stream_set_emit_signals(m_stream, TRUE);
     }
@@ -222,9 +229,13 @@ private:
             status.errorCode = 0;
             return FrameOutcome::Frame;
         }
-        status.errorDescription = frameStatus == ARV_BUFFER_STATUS_SUCCESS
-                                      ? "The frame is smaller than the image: size mismatch"
-                                      : DescriptionOf(frameStatus);
+        if (!m_packetSizeBeyondMtu.empty()) {
+            status.errorDescription = std::string("The frame is smaller than the image: ") + m_packetSizeBeyondMtu;
+        } else {
+            status.errorDescription = frameStatus == ARV_BUFFER_STATUS_SUCCESS
+                                          ? "The frame is smaller than the image: size mismatch"
+                                          : DescriptionOf(frameStatus);
+        }
         const ArvBufferStatus reported =
             frameStatus == ARV_BUFFER_STATUS_SUCCESS ? ARV_BUFFER_STATUS_SIZE_MISMATCH : frameStatus;
         status.errorCode = static_cast<std::uint32_t>(reported);
@@ -235,6 +246,7 @@ private:
     std::shared_ptr<DeviceState> m_state;
     const FrameLayout m_layout;
     ArvStream* m_stream = nullptr;
+    std::string m_packetSizeBeyondMtu;     // why frames come back short, when the stream starts so
     std::vector<Wrapper> m_wrappers;       // the grab thread's alone
     std::atomic<bool> m_acquiring{false};  // the application stops, the engine releases
 
