@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -85,16 +87,36 @@ inline int Run(const std::vector<std::string>& arguments) {
 
 inline const std::string kFixtureDescription = std::string(ORV_GIGE_FIXTURES) + "/fakecamera.xml";
 
+// Gives lo one more address of 127.0.0.0/8 unless it has it: the fake camera serves only an
+// address an interface carries. Only inside the test's namespace, whose lo goes with it.
+inline bool AddLoopbackAddress(const std::string& address) {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool present = false;
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* own = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        present = present || (inet_ntop(AF_INET, &own->sin_addr, text, sizeof text) != nullptr && address == text);
+    }
+    freeifaddrs(list);
+    return present || Run({"ip", "addr", "add", address + "/8", "dev", "lo"}) == 0;
+}
+
 // One fake camera process; ended by Stop or the destructor, and by the kernel when the thread
 // that started it ends first (a crashed or killed test), so that none is left behind.
 // description: its GenICam file; empty for the fake camera's own, which has no stream channel
 // selector and no test packet.
 class FakeCamera {
 public:
-    FakeCamera(std::string serial, std::string userDefinedName, std::string description = kFixtureDescription)
+    // description: empty for the fake camera's own; address: another loopback address
+    // (AddLoopbackAddress), for tests with several cameras.
+    FakeCamera(std::string serial, std::string userDefinedName, std::string description = kFixtureDescription,
+               std::string address = "127.0.0.1")
         : m_serial(std::move(serial)),
           m_userDefinedName(std::move(userDefinedName)),
-          m_description(std::move(description)) {}
+          m_description(std::move(description)),
+          m_address(std::move(address)) {}
     ~FakeCamera() { Stop(); }
     FakeCamera(const FakeCamera&) = delete;
     FakeCamera& operator=(const FakeCamera&) = delete;
@@ -102,7 +124,7 @@ public:
     // lossPerThousand: GVSP packets the camera drops, so that resends must mend its frames.
     // Returns once the camera answers and carries its user-defined name.
     ::testing::AssertionResult Start(int lossPerThousand = 0) {
-        std::vector<std::string> arguments = {kFakeCameraProgram, "-i", "127.0.0.1", "-s", m_serial};
+        std::vector<std::string> arguments = {kFakeCameraProgram, "-i", m_address, "-s", m_serial};
         if (!m_description.empty()) {
             arguments.push_back("-g");
             arguments.push_back(m_description);
@@ -131,10 +153,10 @@ public:
         // The name goes into the bootstrap register that discovery answers carry.
         const std::string setName = "DeviceUserID=" + m_userDefinedName;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            if (Run({kToolProgram, "-a", "127.0.0.1", "control", setName}) == 0) return ::testing::AssertionSuccess();
+            if (Run({kToolProgram, "-a", m_address, "control", setName}) == 0) return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return ::testing::AssertionFailure() << "the fake camera does not answer on 127.0.0.1";
+        return ::testing::AssertionFailure() << "the fake camera does not answer on " << m_address;
     }
 
     void Stop() {
@@ -149,6 +171,7 @@ private:
     std::string m_serial;
     std::string m_userDefinedName;
     std::string m_description;
+    std::string m_address;
     pid_t m_pid = 0;
 };
 

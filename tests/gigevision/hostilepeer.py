@@ -121,6 +121,7 @@ class Device:
         self.memory = {}
         self.later = None  # the description served from the second read of the URL on
         self.url_reads = 0
+        self.discoveries = 0
         if scenario == "changes-between-reads":
             url, data, self.later = changing(xml)
         else:
@@ -145,6 +146,9 @@ class Device:
 
         wrong_id = (request_id % 0xFFFF) + 1
         if command == 0x0002:
+            self.discoveries += 1
+            if self.scenario == "loses-first-discovery" and self.discoveries == 1:
+                return []
             answers = [ack(0x0003, bytes(self.discovery))]
             if self.scenario == "wrong-ids":
                 answers.insert(0, ack(0x0003, bytes(self.impostor), wrong_id))

@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint16_t kDiscoveryCommand = 0x0002;
 constexpr std::uint16_t kDiscoveryAck = 0x0003;
 constexpr std::uint16_t kDiscoveryRequestId = 1;
+// Requests per window: the first and its repetitions.
+constexpr int kRequestsPerWindow = 3;
 constexpr std::size_t kAckHeaderSize = 8;
 constexpr std::size_t kAckPayloadSize = 0xF8;
 
@@ -97,9 +99,7 @@ std::optional<Socket> AskDirectly(std::uint32_t deviceAddress, const std::vector
     if (socket.Fd() < 0) return std::nullopt;
     const sockaddr_in target = SocketAddress(deviceAddress, kGvcpPort);
     if (::connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) return std::nullopt;
-    if (::send(socket.Fd(), command.data(), command.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(command.size())) {
-        return std::nullopt;
-    }
+    if (!Send(socket, deviceAddress, command)) return std::nullopt;
     return socket;
 }
 
@@ -116,23 +116,52 @@ std::uint32_t LocalAddress(const Socket& socket) {
     return ntohl(local.sin_addr.s_addr);
 }
 
+// An interface that is up, and the position of its scope entry.
+struct Interface {
+    std::uint32_t address = 0;
+    std::size_t position = 0;
+};
+
 // The IPv4 addresses of the interfaces that are up: all of them, or those of the names given.
-std::vector<std::uint32_t> InterfaceAddresses(const DiscoveryScope& scope) {
-    std::vector<std::uint32_t> addresses;
+std::vector<Interface> InterfacesOf(const DiscoveryScope& scope) {
+    std::vector<Interface> interfaces;
     ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) return addresses;
+    if (::getifaddrs(&list) != 0) return interfaces;
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
         if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_UP) == 0) {
             continue;
         }
-        const bool named =
-            std::find(scope.interfaces.begin(), scope.interfaces.end(), entry->ifa_name) != scope.interfaces.end();
-        if (!scope.all && !named) continue;
+        const auto named = std::find(scope.interfaces.begin(), scope.interfaces.end(), entry->ifa_name);
+        if (!scope.all && named == scope.interfaces.end()) continue;
         const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
-        addresses.push_back(ntohl(address->sin_addr.s_addr));
+        const std::size_t position =
+            scope.all ? 0 : scope.interfacePositions[static_cast<std::size_t>(named - scope.interfaces.begin())];
+        interfaces.push_back(Interface{ntohl(address->sin_addr.s_addr), position});
     }
     ::freeifaddrs(list);
-    return addresses;
+    return interfaces;
+}
+
+// One socket of a discovery round.
+struct Request {
+    Socket socket;
+    std::uint32_t asked = 0;   // the address asked directly; 0 for a broadcast
+    std::size_t position = 0;  // of the scope entry it serves
+};
+
+struct Found {
+    DiscoveredDevice device;
+    std::size_t position = 0;  // the first scope entry that found it
+};
+
+// The scope's order; within one entry (a broadcast), by serial number, then address, so that
+// the order does not depend on which answer came first.
+void SortByScope(std::vector<Found>& found) {
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.position != b.position) return a.position < b.position;
+        if (a.device.serialNumber != b.device.serialNumber) return a.device.serialNumber < b.device.serialNumber;
+        return a.device.deviceAddress < b.device.deviceAddress;
+    });
 }
 
 }  // namespace
@@ -166,44 +195,54 @@ std::optional<DiscoveredDevice> ParseDiscoveryAck(const std::uint8_t* data, std:
 }
 
 std::vector<DiscoveredDevice> Discover(const DiscoveryScope& scope, std::chrono::milliseconds window) {
-    std::vector<DiscoveredDevice> found;
-    if (scope.IsOff()) return found;
+    if (scope.IsOff()) return {};
     const std::vector<std::uint8_t> command = DiscoveryCommand(kDiscoveryRequestId);
-    // Each socket with the address it asked; 0 for a broadcast.
-    std::vector<Socket> sockets;
-    std::vector<std::uint32_t> asked;
-    for (const std::uint32_t address : InterfaceAddresses(scope)) {
-        if (auto socket = BroadcastFrom(address, command)) {
-            sockets.push_back(std::move(*socket));
-            asked.push_back(0);
-        }
+    std::vector<Request> requests;
+    for (const Interface& interface : InterfacesOf(scope)) {
+        if (auto socket = BroadcastFrom(interface.address, command))
+            requests.push_back(Request{std::move(*socket), 0, interface.position});
     }
-    const bool broadcast = !sockets.empty() || scope.all || !scope.interfaces.empty();
-    for (const std::uint32_t address : scope.addresses) {
-        if (auto socket = AskDirectly(address, command)) {
-            sockets.push_back(std::move(*socket));
-            asked.push_back(address);
-        }
+    const bool broadcast = scope.all || !scope.interfaces.empty();
+    for (std::size_t index = 0; index < scope.addresses.size(); ++index) {
+        if (auto socket = AskDirectly(scope.addresses[index], command))
+            requests.push_back(Request{std::move(*socket), scope.addresses[index], scope.addressPositions[index]});
     }
 
     std::vector<pollfd> polled;
-    polled.reserve(sockets.size());
-    for (const Socket& socket : sockets) polled.push_back(pollfd{socket.Fd(), POLLIN, 0});
-    const auto answeredAll = [&] {
-        return std::all_of(scope.addresses.begin(), scope.addresses.end(), [&](std::uint32_t address) {
-            return std::any_of(found.begin(), found.end(),
-                               [address](const DiscoveredDevice& device) { return device.deviceAddress == address; });
-        });
+    polled.reserve(requests.size());
+    for (const Request& request : requests) polled.push_back(pollfd{request.socket.Fd(), POLLIN, 0});
+    std::vector<Found> found;
+    const auto answered = [&found](std::uint32_t address) {
+        return std::any_of(found.begin(), found.end(),
+                           [address](const Found& other) { return other.device.deviceAddress == address; });
     };
-    const Clock::time_point deadline = Clock::now() + window;
+    const auto answeredAll = [&] { return std::all_of(scope.addresses.begin(), scope.addresses.end(), answered); };
+    // A request or its answer may be lost: each is sent again at even steps of the window,
+    // a broadcast always (any camera may have missed it), a direct one until it is answered.
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + window;
+    int sent = 1;
+    const auto nextRequest = [&] { return start + window * sent / kRequestsPerWindow; };
     while (!polled.empty() && !(answeredAll() && !broadcast)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        const int ready = ::poll(polled.data(), polled.size(), static_cast<int>(left));
+        Clock::time_point now = Clock::now();
+        if (now >= deadline) break;
+        if (sent < kRequestsPerWindow && now >= nextRequest()) {
+            for (const Request& request : requests) {
+                if (request.asked == 0 || !answered(request.asked))
+                    Send(request.socket, request.asked != 0 ? request.asked : INADDR_BROADCAST, command);
+            }
+            ++sent;
+        }
+        const Clock::time_point wake = sent < kRequestsPerWindow ? std::min(deadline, nextRequest()) : deadline;
+        now = Clock::now();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+        const int ready = ::poll(polled.data(), polled.size(), static_cast<int>(std::max<decltype(left)>(left, 0)));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
+        if (ready < 0) break;
         for (std::size_t index = 0; index < polled.size(); ++index) {
-            if ((polled[index].revents & POLLIN) == 0) continue;
+            // An error (a port unreachable before the camera listens) is read, and so
+            // cleared, like an answer: the next request may yet be answered.
+            if ((polled[index].revents & (POLLIN | POLLERR)) == 0) continue;
             std::uint8_t answer[1024];
             sockaddr_in source{};
             socklen_t sourceSize = sizeof source;
@@ -212,18 +251,27 @@ std::vector<DiscoveredDevice> Discover(const DiscoveryScope& scope, std::chrono:
             if (size < static_cast<ssize_t>(kAckHeaderSize) || Get16(answer + 6) != kDiscoveryRequestId) continue;
             std::optional<DiscoveredDevice> device = ParseDiscoveryAck(answer, static_cast<std::size_t>(size));
             if (!device) continue;
+            const Request& request = requests[index];
             // A device is used where it was asked, or where its answer came from, never where
             // it says it is: a claim could send our commands to any other host.
-            device->deviceAddress = asked[index] != 0 ? asked[index] : ntohl(source.sin_addr.s_addr);
+            device->deviceAddress = request.asked != 0 ? request.asked : ntohl(source.sin_addr.s_addr);
             if (!IsUnicast(device->deviceAddress)) continue;
-            device->interfaceAddress = LocalAddress(sockets[index]);
-            const bool known = std::any_of(found.begin(), found.end(), [&](const DiscoveredDevice& other) {
-                return other.deviceAddress == device->deviceAddress;
+            device->interfaceAddress = LocalAddress(request.socket);
+            const auto known = std::find_if(found.begin(), found.end(), [&](const Found& other) {
+                return other.device.deviceAddress == device->deviceAddress;
             });
-            if (!known) found.push_back(std::move(*device));
+            if (known == found.end()) {
+                found.push_back(Found{std::move(*device), request.position});
+            } else {
+                known->position = std::min(known->position, request.position);
+            }
         }
     }
-    return found;
+    SortByScope(found);
+    std::vector<DiscoveredDevice> devices;
+    devices.reserve(found.size());
+    for (Found& entry : found) devices.push_back(std::move(entry.device));
+    return devices;
 }
 
 }  // namespace OrvSdk::GigEVision

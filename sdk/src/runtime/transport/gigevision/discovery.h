@@ -36,8 +36,10 @@ std::vector<std::uint8_t> DiscoveryCommand(std::uint16_t requestId);
 // status or length).
 std::optional<DiscoveredDevice> ParseDiscoveryAck(const std::uint8_t* data, std::size_t size);
 
-// Asks the scope and collects the answers until every addressed camera answered (address-only
-// scopes) or the window closed; one entry per device address, in the order of the answers.
+// Asks the scope, again at steps of the window while an address has not answered and for each
+// broadcast, and collects the answers until every addressed camera answered (address-only
+// scopes) or the window closed. One entry per device address, in the order of the scope's
+// entries; the cameras one entry's broadcast finds by serial number, then address.
 // Only answers to our request id count; a device asked directly is used at the address asked,
 // one that answers a broadcast at the address its answer came from (an unspecified, broadcast
 // or multicast one is dropped), whatever address its answer claims.

@@ -70,9 +70,12 @@ void CheckInterfaceName(std::string_view entry) {
     }
 }
 
+// An entry given twice keeps its first position.
 template <class Item>
-void AddOnce(std::vector<Item>& items, Item item) {
-    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(std::move(item));
+void AddOnce(std::vector<Item>& items, std::vector<std::size_t>& positions, Item item, std::size_t position) {
+    if (std::find(items.begin(), items.end(), item) != items.end()) return;
+    items.push_back(std::move(item));
+    positions.push_back(position);
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ DiscoveryScope ParseDiscoveryScope(const char* setting) {
         return scope;
     }
     std::size_t position = 0;
-    while (position <= text.size()) {
+    for (std::size_t entryPosition = 0; position <= text.size(); ++entryPosition) {
         const std::size_t comma = std::min(text.find(',', position), text.size());
         const std::string_view entry = Trimmed(text.substr(position, comma - position));
         position = comma + 1;
@@ -97,10 +100,10 @@ DiscoveryScope ParseDiscoveryScope(const char* setting) {
             Refuse(entry, "stands alone: it cannot be combined with interfaces or addresses");
         }
         if (LooksLikeAddress(entry)) {
-            AddOnce(scope.addresses, ParseAddress(entry));
+            AddOnce(scope.addresses, scope.addressPositions, ParseAddress(entry), entryPosition);
         } else {
             CheckInterfaceName(entry);
-            AddOnce(scope.interfaces, std::string(entry));
+            AddOnce(scope.interfaces, scope.interfacePositions, std::string(entry), entryPosition);
         }
     }
     return scope;

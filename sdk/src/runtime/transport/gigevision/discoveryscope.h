@@ -4,6 +4,7 @@
 // Discovery broadcasts, so it stays off until a user names where cameras may be.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct DiscoveryScope {
     bool all = false;
     std::vector<std::string> interfaces;   // in the order given, each once
     std::vector<std::uint32_t> addresses;  // IPv4 in host byte order, in the order given, each once
+    // Where each interface and each address stands among all the entries (0 for the first),
+    // parallel to the lists above: the order discovery lists its cameras in.
+    std::vector<std::size_t> interfacePositions;
+    std::vector<std::size_t> addressPositions;
 
     bool IsOff() const { return !all && interfaces.empty() && addresses.empty(); }
 };

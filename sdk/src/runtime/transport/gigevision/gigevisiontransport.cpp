@@ -1,6 +1,6 @@
-// The GigE Vision transport: the scope at start, one discovery per enumeration and per
-// creation (so a camera that vanished meanwhile is simply not found), the SDK's device
-// information from each answer.
+// The GigE Vision transport: the scope at start, one discovery per enumeration, and per
+// creation unless an enumeration just listed the device (so a camera that vanished since an
+// older listing is simply not found), the SDK's device information from each answer.
 #include "runtime/transport/gigevision/gigevisiontransport.h"
 
 #include <chrono>
@@ -19,6 +19,9 @@ namespace {
 constexpr const char* kDeviceClass = "BaslerGigE";
 // Cameras answer a discovery within milliseconds; the window bounds a broadcast's cost.
 constexpr std::chrono::milliseconds kDiscoveryWindow{250};
+// How long a listing serves the creation of a device it holds: a detection lists and then
+// creates at once, and another window would only give the camera another chance to be missed.
+constexpr std::chrono::seconds kListingLifetime{2};
 
 DeviceProperties PropertiesOf(const DiscoveredDevice& device) {
     DeviceProperties properties;
@@ -45,18 +48,38 @@ public:
         m_scope = ParseDiscoveryScope(std::getenv(kDiscoveryVariable));  // NOLINT(concurrency-mt-unsafe)
     }
 
-    void Stop() override { m_scope = DiscoveryScope(); }
+    void Stop() override {
+        m_scope = DiscoveryScope();
+        m_listing.clear();
+    }
 
     std::vector<DeviceProperties> Enumerate() override {
         std::vector<DeviceProperties> devices;
-        for (const DiscoveredDevice& device : Discover(m_scope, kDiscoveryWindow))
-            devices.push_back(PropertiesOf(device));
+        for (const DiscoveredDevice& device : Discovered()) devices.push_back(PropertiesOf(device));
         return devices;
     }
 
     std::unique_ptr<ITransportDevice> Create(const DeviceProperties& filter) override {
         if (m_scope.IsOff()) return nullptr;
-        for (const DiscoveredDevice& device : Discover(m_scope, kDiscoveryWindow)) {
+        if (Clock::now() - m_listedAt <= kListingLifetime) {
+            if (auto device = FirstMatching(m_listing, filter)) return device;
+        }
+        return FirstMatching(Discovered(), filter);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // A discovery, kept as the latest listing.
+    const std::vector<DiscoveredDevice>& Discovered() {
+        m_listing = Discover(m_scope, kDiscoveryWindow);
+        m_listedAt = Clock::now();
+        return m_listing;
+    }
+
+    static std::unique_ptr<ITransportDevice> FirstMatching(const std::vector<DiscoveredDevice>& devices,
+                                                           const DeviceProperties& filter) {
+        for (const DiscoveredDevice& device : devices) {
             DeviceProperties properties = PropertiesOf(device);
             if (!MatchesFilter(properties, filter)) continue;
             return std::make_unique<GigEVisionDevice>(device, std::move(properties));
@@ -64,8 +87,9 @@ public:
         return nullptr;
     }
 
-private:
     DiscoveryScope m_scope;
+    std::vector<DiscoveredDevice> m_listing;
+    Clock::time_point m_listedAt;
 };
 
 }  // namespace
