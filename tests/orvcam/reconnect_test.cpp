@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <regex>
 #include <string>
@@ -34,9 +36,12 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 using Seconds = std::chrono::duration<double>;
 
-// The seconds since the epoch of a raw image's sidecar time stamp ("2024-05-01T12:00:00.123456Z").
-double SidecarSeconds(const fs::path& sidecar) {
-    const std::string stamp = nlohmann::json::parse(ReadFileText(sidecar))["timeStamp"].get<std::string>();
+// The seconds since the epoch of the time stamp in a raw image's sidecar
+// ("2024-05-01T12:00:00.123456Z").
+double SidecarSeconds(const fs::path& folder, std::uint64_t image) {
+    char name[32];
+    std::snprintf(name, sizeof name, "image-%04llu.json", static_cast<unsigned long long>(image));
+    const std::string stamp = nlohmann::json::parse(ReadFileText(folder / name))["timeStamp"].get<std::string>();
     std::tm utc{};
     int micros = 0;
     EXPECT_EQ(std::sscanf(stamp.c_str(), "%d-%d-%dT%d:%d:%d.%6dZ", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
@@ -149,18 +154,14 @@ TEST_F(OrvcamTest, GapSpansTheImagesAroundTheRemoval) {
                                    "--reconnect", "--emulate=" + kReconnectCameras});
         ASSERT_EQ(result.exitCode, 0) << Describe(result);
         std::smatch gap;
-        ASSERT_TRUE(std::regex_search(
-            result.out, gap,
-            std::regex("^Grabbed 5 images, " + std::to_string(test.lost) + " failed, .*\nGap 1: after image " +
-                       std::to_string(test.lastBefore) + ", ([0-9]+\\.[0-9]{2}) s, " + std::to_string(test.lost) +
-                       " images lost\n$")))
+        ASSERT_TRUE(
+            std::regex_search(result.out, gap,
+                              std::regex("^Grabbed 5 images, " + std::to_string(test.lost) +
+                                         " failed, .*\nGap 1: after image " + std::to_string(test.lastBefore) +
+                                         ", ([0-9]+\\.[0-9]{2}) s, " + std::to_string(test.lost) + " images lost\n$")))
             << result.out;
-        char before[32];
-        char after[32];
-        std::snprintf(before, sizeof before, "image-%04llu.json", static_cast<unsigned long long>(test.lastBefore));
-        std::snprintf(after, sizeof after, "image-%04llu.json",
-                      static_cast<unsigned long long>(test.lastBefore + test.lost + 1));
-        const double between = SidecarSeconds(folder / after) - SidecarSeconds(folder / before);
+        const std::uint64_t firstAfter = test.lastBefore + test.lost + 1;
+        const double between = SidecarSeconds(folder, firstAfter) - SidecarSeconds(folder, test.lastBefore);
         EXPECT_NEAR(std::stod(gap[1].str()), between, 0.02) << result.out;
     }
 
