@@ -18,7 +18,7 @@
 
 namespace OrvCam {
 
-using Clock = std::chrono::steady_clock;
+using Clock = GrabClock;
 
 namespace {
 
@@ -69,6 +69,9 @@ struct GrabSession::State {
     GrabTotals totals;
     bool removed = false;
     Clock::time_point lastImage{};
+    // The results since the run's last image that succeeded, all failed: a removal takes them.
+    std::uint64_t failedSinceSuccess = 0;
+    std::string failureSinceSuccess;  // the first one's description
 
     // A new run with its handler, counting on from the earlier runs.
     void Begin(ImageHandler runHandler, const GrabTotals& earlier) {
@@ -76,13 +79,18 @@ struct GrabSession::State {
         handler = std::move(runHandler);
         totals = earlier;
         totals.end = GrabEnd::Complete;
+        totals.firstArrival.reset();
+        failedSinceSuccess = 0;
+        failureSinceSuccess.clear();
     }
 
-    // The run's start, which also counts as its last image for the idle timeout.
+    // The run's start, which also counts as its last image for the idle timeout and as its
+    // last success until an image succeeds.
     Clock::time_point StartClock() {
         const Clock::time_point start = Clock::now();
         const std::lock_guard<std::mutex> lock(mutex);
         lastImage = start;
+        totals.lastSucceeded = start;
         return start;
     }
 
@@ -110,16 +118,19 @@ struct GrabSession::State {
             const std::lock_guard<std::mutex> lock(mutex);
             const std::uint64_t number = ++totals.images;
             lastImage = Clock::now();
+            if (!totals.firstArrival) totals.firstArrival = lastImage;
             if (succeeded) {
                 description = Hand(number, image);
                 succeeded = description.empty();
             }
             if (succeeded) {
                 totals.bytes += size;
+                totals.lastSucceeded = lastImage;
+                // No removal took the failures before this image: they are the camera's own.
+                KeepFailures();
             } else {
                 ++totals.failed;
-                if (removed) ++totals.failedAfterRemoval;
-                Fail(std::move(description));
+                if (failedSinceSuccess++ == 0) failureSinceSuccess = std::move(description);
             }
         }
         changed.notify_all();
@@ -140,9 +151,17 @@ struct GrabSession::State {
         }
     }
 
-    // The totals with the time of the run that started at start, up to its last image.
+    // The totals with the time of the run that started at start, up to its last image; a
+    // removal takes the failures since the last success.
     GrabTotals Result(Clock::time_point start, std::uint64_t imagesBefore) {
         const std::lock_guard<std::mutex> lock(mutex);
+        if (totals.end == GrabEnd::Removed) {
+            totals.lostToRemovals += failedSinceSuccess;
+            failedSinceSuccess = 0;
+            failureSinceSuccess.clear();
+        } else {
+            KeepFailures();
+        }
         GrabTotals result = totals;
         const Clock::time_point last = totals.images > imagesBefore ? lastImage : Clock::now();
         result.seconds += std::chrono::duration<double>(last - start).count();
@@ -164,8 +183,11 @@ private:
         }
     }
 
-    void Fail(std::string text) {
-        if (totals.firstFailure.empty()) totals.firstFailure = std::move(text);
+    // The failures since the last success count as the camera's own, with their description.
+    void KeepFailures() {
+        if (totals.firstFailure.empty()) totals.firstFailure = std::move(failureSinceSuccess);
+        failureSinceSuccess.clear();
+        failedSinceSuccess = 0;
     }
 };
 
@@ -219,7 +241,13 @@ double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 GrabTotals GrabSession::Run(const GrabPlan& plan, ImageHandler handler, ProgressBar& progress,
                             const GrabTotals& earlier) {
-    if (plan.count > 0 && earlier.images >= plan.count) return earlier;
+    if (plan.count > 0 && earlier.images >= plan.count) {
+        // The last images arrived as the camera was removed: nothing is left to grab.
+        GrabTotals done = earlier;
+        done.end = GrabEnd::Complete;
+        done.firstArrival.reset();
+        return done;
+    }
     State& state = *m_state;
     state.Begin(std::move(handler), earlier);
     m_camera.SetImageGrabbedCallback([weak = std::weak_ptr<State>(m_state)](GrabResultWrapper& image) {

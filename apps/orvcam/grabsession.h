@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class GrabResultWrapper;
@@ -24,15 +25,25 @@ struct GrabPlan {
 
 enum class GrabEnd { Complete, TimeUp, Removed, Idle, Interrupted };
 
+using GrabClock = std::chrono::steady_clock;
+
 struct GrabTotals {
-    std::uint64_t images = 0;              // every result delivered, failed ones included
-    std::uint64_t failedAfterRemoval = 0;  // of `failed`: the results that came after the removal notice
-    std::uint64_t failed = 0;              // failed grabs, and images whose reading failed in the callback
-    std::uint64_t bytes = 0;               // of the images that succeeded
-    double seconds = 0;                    // from the start to the last image (of each run, summed)
-    double cpuSeconds = 0;                 // of the whole process over the run (each run, summed)
+    std::uint64_t images = 0;  // every result delivered, failed ones included
+    std::uint64_t failed = 0;  // failed grabs, and images whose reading failed in the callback
+    // Of `failed`: the results a removal took, those that failed after the last image that
+    // succeeded before it (cut by the removal or arriving after its notice).
+    std::uint64_t lostToRemovals = 0;
+    std::uint64_t bytes = 0;  // of the images that succeeded
+    double seconds = 0;       // from the start to the last image (of each run, summed)
+    double cpuSeconds = 0;    // of the whole process over the run (each run, summed)
     GrabEnd end = GrabEnd::Complete;
-    std::string firstFailure;  // the first failed grab's description, or a failure of the handler
+    // The first description of a failed grab, or of a failure of the handler, of those not
+    // lost to a removal.
+    std::string firstFailure;
+    // Of the last run, for the gaps around a removal: when its first result arrived (none when
+    // nothing did), and its last image that succeeded (its start when none did).
+    std::optional<GrabClock::time_point> firstArrival;
+    GrabClock::time_point lastSucceeded{};
 };
 
 class GrabSession {
@@ -48,6 +59,8 @@ public:
     // interruption (interruption.h) ends it as GrabEnd::Interrupted. A run goes on from
     // `earlier` (the totals of runs on a camera that was removed meanwhile): its counts, image
     // numbers, seconds and CPU time continue, and the plan's count and duration include them.
+    // A run that ends GrabEnd::Removed counts the results after its last image that succeeded
+    // as lost to the removal.
     GrabTotals Run(const GrabPlan& plan, ImageHandler handler, ProgressBar& progress, const GrabTotals& earlier = {});
 
 private:

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -18,12 +19,14 @@
 namespace OrvCam {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = GrabClock;
 
 // An interruption is noticed within this while waiting.
 constexpr std::chrono::milliseconds kInterruptionCheck{50};
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using Seconds = std::chrono::duration<double>;
+
+double SecondsSince(Clock::time_point start) { return Seconds(Clock::now() - start).count(); }
 
 std::string Number(double value) {
     char text[32];
@@ -120,15 +123,22 @@ ReconnectingGrab::Return ReconnectingGrab::AwaitReturn(std::string& reason) {
 GrabReport ReconnectingGrab::Run(const GrabPlan& plan, const GrabSession::ImageHandler& handler,
                                  ProgressBar& progress) {
     GrabReport report;
+    // The gap of the camera that returned lasts until the first result after it.
+    std::optional<Clock::time_point> openGapStart;
     for (;;) {
-        const std::uint64_t lostBefore = report.totals.failedAfterRemoval;
+        const std::uint64_t lostBefore = report.totals.lostToRemovals;
         report.totals = m_session->Run(plan, handler, progress, report.totals);
+        if (openGapStart) {
+            const Clock::time_point end = report.totals.firstArrival.value_or(Clock::now());
+            report.gaps.back().seconds = Seconds(end - *openGapStart).count();
+            openGapStart.reset();
+        }
         if (report.totals.end != GrabEnd::Removed || !m_policy.IsEnabled()) return report;
 
-        const Clock::time_point gapStart = Clock::now();
+        const Clock::time_point gapStart = report.totals.lastSucceeded;
         Gap gap;
-        gap.afterImage = report.totals.images;
-        gap.imagesLost = report.totals.failedAfterRemoval - lostBefore;
+        gap.imagesLost = report.totals.lostToRemovals - lostBefore;
+        gap.afterImage = report.totals.images - gap.imagesLost;
         std::fprintf(stderr, "orvcam: the camera was removed after image %llu; waiting up to %s s for it to return\n",
                      static_cast<unsigned long long>(gap.afterImage), Number(m_policy.seconds).c_str());
         const Return outcome = AwaitReturn(report.failure);
@@ -138,6 +148,7 @@ GrabReport ReconnectingGrab::Run(const GrabPlan& plan, const GrabSession::ImageH
         switch (outcome) {
         case Return::Back:
             std::fprintf(stderr, "orvcam: the camera is back after %.2f s\n", gap.seconds);
+            openGapStart = gapStart;
             break;
         case Return::Interrupted:
             report.totals.end = GrabEnd::Interrupted;

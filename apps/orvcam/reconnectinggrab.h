@@ -42,10 +42,13 @@ using PrepareCamera = std::function<void(InstantCameraWrapperBase&)>;
 
 // A time the camera was away.
 struct Gap {
-    std::uint64_t afterImage = 0;  // the results delivered before the removal
-    double seconds = 0;            // from the end of grabbing to grabbing again (or giving up)
-    // The results that arrived after the removal notice and failed. Frames the camera took
-    // but never sent cannot be known, and are not counted.
+    std::uint64_t afterImage = 0;  // the number of the last image that succeeded before the removal
+    // From that image's arrival to the arrival of the first result after the return (or to
+    // giving up), as the images' own time stamps tell it.
+    double seconds = 0;
+    // The results after that image, up to the end of grabbing: they failed, cut by the removal
+    // or arriving after its notice. Frames the camera took but never sent cannot be known, and
+    // are not counted.
     std::uint64_t imagesLost = 0;
     bool returned = false;
 };

@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <regex>
 #include <string>
 #include <vector>
@@ -21,7 +24,8 @@ using namespace OrvcamTesting;
 
 // "Comes Back" is removed after every 4 images and back at once, "Slowly Back" (50 images/s)
 // after every 3, "Gone For Good" after 3 and never again; "Line" is a prefix of "Line 2",
-// which is listed first.
+// which is listed first. "Noticed Late" and "Cut Off" (5 images/s) are removed one frame time
+// after their third image, which fails on "Cut Off".
 const std::string kReconnectCameras = OrvTest::FixturePath("reconnect-cameras.json");
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
@@ -31,6 +35,23 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 }
 
 using Seconds = std::chrono::duration<double>;
+
+// The seconds since the epoch of the time stamp in a raw image's sidecar
+// ("2024-05-01T12:00:00.123456Z").
+double SidecarSeconds(const fs::path& folder, std::uint64_t image) {
+    char name[32];
+    std::snprintf(name, sizeof name, "image-%04llu.json", static_cast<unsigned long long>(image));
+    const std::string stamp = nlohmann::json::parse(ReadFileText(folder / name))["timeStamp"].get<std::string>();
+    std::tm utc{};
+    int micros = 0;
+    EXPECT_EQ(std::sscanf(stamp.c_str(), "%d-%d-%dT%d:%d:%d.%6dZ", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
+                          &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &micros),
+              7)
+        << stamp;
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    return static_cast<double>(timegm(&utc)) + micros / 1e6;
+}
 
 // The files go on where they stopped and the settings are applied at every open: the settings
 // file first, then --set (which wins over the file's Width). The file of another camera is
@@ -115,6 +136,47 @@ TEST_F(OrvcamTest, BenchReconnectsAndListsTheGapsInJson) {
     const Result without = Run({"bench", "Small", "--seconds", "0.1", "--json", "--emulate=" + kCameras});
     ASSERT_EQ(without.exitCode, 0) << Describe(without);
     EXPECT_FALSE(nlohmann::json::parse(without.out).contains("gaps")) << without.out;
+}
+
+// A gap lasts from the last image before the removal to the first after, the time until the
+// removal was noticed included, as the images' own time stamps show; an image the removal cut
+// is lost in the gap and does not fail a run that recovered.
+TEST_F(OrvcamTest, GapSpansTheImagesAroundTheRemoval) {
+    struct Case {
+        std::string camera;
+        std::uint64_t lastBefore;
+        std::uint64_t lost;
+    } const cases[] = {{"Noticed Late", 3, 0}, {"Cut Off", 2, 1}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.camera);
+        const fs::path folder = Folder(test.camera);
+        const Result result = Run({"grab", test.camera, "--count", "5", "--format", "raw", "--out", folder.string(),
+                                   "--reconnect", "--emulate=" + kReconnectCameras});
+        ASSERT_EQ(result.exitCode, 0) << Describe(result);
+        std::smatch gap;
+        ASSERT_TRUE(
+            std::regex_search(result.out, gap,
+                              std::regex("^Grabbed 5 images, " + std::to_string(test.lost) +
+                                         " failed, .*\nGap 1: after image " + std::to_string(test.lastBefore) +
+                                         ", ([0-9]+\\.[0-9]{2}) s, " + std::to_string(test.lost) + " images lost\n$")))
+            << result.out;
+        const std::uint64_t firstAfter = test.lastBefore + test.lost + 1;
+        const double between = SidecarSeconds(folder, firstAfter) - SidecarSeconds(folder, test.lastBefore);
+        EXPECT_NEAR(std::stod(gap[1].str()), between, 0.02) << result.out;
+    }
+
+    // The first removal comes 0.6 s into grabbing, a second one may come as the time is up.
+    // Each gap has one frame time to the failed image and another to the removal.
+    const Result bench =
+        Run({"bench", "Cut Off", "--seconds", "0.9", "--reconnect", "--json", "--emulate=" + kReconnectCameras});
+    ASSERT_EQ(bench.exitCode, 0) << Describe(bench);
+    const nlohmann::json gaps = nlohmann::json::parse(bench.out)["gaps"];
+    ASSERT_GE(gaps.size(), 1u) << bench.out;
+    for (std::size_t gap = 0; gap < gaps.size(); ++gap) {
+        EXPECT_EQ(gaps[gap]["afterImage"], 3 * gap + 2) << bench.out;
+        EXPECT_EQ(gaps[gap]["imagesLost"], 1) << bench.out;
+        EXPECT_GE(gaps[gap]["seconds"].get<double>(), 0.4) << bench.out;
+    }
 }
 
 // Ctrl-C while the tool waits for the camera: the summary, exit 130, at once.

@@ -118,8 +118,9 @@ std::optional<std::string> FailureOf(const GrabReport& report, std::uint64_t cou
     case GrabEnd::Interrupted:
         break;
     }
-    if (totals.failed > 0)
-        return std::to_string(totals.failed) + " of " + std::to_string(totals.images) +
+    // The results a removal took are the gaps' images lost: the camera returned.
+    if (const std::uint64_t failed = totals.failed - totals.lostToRemovals; failed > 0)
+        return std::to_string(failed) + " of " + std::to_string(totals.images) +
                " grabs failed: " + totals.firstFailure;
     if (!totals.firstFailure.empty()) return totals.firstFailure;
     return std::nullopt;
