@@ -33,7 +33,8 @@ public:
     std::size_t length() const noexcept { return m_text.size(); }
     bool empty() const noexcept { return m_text.empty(); }
     const std::string& str() const noexcept { return m_text; }
-    operator const char*() const noexcept { return m_text.c_str(); }  // NOLINT(google-explicit-constructor): as the constructors
+    // NOLINTNEXTLINE(google-explicit-constructor): as the constructors
+    operator const char*() const noexcept { return m_text.c_str(); }
 
     // UTF-8 decoded to UTF-16; a byte that is not valid UTF-8 is taken as Latin-1.
     gcwchar w_str() const;
