@@ -23,6 +23,17 @@ function(orv_target_defaults target)
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/src/="
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/sdk/src/="
   )
+  # Conversions that may change a value or its sign are spelled out in the library, the SDK,
+  # the tool, the module and the benchmarks; the tests, full of literal comparisons, are not
+  # held to it. clang decides these warnings from the source alone; g++ decides some after its
+  # own folding, so that its findings change with the sanitizers and the optimisation (the
+  # asan build warns where the debug build does not). The clang preset checks them
+  # (scripts/lint.sh).
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  string(FIND "${source_dir}/" "${PROJECT_SOURCE_DIR}/tests/" tests_position)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT tests_position EQUAL 0)
+    target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion)
+  endif()
   # Headers found through a layer's include root (OrvLayers.cmake) are named below it too.
   foreach(layer IN LISTS ORV_LAYERS)
     target_compile_options(${target} PRIVATE "-fmacro-prefix-map=${ORV_LAYER_ROOT}/${layer}/=")

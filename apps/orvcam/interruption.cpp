@@ -19,7 +19,9 @@ void CatchInterruptions() {
     struct sigaction action {};
     action.sa_handler = &OnInterruption;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;  // the second signal takes its default course
+    // The second signal takes its default course. glibc's flag is an unsigned constant, the
+    // field an int.
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }

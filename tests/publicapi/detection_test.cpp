@@ -85,6 +85,7 @@ TEST(DetectionTest, DetectCameraChoosesByNamePrefixThenFamily) {
     } const cases[] = {
         // clang-format off
         {"detect-names.json", "Line", "gige-line-camera-2"},      // prefix match; "line" and "Lin" do not match
+        {"detect-names.json", "Lin", "gige-short"},               // the whole name is a prefix too
         {"detect-names.json", "", "gige-lowercase"},              // the first GigE camera
         {"detect-names.json", "Nothing like it", "gige-lowercase"},
         {"detect-names.json", "Firewire", "ieee1394-first"},      // a 1394 device matched: the GigE family refuses

@@ -21,15 +21,20 @@ public:
     };
 
     gcstring() = default;
-    gcstring(const char* text) : m_text(text ? text : "") {}  // NOLINT(google-explicit-constructor)
-    gcstring(std::string text) : m_text(std::move(text)) {}   // NOLINT(google-explicit-constructor)
+    // The SDK's string converts from and to C texts implicitly: applications written for the
+    // SDK rely on it.
+    // NOLINTBEGIN(google-explicit-constructor)
+    gcstring(const char* text) : m_text(text ? text : "") {}
+    gcstring(std::string text) : m_text(std::move(text)) {}
+    // NOLINTEND(google-explicit-constructor)
 
     const char* c_str() const noexcept { return m_text.c_str(); }
     std::size_t size() const noexcept { return m_text.size(); }
     std::size_t length() const noexcept { return m_text.size(); }
     bool empty() const noexcept { return m_text.empty(); }
     const std::string& str() const noexcept { return m_text; }
-    operator const char*() const noexcept { return m_text.c_str(); }  // NOLINT(google-explicit-constructor)
+    // NOLINTNEXTLINE(google-explicit-constructor): as the constructors
+    operator const char*() const noexcept { return m_text.c_str(); }
 
     // UTF-8 decoded to UTF-16; a byte that is not valid UTF-8 is taken as Latin-1.
     gcwchar w_str() const;

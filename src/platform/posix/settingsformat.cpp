@@ -75,7 +75,9 @@ bool TextValueFromUtf8(std::string_view text, std::vector<std::uint8_t>& data) {
 bool PlainTextOfValue(const std::vector<std::uint8_t>& data, std::string& text) {
     if (data.size() < 2 || data.size() % 2 != 0) return false;
     const std::size_t units = data.size() / 2 - 1;
-    const auto unitAt = [&data](std::size_t k) -> char32_t { return data[2 * k] | (data[2 * k + 1] << 8); };
+    const auto unitAt = [&data](std::size_t k) -> char32_t {
+        return char32_t{data[2 * k]} | char32_t{data[2 * k + 1]} << 8;
+    };
     if (unitAt(units) != 0) return false;
     text.clear();
     for (std::size_t k = 0; k < units; ++k) {
@@ -154,8 +156,8 @@ void AppendData(std::string& line, const StoredValue& value) {
     } else if (value.type == kRegDword && value.data.size() == 4) {
         char number[16];
         std::snprintf(number, sizeof number, "dword:%08x",
-                      static_cast<unsigned>(value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
-                                            static_cast<std::uint32_t>(value.data[3]) << 24));
+                      static_cast<unsigned>(std::uint32_t{value.data[0]} | std::uint32_t{value.data[1]} << 8 |
+                                            std::uint32_t{value.data[2]} << 16 | std::uint32_t{value.data[3]} << 24));
         line += number;
     } else {
         if (value.type == kRegBinary) {

@@ -44,19 +44,15 @@ struct GetterCase {
     const std::type_info& ieee1394Class;
 };
 
-#define GETTER(Getter, Feature, GigEClass, Class1394)                                                                  \
-    GetterCase {                                                                                                       \
-#Getter, Feature,                                                                                              \
-            [](InstantCameraWrapperBase & camera)                                                                      \
-                 -> ValueWrapper& { return camera.Getter(); },                                                         \
-                                                            [](InstantCameraWrapperBase &                              \
-                                                               camera) { camera.Getter().GetValue(); },                \
-                                                                                                     typeid(           \
-                                                                                                         GigEClass),   \
-                                                                                                     typeid(Class1394) \
-    }
+// clang-format off
+#define GETTER(Getter, Feature, GigEClass, Class1394)                                             \
+    GetterCase{#Getter, Feature,                                                                  \
+               [](InstantCameraWrapperBase& camera) -> ValueWrapper& { return camera.Getter(); }, \
+               [](InstantCameraWrapperBase& camera) { camera.Getter().GetValue(); },              \
+               typeid(GigEClass), typeid(Class1394)}
 #define VALUE_GETTER(Getter, Feature, Class) GETTER(Getter, #Feature, Parameters::Class, Parameters::Class)
 #define FAMILY_GETTER(Getter, Feature, Class) GETTER(Getter, #Feature, Parameters::Class##GigE, Parameters::Class##1394)
+// clang-format on
 
 const std::vector<GetterCase>& GetterCases() {
     static const std::vector<GetterCase> cases = {

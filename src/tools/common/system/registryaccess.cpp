@@ -99,8 +99,8 @@ std::int32_t GetProfileIntW(HKey key, const std::wstring& valueName, std::int32_
     if (found && (type != Store::kRegDword || (error == kErrorSuccess && size != sizeof data)))
         failure = kErrorInvalidData;
     if (failure != kErrorSuccess) ThrowSystemError(failure, ORV_LOCATION("Orvane::Registry::GetProfileIntW"));
-    return static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 |
-                                     static_cast<std::uint32_t>(data[3]) << 24);
+    return static_cast<std::int32_t>(std::uint32_t{data[0]} | std::uint32_t{data[1]} << 8 |
+                                     std::uint32_t{data[2]} << 16 | std::uint32_t{data[3]} << 24);
 }
 
 void SetProfileIntW(HKey key, const std::wstring& valueName, std::int32_t value) {

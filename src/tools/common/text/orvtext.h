@@ -22,16 +22,19 @@ class FormatArgument {
 public:
     enum class Kind { Signed, Unsigned, Floating, Text, Pointer };
 
+    // Implicit on purpose: callers pass plain values in a braced list of arguments.
+    // NOLINTBEGIN(google-explicit-constructor)
     template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
-    FormatArgument(T value) : m_kind(Kind::Signed), m_signed(value) {}  // NOLINT(google-explicit-constructor)
+    FormatArgument(T value) : m_kind(Kind::Signed), m_signed(value) {}
     template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_signed_v<T>, int> = 0>
-    FormatArgument(T value) : m_kind(Kind::Unsigned), m_unsigned(value) {}       // NOLINT(google-explicit-constructor)
-    FormatArgument(double value) : m_kind(Kind::Floating), m_floating(value) {}  // NOLINT(google-explicit-constructor)
+    FormatArgument(T value) : m_kind(Kind::Unsigned), m_unsigned(value) {}
+    FormatArgument(double value) : m_kind(Kind::Floating), m_floating(value) {}
     // A null text is formatted as "(null)", as the platform's printf does.
-    FormatArgument(const wchar_t* text) : m_kind(Kind::Text), m_text(text ? text : L"(null)") {}  // NOLINT
-    FormatArgument(const std::wstring& text) : m_kind(Kind::Text), m_text(text) {}                // NOLINT
-    FormatArgument(std::wstring_view text) : m_kind(Kind::Text), m_text(text) {}                  // NOLINT
-    FormatArgument(const void* pointer) : m_kind(Kind::Pointer), m_pointer(pointer) {}            // NOLINT
+    FormatArgument(const wchar_t* text) : m_kind(Kind::Text), m_text(text ? text : L"(null)") {}
+    FormatArgument(const std::wstring& text) : m_kind(Kind::Text), m_text(text) {}
+    FormatArgument(std::wstring_view text) : m_kind(Kind::Text), m_text(text) {}
+    FormatArgument(const void* pointer) : m_kind(Kind::Pointer), m_pointer(pointer) {}
+    // NOLINTEND(google-explicit-constructor)
 
     Kind GetKind() const noexcept { return m_kind; }
     std::int64_t GetSigned() const noexcept { return m_signed; }
@@ -55,9 +58,12 @@ using FormatArgumentList = std::vector<FormatArgument>;
 // modules whose name begins with "mfc", see LoadStringResource). A null text is empty.
 class FormatTemplate {
 public:
-    FormatTemplate(const wchar_t* text) : m_text(text ? text : L"") {}   // NOLINT(google-explicit-constructor)
-    FormatTemplate(std::wstring text) : m_text(std::move(text)) {}       // NOLINT(google-explicit-constructor)
-    FormatTemplate(StringId id) : m_isStringId(true), m_id(id.value) {}  // NOLINT(google-explicit-constructor)
+    // Implicit on purpose: callers pass a literal or a string id where a template is expected.
+    // NOLINTBEGIN(google-explicit-constructor)
+    FormatTemplate(const wchar_t* text) : m_text(text ? text : L"") {}
+    FormatTemplate(std::wstring text) : m_text(std::move(text)) {}
+    FormatTemplate(StringId id) : m_isStringId(true), m_id(id.value) {}
+    // NOLINTEND(google-explicit-constructor)
 
     bool IsStringId() const noexcept { return m_isStringId; }
     std::uint32_t GetStringId() const noexcept { return m_id; }
