@@ -40,12 +40,15 @@ private:
     FrameLayout CurrentLayout();
 
     DeviceProperties m_properties;
+    const std::uint32_t m_interfaceAddress;
+    const std::uint32_t m_deviceAddress;
     // Declared before the device: the heartbeat may still set the removal flag until the
     // device is released.
     std::shared_ptr<DeviceState> m_state;
     ArvDevice* m_device = nullptr;
     unsigned long m_controlLostHandler = 0;
     std::map<std::string, std::unique_ptr<GigEVisionNode>, std::less<>> m_nodes;  // nullptr: no such feature
+    std::unique_ptr<HeartbeatWatch> m_watch;  // while open
 };
 
 }  // namespace OrvSdk::GigEVision
