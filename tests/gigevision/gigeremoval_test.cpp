@@ -145,8 +145,7 @@ TEST_F(GigERemovalTest, BusyCameraRefusesASecondApplicationAtOnce) {
     ASSERT_TRUE(camera);
     camera->Open();
     const OrvTest::ScopedEnvironmentVariable child(kBusyChild, "1");
-    const int status = GigETest::Run(
-        {"/proc/self/exe", "--gtest_filter=GigERemovalTest.BusyCameraSecondProcess"});
+    const int status = GigETest::Run({"/proc/self/exe", "--gtest_filter=GigERemovalTest.BusyCameraSecondProcess"});
     EXPECT_EQ(status, 0) << "the second process failed (its errors are above)";
     camera->Close();
 }

@@ -57,10 +57,11 @@ void DeviceState::SilenceControlSocket() {
     if (m_controlSocket < 0) return;
     // Aravis sends with an address on an unconnected socket; shutting down one that is not
     // connected is refused, so it is connected to the device first. Sends then fail at once
-    // (EPIPE, no signal: GLib sends with MSG_NOSIGNAL).
+    // (EPIPE, no signal: GLib sends with MSG_NOSIGNAL). Should either call fail, Aravis only
+    // waits as it did.
     const sockaddr_in device = SocketAddress(m_deviceAddress, kGvcpPort);
-    ::connect(m_controlSocket, reinterpret_cast<const sockaddr*>(&device), sizeof device);
-    ::shutdown(m_controlSocket, SHUT_WR);
+    static_cast<void>(::connect(m_controlSocket, reinterpret_cast<const sockaddr*>(&device), sizeof device));
+    static_cast<void>(::shutdown(m_controlSocket, SHUT_WR));
     m_controlSocket = -1;
 }
 

@@ -4,12 +4,12 @@
 
 #include <arpa/inet.h>
 #include <arv.h>
-#include <dirent.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -57,13 +57,12 @@ std::string CheckedDescriptionOf(const DiscoveredDevice& found, const std::strin
 // with its inode, so that a number closed and used again counts as another socket.
 std::set<std::pair<int, ino_t>> UdpSocketsOn(std::uint32_t interfaceAddress) {
     std::set<std::pair<int, ino_t>> sockets;
-    DIR* folder = opendir("/proc/self/fd");
-    if (folder == nullptr) return sockets;
-    while (const dirent* entry = readdir(folder)) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string name = entry.path().filename().string();
         char* end = nullptr;
-        const long number = std::strtol(entry->d_name, &end, 10);
-        const int fd = static_cast<int>(number);
-        if (end == entry->d_name || *end != '\0' || fd == dirfd(folder)) continue;
+        const int fd = static_cast<int>(std::strtol(name.c_str(), &end, 10));
+        if (end == name.c_str() || *end != '\0') continue;
         int type = 0;
         socklen_t size = sizeof type;
         if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_DGRAM) continue;
@@ -75,10 +74,9 @@ std::set<std::pair<int, ino_t>> UdpSocketsOn(std::uint32_t interfaceAddress) {
         }
         size = sizeof address;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) continue;
-        struct stat status{};
+        struct stat status {};
         if (fstat(fd, &status) == 0) sockets.emplace(fd, status.st_ino);
     }
-    closedir(folder);
     return sockets;
 }
 
@@ -187,7 +185,8 @@ void GigEVisionDevice::Open() {
     if (arv_gv_device_is_controller(gvDevice)) return;
     // A camera refuses a control request while another application holds control; some
     // answer it not at all, so the privilege, which anyone may read, is looked at first.
-    const std::string busy = "The device " + m_state->serialNumber + " cannot be opened: another application controls it";
+    const std::string busy =
+        "The device " + m_state->serialNumber + " cannot be opened: another application controls it";
     const auto controlledByAnother = [&] {
         const std::optional<std::uint32_t> privilege =
             ReadRegisterWithin(m_interfaceAddress, m_deviceAddress, kControlChannelPrivilegeRegister);

@@ -48,7 +48,7 @@ private:
     ArvDevice* m_device = nullptr;
     unsigned long m_controlLostHandler = 0;
     std::map<std::string, std::unique_ptr<GigEVisionNode>, std::less<>> m_nodes;  // nullptr: no such feature
-    std::unique_ptr<HeartbeatWatch> m_watch;  // while open
+    std::unique_ptr<HeartbeatWatch> m_watch;                                      // while open
 };
 
 }  // namespace OrvSdk::GigEVision
