@@ -122,6 +122,7 @@ TEST_F(GigERemovalTest, RemovalIsNoticedInTimeAndTeardownDoesNotWait) {
 // The second process of BusyCameraRefusesASecondApplicationAtOnce (skipped on its own).
 TEST_F(GigERemovalTest, BusyCameraSecondProcess) {
     if (std::getenv(kBusyChild) == nullptr) GTEST_SKIP() << "started by the busy-camera test only";
+    const Clock::time_point detecting = Clock::now();
     auto camera = DetectCamera("GigE-Line");
     ASSERT_TRUE(camera);
     const Clock::time_point opening = Clock::now();
@@ -134,8 +135,8 @@ TEST_F(GigERemovalTest, BusyCameraSecondProcess) {
     }
     const Clock::time_point destroying = Clock::now();
     camera.reset();
-    std::cerr << "busy camera: Open refused after " << Seconds(destroying - opening) << " s, destruction "
-              << Seconds(Clock::now() - destroying) << " s\n";
+    std::cerr << "busy camera: detected in " << Seconds(opening - detecting) << " s, Open refused after "
+              << Seconds(destroying - opening) << " s, destruction " << Seconds(Clock::now() - destroying) << " s\n";
     EXPECT_LT(Seconds(destroying - opening), Seconds(kTeardownBound));
 }
 

@@ -15,6 +15,8 @@ namespace {
 // A read the camera does not answer within this is tried again at once: a lost datagram
 // costs little of the heartbeat timeout.
 constexpr auto kReadBound = std::chrono::milliseconds(250);
+// However short the camera's timeout, one lost datagram is no removal.
+constexpr int kFailedReadsForRemoval = 3;
 
 bool AnswersRead(std::uint32_t interfaceAddress, std::uint32_t deviceAddress) {
     try {
@@ -103,6 +105,7 @@ HeartbeatWatch::~HeartbeatWatch() {
 void HeartbeatWatch::Run(const std::shared_ptr<Watched>& watched) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastAnswer = Clock::now();
+    int failedReads = 0;
     std::unique_lock<std::mutex> lock(watched->mutex);
     while (!watched->stop) {
         lock.unlock();
@@ -110,9 +113,10 @@ void HeartbeatWatch::Run(const std::shared_ptr<Watched>& watched) {
         const bool answered = AnswersRead(watched->interfaceAddress, watched->deviceAddress);
         lock.lock();
         if (watched->stop) return;
+        failedReads = answered ? 0 : failedReads + 1;
         if (answered) {
             lastAnswer = start;
-        } else if (Clock::now() - lastAnswer >= watched->heartbeatTimeout) {
+        } else if (failedReads >= kFailedReadsForRemoval && Clock::now() - lastAnswer >= watched->heartbeatTimeout) {
             lock.unlock();
             watched->state->MarkRemoved();
             return;

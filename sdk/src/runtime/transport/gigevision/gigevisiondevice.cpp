@@ -187,25 +187,30 @@ void GigEVisionDevice::Open() {
     // answer it not at all, so the privilege, which anyone may read, is looked at first.
     const std::string busy =
         "The device " + m_state->serialNumber + " cannot be opened: another application controls it";
-    const auto controlledByAnother = [&] {
-        const std::optional<std::uint32_t> privilege =
-            ReadRegisterWithin(m_interfaceAddress, m_deviceAddress, kControlChannelPrivilegeRegister);
+    const auto controlledByAnother = [](const std::optional<std::uint32_t>& privilege) {
         return privilege && (*privilege & kControlChannelPrivilegeHeld) != 0;
     };
-    if (controlledByAnother()) ORV_SDK_THROW(RuntimeException, busy);
+    const std::optional<std::uint32_t> privilege =
+        ReadRegisterWithin(m_interfaceAddress, m_deviceAddress, kControlChannelPrivilegeRegister);
+    if (controlledByAnother(privilege)) ORV_SDK_THROW(RuntimeException, busy);
     AravisError error;
     const bool taken = arv_gv_device_take_control(gvDevice, error.Slot());
     if (!taken && (g_error_matches(*error.Slot(), ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_PROTOCOL_ERROR_ACCESS_DENIED) ||
-                   controlledByAnother())) {
+                   controlledByAnother(
+                       ReadRegisterWithin(m_interfaceAddress, m_deviceAddress, kControlChannelPrivilegeRegister)))) {
         ORV_SDK_THROW(RuntimeException, busy);
     }
     error.Check("The device " + m_state->serialNumber + " cannot be opened");
     if (!taken) ORV_SDK_THROW(RuntimeException, busy);
-    const std::optional<std::uint32_t> timeout =
-        ReadRegisterWithin(m_interfaceAddress, m_deviceAddress, kHeartbeatTimeoutRegister);
-    m_watch = std::make_unique<HeartbeatWatch>(
-        m_state, m_interfaceAddress, m_deviceAddress,
-        timeout && *timeout > 0 ? std::chrono::milliseconds(*timeout) : kDefaultHeartbeatTimeout);
+    // Watched where our own reads are answered; elsewhere Aravis's heartbeat alone finds the
+    // removal, later.
+    if (privilege) {
+        const std::optional<std::uint32_t> timeout =
+            ReadRegisterWithin(m_interfaceAddress, m_deviceAddress, kHeartbeatTimeoutRegister);
+        m_watch = std::make_unique<HeartbeatWatch>(
+            m_state, m_interfaceAddress, m_deviceAddress,
+            timeout && *timeout > 0 ? std::chrono::milliseconds(*timeout) : kDefaultHeartbeatTimeout);
+    }
     // The largest packet the path carries; the application may set a smaller one afterwards,
     // which streams then keep.
     AravisError packetError;
