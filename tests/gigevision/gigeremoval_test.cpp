@@ -28,8 +28,9 @@ constexpr const char* kName = "GigE-Line-1";
 // The fake camera's GevHeartbeatTimeout, and the period of the heartbeat.
 constexpr auto kHeartbeatTimeout = 3000ms;
 constexpr auto kHeartbeatPeriod = 1000ms;
-// Generous for a shared machine and the sanitizers; the figures measured are printed.
-constexpr auto kNoticeBound = kHeartbeatTimeout + kHeartbeatPeriod + 2s;
+// The notice is due within the heartbeat's timeout and period; half a second more for a
+// shared machine and the sanitizers keeps it below the five seconds of Aravis's own retries.
+constexpr auto kNoticeBound = kHeartbeatTimeout + kHeartbeatPeriod + 500ms;
 // Right after the notice, Aravis's heartbeat may still wait out the one try it has in flight.
 constexpr auto kTeardownBound = 1500ms;
 constexpr auto kGrabTimeout = 60s;
