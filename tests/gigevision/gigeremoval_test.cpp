@@ -127,17 +127,18 @@ TEST_F(GigERemovalTest, BusyCameraSecondProcess) {
     auto camera = DetectCamera("GigE-Line");
     ASSERT_TRUE(camera);
     const Clock::time_point opening = Clock::now();
+    std::string refusal = "none";
     try {
         camera->Open();
-        ADD_FAILURE() << "a camera that another application controls opens";
     } catch (const Orvane::COrvException& error) {
-        EXPECT_NE(Narrow(error.GetDescription()).find("another application controls it"), std::string::npos)
-            << Narrow(error.GetDescription());
+        refusal = Narrow(error.GetDescription());
     }
     const Clock::time_point destroying = Clock::now();
     camera.reset();
     std::cerr << "busy camera: detected in " << Seconds(opening - detecting) << " s, Open refused after "
-              << Seconds(destroying - opening) << " s, destruction " << Seconds(Clock::now() - destroying) << " s\n";
+              << Seconds(destroying - opening) << " s, destruction " << Seconds(Clock::now() - destroying)
+              << " s: " << refusal << "\n";
+    EXPECT_NE(refusal.find("another application controls it"), std::string::npos) << refusal;
     EXPECT_LT(Seconds(destroying - opening), Seconds(kTeardownBound));
 }
 
