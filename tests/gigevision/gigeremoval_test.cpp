@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -69,6 +74,36 @@ private:
     std::optional<Clock::time_point> m_at;
 };
 
+// Listens where the camera was (127.0.0.1, GVCP's port 3956): what the library still sends to
+// the camera after its removal is known.
+class ControlPortListener {
+public:
+    ControlPortListener() : m_socket(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(3956);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_bound = m_socket >= 0 && ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~ControlPortListener() {
+        if (m_socket >= 0) ::close(m_socket);
+    }
+    ControlPortListener(const ControlPortListener&) = delete;
+    ControlPortListener& operator=(const ControlPortListener&) = delete;
+
+    bool Bound() const { return m_bound; }
+    int Received() const {
+        int count = 0;
+        std::array<char, 1024> datagram{};
+        while (::recv(m_socket, datagram.data(), datagram.size(), 0) >= 0) ++count;
+        return count;
+    }
+
+private:
+    int m_socket;
+    bool m_bound = false;
+};
+
 class GigERemovalTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,7 +119,8 @@ protected:
 };
 
 // Killed while grabbing and while open but idle: the removal comes within the heartbeat's
-// timeout and period, and the application's thread then never waits for the camera.
+// timeout and period, and then the application's thread never waits for the camera and
+// nothing more is sent to it.
 TEST_F(GigERemovalTest, RemovalIsNoticedInTimeAndTeardownDoesNotWait) {
     for (const bool grabbing : {true, false}) {
         SCOPED_TRACE(grabbing ? "grabbing" : "idle");
@@ -104,6 +140,8 @@ TEST_F(GigERemovalTest, RemovalIsNoticedInTimeAndTeardownDoesNotWait) {
         ASSERT_TRUE(noticed.has_value());
         EXPECT_LT(Seconds(*noticed - killed), Seconds(kNoticeBound));
         EXPECT_TRUE(camera->IsCameraDeviceRemoved());
+        auto listener = std::make_unique<ControlPortListener>();  // gone before the camera restarts
+        ASSERT_TRUE(listener->Bound());
 
         const Clock::time_point closing = Clock::now();
         camera->StopGrabbing();
@@ -113,6 +151,8 @@ TEST_F(GigERemovalTest, RemovalIsNoticedInTimeAndTeardownDoesNotWait) {
         const Clock::time_point destroyed = Clock::now();
         EXPECT_LT(Seconds(destroying - closing), Seconds(kTeardownBound));
         EXPECT_LT(Seconds(destroyed - destroying), Seconds(kTeardownBound));
+        EXPECT_EQ(listener->Received(), 0) << "datagrams sent to the removed camera";
+        listener.reset();
         std::cout << (grabbing ? "grabbing" : "idle") << ": removal noticed after " << Seconds(*noticed - killed)
                   << " s, Close " << Seconds(destroying - closing) << " s, destruction "
                   << Seconds(destroyed - destroying) << " s\n";
