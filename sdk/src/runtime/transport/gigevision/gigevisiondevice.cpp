@@ -4,9 +4,16 @@
 
 #include <arpa/inet.h>
 #include <arv.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
 #include <string_view>
+#include <utility>
 
 #include <GenICam/GenericException.h>
 
@@ -47,10 +54,69 @@ std::string CheckedDescriptionOf(const DiscoveredDevice& found, const std::strin
     }
 }
 
+// The open file descriptors that are unconnected UDP sockets bound to the interface, each
+// with its inode, so that a number closed and used again counts as another socket.
+std::set<std::pair<int, ino_t>> UdpSocketsOn(std::uint32_t interfaceAddress) {
+    std::set<std::pair<int, ino_t>> sockets;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string name = entry.path().filename().string();
+        char* end = nullptr;
+        const int fd = static_cast<int>(std::strtol(name.c_str(), &end, 10));
+        if (end == name.c_str() || *end != '\0') continue;
+        int type = 0;
+        socklen_t size = sizeof type;
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_DGRAM) continue;
+        sockaddr_in address{};
+        size = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sin_family != AF_INET ||
+            ntohl(address.sin_addr.s_addr) != interfaceAddress) {
+            continue;
+        }
+        size = sizeof address;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) continue;
+        struct stat status {};
+        if (fstat(fd, &status) == 0) sockets.emplace(fd, status.st_ino);
+    }
+    return sockets;
+}
+
+// Aravis's control socket: the one socket of that kind that connecting opened, or -1 when
+// another thread opened one at the same time and it cannot be told apart.
+int ControlSocketOpenedSince(const std::set<std::pair<int, ino_t>>& before, std::uint32_t interfaceAddress) {
+    int opened = -1;
+    for (const auto& socket : UdpSocketsOn(interfaceAddress)) {
+        if (before.count(socket) != 0) continue;
+        if (opened >= 0) return -1;
+        opened = socket.first;
+    }
+    return opened;
+}
+
+// A bound for our own reads of one register: a camera answers within milliseconds.
+constexpr std::chrono::milliseconds kRegisterReadBound{500};
+constexpr std::uint32_t kHeartbeatTimeoutRegister = 0x0938;
+constexpr std::chrono::milliseconds kDefaultHeartbeatTimeout{3000};
+
+// Read from a socket of our own, outside Aravis's retries; nullopt when the camera does not
+// answer within the bound.
+std::optional<std::uint32_t> ReadRegisterWithin(std::uint32_t interfaceAddress, std::uint32_t deviceAddress,
+                                                std::uint32_t address) {
+    try {
+        GvcpChannel channel(interfaceAddress, deviceAddress, GvcpChannel::Clock::now() + kRegisterReadBound);
+        return channel.ReadRegister(address);
+    } catch (const GenICam::GenericException&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperties properties)
-    : m_properties(std::move(properties)), m_state(std::make_shared<DeviceState>(SerialOf(m_properties))) {
+    : m_properties(std::move(properties)),
+      m_interfaceAddress(found.interfaceAddress),
+      m_deviceAddress(found.deviceAddress),
+      m_state(std::make_shared<DeviceState>(SerialOf(m_properties))) {
     const std::string device = "The device " + m_state->serialNumber + " at " + FormatAddress(found.deviceAddress);
     // Aravis reads the description again as it connects, with no bound of its own; what it
     // read must be what we checked, before anything evaluates it.
@@ -58,7 +124,11 @@ GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperti
     GInetAddress* interfaceAddress = InetAddress(found.interfaceAddress);
     GInetAddress* deviceAddress = InetAddress(found.deviceAddress);
     AravisError error;
+    const auto socketsBefore = UdpSocketsOn(found.interfaceAddress);
     m_device = arv_gv_device_new(interfaceAddress, deviceAddress, error.Slot());
+    if (m_device != nullptr) {
+        m_state->SetControlSocket(ControlSocketOpenedSince(socketsBefore, found.interfaceAddress), found.deviceAddress);
+    }
     g_object_unref(interfaceAddress);
     g_object_unref(deviceAddress);
     if (m_device == nullptr && !error.IsSet()) {
@@ -82,9 +152,17 @@ GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperti
 }
 
 GigEVisionDevice::~GigEVisionDevice() {
+    m_watch.reset();
     m_nodes.clear();
     g_signal_handler_disconnect(m_device, m_controlLostHandler);
-    // Gives up control and joins the heartbeat thread unless a stream still holds the device.
+    // Aravis gives up control as it lets go of the device, whether it holds control or not;
+    // without control (closed, busy or removed) there is nothing to give up, and a camera
+    // that is gone or controlled by another application would leave it waiting for answers.
+    if (!arv_gv_device_is_controller(ARV_GV_DEVICE(m_device)) || m_state->removed.load()) {
+        m_state->SilenceControlSocket();
+    }
+    m_state->SetControlSocket(-1, 0);
+    // Joins the heartbeat thread unless a stream still holds the device.
     g_object_unref(m_device);
 }
 
@@ -103,18 +181,41 @@ void GigEVisionDevice::Open() {
     m_state->RequirePresent();
     ArvGvDevice* gvDevice = ARV_GV_DEVICE(m_device);
     if (arv_gv_device_is_controller(gvDevice)) return;
+    // A camera refuses a control request while another application holds control; some
+    // answer it not at all, so the privilege, which anyone may read, is looked at first.
+    const std::string busy =
+        "The device " + m_state->serialNumber + " cannot be opened: another application controls it";
+    const auto controlledByAnother = [](const std::optional<std::uint32_t>& privilege) {
+        return privilege && (*privilege & kControlChannelPrivilegeHeld) != 0;
+    };
+    const std::optional<std::uint32_t> privilege =
+        ReadRegisterWithin(m_interfaceAddress, m_deviceAddress, kControlChannelPrivilegeRegister);
+    if (controlledByAnother(privilege)) ORV_SDK_THROW(RuntimeException, busy);
     AravisError error;
     const bool taken = arv_gv_device_take_control(gvDevice, error.Slot());
+    if (!taken && (g_error_matches(*error.Slot(), ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_PROTOCOL_ERROR_ACCESS_DENIED) ||
+                   controlledByAnother(
+                       ReadRegisterWithin(m_interfaceAddress, m_deviceAddress, kControlChannelPrivilegeRegister)))) {
+        ORV_SDK_THROW(RuntimeException, busy);
+    }
     error.Check("The device " + m_state->serialNumber + " cannot be opened");
-    if (!taken) {
-        ORV_SDK_THROW(RuntimeException,
-                      "The device " + m_state->serialNumber + " cannot be opened: another application controls it");
+    if (!taken) ORV_SDK_THROW(RuntimeException, busy);
+    // Watched where our own reads are answered; elsewhere Aravis's heartbeat alone finds the
+    // removal, later.
+    if (privilege) {
+        const std::optional<std::uint32_t> timeout =
+            ReadRegisterWithin(m_interfaceAddress, m_deviceAddress, kHeartbeatTimeoutRegister);
+        m_watch = std::make_unique<HeartbeatWatch>(
+            m_state, m_interfaceAddress, m_deviceAddress,
+            timeout && *timeout > 0 ? std::chrono::milliseconds(*timeout) : kDefaultHeartbeatTimeout);
     }
     // The application may set another packet size afterwards, which streams then keep.
     NegotiatePacketSize(m_device, m_state->serialNumber);
 }
 
 void GigEVisionDevice::Close() {
+    // Before the lock: a removal the watch reports may read features.
+    m_watch.reset();
     const std::lock_guard<std::mutex> lock(m_state->mutex);
     ArvGvDevice* gvDevice = ARV_GV_DEVICE(m_device);
     if (m_state->removed.load() || !arv_gv_device_is_controller(gvDevice)) return;

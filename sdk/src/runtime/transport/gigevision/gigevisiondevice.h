@@ -1,6 +1,6 @@
 // A GigE Vision camera as a transport device. Creating it connects (the description is read
 // then, so that features bind before Open); Open takes the control channel, whose heartbeat
-// then watches the camera, and Close gives it up.
+// and our own watch of it (devicestate.h) then watch the camera, and Close gives it up.
 #pragma once
 
 #include <map>
@@ -30,8 +30,8 @@ public:
     void Open() override;
     void Close() override;
     bool IsRemoved() const override;
-    // The heartbeat's thread calls it: the camera is lost while the device is open, grabbing
-    // or not.
+    // The watch's or the heartbeat's thread calls it: the camera is lost while the device is
+    // open, grabbing or not.
     void SetRemovalHandler(std::function<void()> handler) override;
     std::unique_ptr<IStream> OpenStream() override;
 
@@ -40,12 +40,15 @@ private:
     FrameLayout CurrentLayout();
 
     DeviceProperties m_properties;
+    const std::uint32_t m_interfaceAddress;
+    const std::uint32_t m_deviceAddress;
     // Declared before the device: the heartbeat may still set the removal flag until the
     // device is released.
     std::shared_ptr<DeviceState> m_state;
     ArvDevice* m_device = nullptr;
     unsigned long m_controlLostHandler = 0;
     std::map<std::string, std::unique_ptr<GigEVisionNode>, std::less<>> m_nodes;  // nullptr: no such feature
+    std::unique_ptr<HeartbeatWatch> m_watch;                                      // while open
 };
 
 }  // namespace OrvSdk::GigEVision
