@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fakecamera.h"
+#include "hostilepeer.h"
 #include "support/environment.h"
 
 namespace {
@@ -65,55 +66,10 @@ TEST(GigEDiscoveryTest, DevicesComeInTheScopesOrderEveryTime) {
     }
 }
 
-// The hostile peer of the GigE Vision tests in a scenario of this file; ended with the object,
-// or by the kernel when the test's thread ends first.
-class Peer {
-public:
-    ~Peer() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
-
-    ::testing::AssertionResult Start(const std::string& scenario, const std::string& serial, const std::string& name) {
-        const std::string script = std::string(ORV_GIGE_FIXTURES) + "/hostilepeer.py";
-        const std::string description = std::string(ORV_GIGE_FIXTURES) + "/fakecamera.xml";
-        const char* argv[] = {"/usr/bin/python3", script.c_str(),      scenario.c_str(), serial.c_str(),
-                              name.c_str(),       description.c_str(), nullptr};
-        const char* envp[] = {"PYTHONDONTWRITEBYTECODE=1", "LC_ALL=C.UTF-8", "HOME=/nonexistent", nullptr};
-        int ready[2];
-        if (pipe(ready) != 0) return ::testing::AssertionFailure() << "no pipe";
-        const pid_t parent = getpid();
-        m_pid = fork();
-        if (m_pid == 0) {
-            // Only async-signal-safe calls between fork and exec.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(127);
-            dup2(ready[1], STDOUT_FILENO);
-            close(ready[0]);
-            close(ready[1]);
-            execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(envp));
-            _exit(127);
-        }
-        close(ready[1]);
-        pollfd polled{ready[0], POLLIN, 0};
-        char line[16] = {};
-        const bool started = m_pid > 0 && poll(&polled, 1, 20000) == 1 && read(ready[0], line, sizeof line - 1) > 0 &&
-                             std::string(line).rfind("ready", 0) == 0;
-        close(ready[0]);
-        if (!started) return ::testing::AssertionFailure() << "the hostile peer does not start";
-        return ::testing::AssertionSuccess();
-    }
-
-private:
-    pid_t m_pid = 0;
-};
-
 TEST(GigEDiscoveryTest, ACameraWhoseFirstDiscoveryRequestIsLostIsFound) {
     ORV_REQUIRE_GIGE_PEER();
     const OrvTest::ScopedEnvironmentVariable discovery("ORV_GIGE_DISCOVERY", "127.0.0.1");
-    Peer peer;
+    GigETest::HostilePeer peer;
     ASSERT_TRUE(peer.Start("loses-first-discovery", "66000002", "Lossy-1"));
     auto camera = Orvane::DetectCameraBySerialNumber("66000002");
     ASSERT_TRUE(camera);
