@@ -114,7 +114,8 @@ TEST_F(StandardNamesTest, ParametersWhoseStandardFeatureDiffersStayNotImplemente
     auto camera = DetectCamera(kName);
     ASSERT_TRUE(camera);
     camera->Open();
-    for (IntegerWrapper* parameter : {&camera->GetGainRaw(), &camera->GetExposureTimeRaw(), &camera->GetBlackLevelRaw()}) {
+    for (IntegerWrapper* parameter :
+         {&camera->GetGainRaw(), &camera->GetExposureTimeRaw(), &camera->GetBlackLevelRaw()}) {
         EXPECT_FALSE(parameter->IsImplemented());
         EXPECT_THROW(parameter->GetValue(), Orvane::COrvException);
         EXPECT_THROW(parameter->PutValue(1), Orvane::COrvException);

@@ -8,15 +8,15 @@ namespace OrvSdk::Client {
 namespace {
 
 constexpr FeatureAlias kAliases[] = {
-    {"ExposureTimeAbs", "ExposureTime"},  // float, microseconds
-    {"AcquisitionFrameRateAbs", "AcquisitionFrameRate"},  // float, frames per second
-    {"ResultingFrameRateAbs", "ResultingFrameRate"},  // float, frames per second
+    {"ExposureTimeAbs", "ExposureTime"},                              // float, microseconds
+    {"AcquisitionFrameRateAbs", "AcquisitionFrameRate"},              // float, frames per second
+    {"ResultingFrameRateAbs", "ResultingFrameRate"},                  // float, frames per second
     {"AutoExposureTimeAbsLowerLimit", "AutoExposureTimeLowerLimit"},  // float, microseconds
     {"AutoExposureTimeAbsUpperLimit", "AutoExposureTimeUpperLimit"},  // float, microseconds
-    {"AutoFunctionAOIWidth", "AutoFunctionROIWidth"},  // integer, pixels
-    {"AutoFunctionAOIHeight", "AutoFunctionROIHeight"},  // integer, pixels
-    {"AutoFunctionAOIOffsetX", "AutoFunctionROIOffsetX"},  // integer, pixels
-    {"AutoFunctionAOIOffsetY", "AutoFunctionROIOffsetY"},  // integer, pixels
+    {"AutoFunctionAOIWidth", "AutoFunctionROIWidth"},                 // integer, pixels
+    {"AutoFunctionAOIHeight", "AutoFunctionROIHeight"},               // integer, pixels
+    {"AutoFunctionAOIOffsetX", "AutoFunctionROIOffsetX"},             // integer, pixels
+    {"AutoFunctionAOIOffsetY", "AutoFunctionROIOffsetY"},             // integer, pixels
 };
 
 }  // namespace

@@ -76,12 +76,17 @@ TEST(FeatureBindingTest, TheStandardNameStandsInOnlyForAMissingNameAndOnlyInTheM
         INode* expected;
     };
     const Case cases[] = {
-        {"own name first", {{"ExposureTimeAbs", &legacyExposure}, {"ExposureTime", &standardExposure}},
-         "ExposureTimeAbs", NodeKind::Float, &legacyExposure},
-        {"standard name", {{"ExposureTime", &standardExposure}}, "ExposureTimeAbs", NodeKind::Float,
-         &standardExposure},
-        {"standard name of another kind", {{"AcquisitionFrameRate", &integerFrameRate}}, "AcquisitionFrameRateAbs",
-         NodeKind::Float, nullptr},
+        {"own name first",
+         {{"ExposureTimeAbs", &legacyExposure}, {"ExposureTime", &standardExposure}},
+         "ExposureTimeAbs",
+         NodeKind::Float,
+         &legacyExposure},
+        {"standard name", {{"ExposureTime", &standardExposure}}, "ExposureTimeAbs", NodeKind::Float, &standardExposure},
+        {"standard name of another kind",
+         {{"AcquisitionFrameRate", &integerFrameRate}},
+         "AcquisitionFrameRateAbs",
+         NodeKind::Float,
+         nullptr},
         {"no alias for another unit", {{"Gain", &gain}}, "GainRaw", NodeKind::Integer, nullptr},
         {"neither", {}, "ExposureTimeAbs", NodeKind::Float, nullptr},
     };
