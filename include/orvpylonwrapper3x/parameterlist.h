@@ -13,7 +13,8 @@
 //                constant of the library: bound to no feature, never written;
 //     getter     the member function of InstantCameraWrapperBase;
 //     interface  the parameter interface it returns;
-//     name       the parameter's name as orvcam shows it (info, get, set, settings files).
+//     name       the parameter's name as orvcam shows it (info, get, set, settings files);
+//                for an enumeration also its vocabulary's name (the Python module's class).
 //
 //   ORV_VOCABULARY_<name>(V) expands V(name, entry) once per entry of an enumeration, in the
 //   order of enumwrappers.h: the entry's name is #entry, its number name##_##entry

@@ -160,8 +160,8 @@ void BindParameters(py::module_& module) {
     BindNumber<FloatWrapper, double>(module, "FloatParameter", "A floating-point camera feature.");
     BindBoolean(module);
 #define ORV_PY_ENTRY(Name, Entry) VocabularyEntry{#Entry, Name##_##Entry},
-#define ORV_PY_BIND_Enumeration(Interface, Name)                                                \
-    {                                                                                          \
+#define ORV_PY_BIND_Enumeration(Interface, Name)                                             \
+    {                                                                                        \
         static constexpr VocabularyEntry kEntries[] = {ORV_VOCABULARY_##Name(ORV_PY_ENTRY)}; \
         BindVocabulary<Interface>(module, #Name, kEntries);                                  \
     }

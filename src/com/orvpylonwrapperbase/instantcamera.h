@@ -131,7 +131,7 @@ public:
 
     void RemoveFactoryLimitGain(bool remove) override { Family::RemoveFactoryLimitGain(m_camera.get(), remove); }
 
-#define ORV_CAMERA_GETTER_Bound(Getter, Interface, Member, Class)                                 \
+#define ORV_CAMERA_GETTER_Bound(Getter, Interface, Member, Class)                                \
     Interface& Getter() override {                                                               \
         return BoundObject<Interface, Class>(k##Getter.text, kSlot##Getter, &SdkCamera::Member); \
     }
@@ -140,7 +140,7 @@ public:
 // Two steps, so that the binding is expanded before it is pasted.
 #define ORV_CAMERA_GETTER_AS(Binding, ...) ORV_CAMERA_GETTER_PASTE(Binding, __VA_ARGS__)
 #define ORV_CAMERA_GETTER_PASTE(Binding, ...) ORV_CAMERA_GETTER_##Binding(__VA_ARGS__)
-#define ORV_CAMERA_GETTER(Kind, Getter, Interface, Name)                                                   \
+#define ORV_CAMERA_GETTER(Kind, Getter, Interface, Name)                                               \
     ORV_CAMERA_GETTER_AS(ORV_CAMERA_BINDING_##Kind, Getter, Interface, ORV_CAMERA_MEMBER_##Kind(Name), \
                          ORV_CAMERA_CLASS_##Kind(Interface, Name))
     ORV_PARAMETER_LIST(ORV_CAMERA_GETTER)
@@ -166,7 +166,8 @@ private:
     static constexpr auto kOpen = ORV_CAMERA_NAME("Open");
     static constexpr auto kClose = ORV_CAMERA_NAME("Close");
     static constexpr auto kGetDeviceInfo = ORV_CAMERA_NAME("GetDeviceInfo");
-#define ORV_CAMERA_GETTER_NAME(Kind, Getter, Interface, Name) static constexpr auto k##Getter = ORV_CAMERA_NAME(#Getter);
+#define ORV_CAMERA_GETTER_NAME(Kind, Getter, Interface, Name) \
+    static constexpr auto k##Getter = ORV_CAMERA_NAME(#Getter);
     ORV_PARAMETER_LIST(ORV_CAMERA_GETTER_NAME)
 #undef ORV_CAMERA_GETTER_NAME
 #undef ORV_CAMERA_NAME
