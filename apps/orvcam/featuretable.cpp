@@ -12,39 +12,30 @@
 
 #include "errors.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
+#include "orvpylonwrapper3x/parameterlist.h"
 
 namespace OrvCam {
 namespace {
 
-// ---- the vocabularies, in the numbers of enumwrappers.h ----
+// ---- the vocabularies of the enumeration rows, k<name> ----
 
-constexpr VocabularyEntry kTriggerModes[] = {{"Off", TriggerMode_Off}, {"On", TriggerMode_On}};
-constexpr VocabularyEntry kAcquisitionModes[] = {{"SingleFrame", AcquisitionMode_SingleFrame},
-                                                 {"MultiFrame", AcquisitionMode_MultiFrame},
-                                                 {"Continuous", AcquisitionMode_Continuous}};
-constexpr VocabularyEntry kTriggerActivations[] = {{"RisingEdge", TriggerActivation_RisingEdge},
-                                                   {"FallingEdge", TriggerActivation_FallingEdge},
-                                                   {"AnyEdge", TriggerActivation_AnyEdge},
-                                                   {"LevelHigh", TriggerActivation_LevelHigh},
-                                                   {"LevelLow", TriggerActivation_LevelLow}};
-constexpr VocabularyEntry kAutoFunctionAOISelectors[] = {
-    {"AOI1", AutoFunctionAOISelector_AOI1}, {"AOI2", AutoFunctionAOISelector_AOI2},
-    {"AOI3", AutoFunctionAOISelector_AOI3}, {"AOI4", AutoFunctionAOISelector_AOI4},
-    {"AOI5", AutoFunctionAOISelector_AOI5}, {"AOI6", AutoFunctionAOISelector_AOI6},
-    {"AOI7", AutoFunctionAOISelector_AOI7}, {"AOI8", AutoFunctionAOISelector_AOI8}};
-constexpr VocabularyEntry kExposureModes[] = {{"Off", ExposureMode_Off},
-                                              {"Timed", ExposureMode_Timed},
-                                              {"TriggerWidth", ExposureMode_TriggerWidth},
-                                              {"TriggerControlled", ExposureMode_TriggerControlled}};
-constexpr VocabularyEntry kAutoFunctionProfiles[] = {{"GainMinimum", AutoFunctionProfile_GainMinimum},
-                                                     {"ExposureMinimum", AutoFunctionProfile_ExposureMinimum}};
-constexpr VocabularyEntry kExposureAutos[] = {
-    {"Off", ExposureAuto_Off}, {"Once", ExposureAuto_Once}, {"Continuous", ExposureAuto_Continuous}};
-constexpr VocabularyEntry kGainAutos[] = {
-    {"Off", GainAuto_Off}, {"Once", GainAuto_Once}, {"Continuous", GainAuto_Continuous}};
-constexpr VocabularyEntry kPixelFormats[] = {{"Mono8", PixelFormat_Mono8}, {"YUV422Packed", PixelFormat_YUV422Packed}};
-constexpr VocabularyEntry kBalanceWhiteAutos[] = {
-    {"Off", BalanceWhiteAuto_Off}, {"Once", BalanceWhiteAuto_Once}, {"Continuous", BalanceWhiteAuto_Continuous}};
+#define ORVCAM_ENTRY(Name, Entry) VocabularyEntry{#Entry, Name##_##Entry},
+#define ORVCAM_VOCABULARY_Enumeration(Name) constexpr VocabularyEntry k##Name[] = {ORV_VOCABULARY_##Name(ORVCAM_ENTRY)};
+#define ORVCAM_VOCABULARY_Integer(Name)
+#define ORVCAM_VOCABULARY_Float(Name)
+#define ORVCAM_VOCABULARY_Boolean(Name)
+#define ORVCAM_VOCABULARY_TestImage(Name)
+#define ORVCAM_VOCABULARY_MaxTestImage(Name)
+#define ORVCAM_VOCABULARY(Kind, Getter, Interface, Name) ORVCAM_VOCABULARY_##Kind(Name)
+ORV_PARAMETER_LIST(ORVCAM_VOCABULARY)
+#undef ORVCAM_VOCABULARY
+#undef ORVCAM_VOCABULARY_MaxTestImage
+#undef ORVCAM_VOCABULARY_TestImage
+#undef ORVCAM_VOCABULARY_Boolean
+#undef ORVCAM_VOCABULARY_Float
+#undef ORVCAM_VOCABULARY_Integer
+#undef ORVCAM_VOCABULARY_Enumeration
+#undef ORVCAM_ENTRY
 
 // ---- reading ----
 
@@ -192,48 +183,23 @@ Feature Enumeration(const char* name) {
 
 using C = InstantCameraWrapperBase;
 
-std::vector<Feature> MakeTable() {
-    return {
-        Integer<&C::GetSensorWidth>("SensorWidth"),
-        Integer<&C::GetSensorHeight>("SensorHeight"),
-        Integer<&C::GetWidthMax>("WidthMax"),
-        Integer<&C::GetHeightMax>("HeightMax"),
-        Integer<&C::GetOffsetX>("OffsetX"),
-        Integer<&C::GetOffsetY>("OffsetY"),
-        Integer<&C::GetWidth>("Width"),
-        Integer<&C::GetHeight>("Height"),
-        Integer<&C::GetAutoFunctionAOIWidth>("AutoFunctionAOIWidth"),
-        Integer<&C::GetAutoFunctionAOIHeight>("AutoFunctionAOIHeight"),
-        Integer<&C::GetAutoFunctionAOIOffsetX>("AutoFunctionAOIOffsetX"),
-        Integer<&C::GetAutoFunctionAOIOffsetY>("AutoFunctionAOIOffsetY"),
-        Integer<&C::GetBinningHorizontal>("BinningHorizontal"),
-        Integer<&C::GetBinningVertical>("BinningVertical"),
-        Integer<&C::GetExposureTimeRaw>("ExposureTimeRaw"),
-        Integer<&C::GetGainRaw>("GainRaw"),
-        Integer<&C::GetBlackLevelRaw>("BlackLevelRaw"),
-        Integer<&C::GetAutoGainRawLowerLimit>("AutoGainRawLowerLimit"),
-        Integer<&C::GetAutoGainRawUpperLimit>("AutoGainRawUpperLimit"),
-        Float<&C::GetResultingFrameRateAbs>("ResultingFrameRateAbs"),
-        Float<&C::GetAcquisitionFrameRateAbs>("AcquisitionFrameRateAbs"),
-        Boolean<&C::GetAcquisitionFrameRateEnable>("AcquisitionFrameRateEnable"),
-        Float<&C::GetExposureTimeAbs>("ExposureTimeAbs"),
-        Float<&C::GetExposureTimeBaseAbs>("ExposureTimeBaseAbs"),
-        Float<&C::GetAutoExposureTimeAbsLowerLimit>("AutoExposureTimeAbsLowerLimit"),
-        Float<&C::GetAutoExposureTimeAbsUpperLimit>("AutoExposureTimeAbsUpperLimit"),
-        Integer<&C::GetTestImage>("TestImage"),
-        Constant<&C::GetMaxTestImage>("MaxTestImage"),
-        Enumeration<&C::GetTriggerModes, kTriggerModes>("TriggerMode"),
-        Enumeration<&C::GetAcquisitionMode, kAcquisitionModes>("AcquisitionMode"),
-        Enumeration<&C::GetTriggerActivation, kTriggerActivations>("TriggerActivation"),
-        Enumeration<&C::GetAutoFunctionAOISelector, kAutoFunctionAOISelectors>("AutoFunctionAOISelector"),
-        Enumeration<&C::GetExposureMode, kExposureModes>("ExposureMode"),
-        Enumeration<&C::GetAutoFunctionProfile, kAutoFunctionProfiles>("AutoFunctionProfile"),
-        Enumeration<&C::GetExposureAuto, kExposureAutos>("ExposureAuto"),
-        Enumeration<&C::GetGainAuto, kGainAutos>("GainAuto"),
-        Enumeration<&C::GetPixelFormat, kPixelFormats>("PixelFormat"),
-        Enumeration<&C::GetBalanceWhiteAuto, kBalanceWhiteAutos>("BalanceWhiteAuto"),
-    };
-}
+// One row per getter of the public list, in its order: the test image reads and writes as an
+// integer, the highest test-image number as a constant.
+#define ORVCAM_ROW_Integer(Getter, Name) Integer<&C::Getter>(#Name),
+#define ORVCAM_ROW_Float(Getter, Name) Float<&C::Getter>(#Name),
+#define ORVCAM_ROW_Boolean(Getter, Name) Boolean<&C::Getter>(#Name),
+#define ORVCAM_ROW_Enumeration(Getter, Name) Enumeration<&C::Getter, k##Name>(#Name),
+#define ORVCAM_ROW_TestImage ORVCAM_ROW_Integer
+#define ORVCAM_ROW_MaxTestImage(Getter, Name) Constant<&C::Getter>(#Name),
+#define ORVCAM_ROW(Kind, Getter, Interface, Name) ORVCAM_ROW_##Kind(Getter, Name)
+std::vector<Feature> MakeTable() { return {ORV_PARAMETER_LIST(ORVCAM_ROW)}; }
+#undef ORVCAM_ROW
+#undef ORVCAM_ROW_MaxTestImage
+#undef ORVCAM_ROW_TestImage
+#undef ORVCAM_ROW_Enumeration
+#undef ORVCAM_ROW_Boolean
+#undef ORVCAM_ROW_Float
+#undef ORVCAM_ROW_Integer
 
 // ---- parsing ----
 

@@ -1,5 +1,6 @@
-// Every feature getter of the camera interface in one table: its name, its kind and how to
-// read and write it. `info` reads every row; `--set FEATURE=VALUE` finds its row here.
+// Every parameter getter of the camera interface in one table, made from the public list
+// (orvpylonwrapper3x/parameterlist.h): its name, its kind and how to read and write it.
+// `info` reads every row; `--set FEATURE=VALUE` finds its row here.
 #pragma once
 
 #include <cstddef>

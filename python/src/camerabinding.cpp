@@ -2,6 +2,8 @@
 
 #include <pybind11/stl.h>
 
+#include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,9 +12,9 @@
 
 #include <orvpylonwrapper3x/orvdevicelist.h>
 #include <orvpylonwrapper3x/orvpylonwrapper3x.h>
+#include <orvpylonwrapper3x/parameterlist.h>
 
 #include "cameraobject.h"
-#include "getters.h"
 #include "grabiterator.h"
 #include "image.h"
 #include "parameters.h"
@@ -145,24 +147,51 @@ void BindGrabbing(CameraClass& cls) {
             py::arg("remove"), "GigE cameras: lifts (True) or restores (False) the factory limits of the gain range.");
 }
 
-void BindGetters(CameraClass& cls) {
-#define ORV_PY_VALUE_GETTER(Wrapper, Getter, name, feature)                                                       \
-    cls.def_property_readonly(                                                                                    \
-        #name,                                                                                                    \
-        [](const CameraPointer& c) { return Parameter<Wrapper>(c, &InstantCameraWrapperBase::Getter, feature); }, \
-        "The camera feature " feature ".");
-    ORV_PY_VALUE_GETTERS(ORV_PY_VALUE_GETTER)
-#undef ORV_PY_VALUE_GETTER
-#define ORV_PY_ENUMERATION_GETTER(Vocabulary, Getter, name, feature)                              \
-    cls.def_property_readonly(                                                                    \
-        #name,                                                                                    \
-        [](const CameraPointer& c) {                                                              \
-            return Parameter<Vocabulary##Wrapper>(c, &InstantCameraWrapperBase::Getter, feature); \
-        },                                                                                        \
-        "The camera feature " feature ".");
-    ORV_PY_ENUMERATION_GETTERS(ORV_PY_ENUMERATION_GETTER)
-#undef ORV_PY_ENUMERATION_GETTER
+// The attribute of a getter: its name without "Get" in snake case, an abbreviation kept as
+// one word (GetAutoFunctionAOIOffsetX gives auto_function_aoi_offset_x).
+std::string AttributeName(const std::string& getter) {
+    const std::string name = getter.substr(3);
+    const auto upper = [&name](std::size_t i) { return std::isupper(static_cast<unsigned char>(name[i])) != 0; };
+    std::string attribute;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const bool wordStarts = i > 0 && upper(i) && (!upper(i - 1) || (i + 1 < name.size() && !upper(i + 1)));
+        if (wordStarts) attribute += '_';
+        attribute += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    }
+    return attribute;
 }
+
+// The read-only attribute of a getter; its feature text names it in the docstring and repr.
+template <typename Wrapper>
+void BindGetter(CameraClass& cls, const char* getterName, Wrapper& (InstantCameraWrapperBase::*getter)(),
+                const char* feature, const char* doc) {
+    cls.def_property_readonly(
+        AttributeName(getterName).c_str(),
+        [getter, feature](const CameraPointer& c) { return Parameter<Wrapper>(c, getter, feature); }, doc);
+}
+
+// What each kind of getter names as its feature.
+#define ORV_PY_FEATURE_Integer(Name) #Name
+#define ORV_PY_FEATURE_Float(Name) #Name
+#define ORV_PY_FEATURE_Boolean(Name) #Name
+#define ORV_PY_FEATURE_Enumeration(Name) #Name
+#define ORV_PY_FEATURE_TestImage(Name) "TestImageSelector (0 = off, n = Testimage n)"
+#define ORV_PY_FEATURE_MaxTestImage(Name) "the highest test image number (a constant)"
+
+void BindGetters(CameraClass& cls) {
+#define ORV_PY_GETTER(Kind, Getter, Interface, Name)                                                    \
+    BindGetter<Interface>(cls, #Getter, &InstantCameraWrapperBase::Getter, ORV_PY_FEATURE_##Kind(Name), \
+                          "The camera feature " ORV_PY_FEATURE_##Kind(Name) ".");
+    ORV_PARAMETER_LIST(ORV_PY_GETTER)
+#undef ORV_PY_GETTER
+}
+
+#undef ORV_PY_FEATURE_MaxTestImage
+#undef ORV_PY_FEATURE_TestImage
+#undef ORV_PY_FEATURE_Enumeration
+#undef ORV_PY_FEATURE_Boolean
+#undef ORV_PY_FEATURE_Float
+#undef ORV_PY_FEATURE_Integer
 
 // The callbacks often refer to their camera (cam.on_image = lambda image: cam.stop_grabbing()):
 // the collector must see them to free such a cycle.

@@ -1,16 +1,25 @@
 #include "parameters.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
-#include "vocabularies.h"
+#include <orvpylonwrapper3x/parameterlist.h>
 
 namespace py = pybind11;
 
 namespace OrvPython {
 namespace {
+
+// An entry of a vocabulary: its name without the prefix ("Mono8" for PixelFormat_Mono8) and
+// its number.
+struct VocabularyEntry {
+    const char* name;
+    std::int32_t value;
+};
 
 template <typename Wrapper>
 using ParameterClass = py::class_<Parameter<Wrapper>>;
@@ -103,8 +112,11 @@ Vocabulary FromPython(const py::handle& value) {
     return static_cast<Vocabulary>(number);
 }
 
-template <typename Vocabulary, typename Wrapper, std::size_t N>
+// The enumeration class `name` of the vocabulary and the parameter class `name`Parameter of
+// the interface Wrapper.
+template <typename Wrapper, std::size_t N>
 void BindVocabulary(py::module_& module, const char* name, const VocabularyEntry (&entries)[N]) {
+    using Vocabulary = decltype(std::declval<Wrapper&>().GetValue());
     py::list members;
     for (const VocabularyEntry& entry : entries) members.append(py::make_tuple(entry.name, entry.value));
     const py::object cls =
@@ -147,13 +159,27 @@ void BindParameters(py::module_& module) {
     BindNumber<IntegerWrapper, std::int64_t>(module, "IntegerParameter", "An integer camera feature.");
     BindNumber<FloatWrapper, double>(module, "FloatParameter", "A floating-point camera feature.");
     BindBoolean(module);
-#define ORV_PY_BIND_VOCABULARY(Type, Wrapper, Name, ...)             \
-    {                                                                \
-        static constexpr VocabularyEntry kEntries[] = {__VA_ARGS__}; \
-        BindVocabulary<Type, Wrapper>(module, #Name, kEntries);      \
+#define ORV_PY_ENTRY(Name, Entry) VocabularyEntry{#Entry, Name##_##Entry},
+#define ORV_PY_BIND_Enumeration(Interface, Name)                                             \
+    {                                                                                        \
+        static constexpr VocabularyEntry kEntries[] = {ORV_VOCABULARY_##Name(ORV_PY_ENTRY)}; \
+        BindVocabulary<Interface>(module, #Name, kEntries);                                  \
     }
-    ORV_PY_VOCABULARIES(ORV_PY_BIND_VOCABULARY)
-#undef ORV_PY_BIND_VOCABULARY
+#define ORV_PY_BIND_Integer(Interface, Name)
+#define ORV_PY_BIND_Float(Interface, Name)
+#define ORV_PY_BIND_Boolean(Interface, Name)
+#define ORV_PY_BIND_TestImage(Interface, Name)
+#define ORV_PY_BIND_MaxTestImage(Interface, Name)
+#define ORV_PY_BIND(Kind, Getter, Interface, Name) ORV_PY_BIND_##Kind(Interface, Name)
+    ORV_PARAMETER_LIST(ORV_PY_BIND)
+#undef ORV_PY_BIND
+#undef ORV_PY_BIND_MaxTestImage
+#undef ORV_PY_BIND_TestImage
+#undef ORV_PY_BIND_Boolean
+#undef ORV_PY_BIND_Float
+#undef ORV_PY_BIND_Integer
+#undef ORV_PY_BIND_Enumeration
+#undef ORV_PY_ENTRY
 }
 
 }  // namespace OrvPython

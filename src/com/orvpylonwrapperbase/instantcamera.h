@@ -131,30 +131,28 @@ public:
 
     void RemoveFactoryLimitGain(bool remove) override { Family::RemoveFactoryLimitGain(m_camera.get(), remove); }
 
-#define ORV_CAMERA_OBJECT_CLASS_Value(Class) Parameters::Class
-#define ORV_CAMERA_OBJECT_CLASS_Family(Class) typename Family::Classes::Class
-#define ORV_CAMERA_OBJECT_CLASS_Constant(Class) typename Family::Classes::Class
-#define ORV_CAMERA_GETTER_Value(Getter, Interface, Feature, Class)                                \
-    Interface& Getter() override {                                                                \
-        return BoundObject<Interface, Class>(k##Getter.text, kSlot##Getter, &SdkCamera::Feature); \
+#define ORV_CAMERA_GETTER_Bound(Getter, Interface, Member, Class)                                \
+    Interface& Getter() override {                                                               \
+        return BoundObject<Interface, Class>(k##Getter.text, kSlot##Getter, &SdkCamera::Member); \
     }
-#define ORV_CAMERA_GETTER_Family ORV_CAMERA_GETTER_Value
-#define ORV_CAMERA_GETTER_Constant(Getter, Interface, Feature, Class) \
+#define ORV_CAMERA_GETTER_Constant(Getter, Interface, Member, Class) \
     Interface& Getter() override { return ConstantObject<Interface, Class>(k##Getter.text, kSlot##Getter); }
-#define ORV_CAMERA_GETTER(Kind, Getter, Interface, Feature, Class) \
-    ORV_CAMERA_GETTER_##Kind(Getter, Interface, Feature, ORV_CAMERA_OBJECT_CLASS_##Kind(Class))
-    ORV_CAMERA_GETTERS(ORV_CAMERA_GETTER)
+// Two steps, so that the binding is expanded before it is pasted.
+#define ORV_CAMERA_GETTER_AS(Binding, ...) ORV_CAMERA_GETTER_PASTE(Binding, __VA_ARGS__)
+#define ORV_CAMERA_GETTER_PASTE(Binding, ...) ORV_CAMERA_GETTER_##Binding(__VA_ARGS__)
+#define ORV_CAMERA_GETTER(Kind, Getter, Interface, Name)                                               \
+    ORV_CAMERA_GETTER_AS(ORV_CAMERA_BINDING_##Kind, Getter, Interface, ORV_CAMERA_MEMBER_##Kind(Name), \
+                         ORV_CAMERA_CLASS_##Kind(Interface, Name))
+    ORV_PARAMETER_LIST(ORV_CAMERA_GETTER)
 #undef ORV_CAMERA_GETTER
+#undef ORV_CAMERA_GETTER_PASTE
+#undef ORV_CAMERA_GETTER_AS
 #undef ORV_CAMERA_GETTER_Constant
-#undef ORV_CAMERA_GETTER_Family
-#undef ORV_CAMERA_GETTER_Value
-#undef ORV_CAMERA_OBJECT_CLASS_Constant
-#undef ORV_CAMERA_OBJECT_CLASS_Family
-#undef ORV_CAMERA_OBJECT_CLASS_Value
+#undef ORV_CAMERA_GETTER_Bound
 
 private:
-#define ORV_CAMERA_SLOT(Kind, Getter, Interface, Feature, Class) kSlot##Getter,
-    enum Slot : std::size_t { ORV_CAMERA_GETTERS(ORV_CAMERA_SLOT) kSlotCount };
+#define ORV_CAMERA_SLOT(Kind, Getter, Interface, Name) kSlot##Getter,
+    enum Slot : std::size_t { ORV_PARAMETER_LIST(ORV_CAMERA_SLOT) kSlotCount };
 #undef ORV_CAMERA_SLOT
     static_assert(kSlotCount == 38, "one slot per parameter getter");
 
@@ -168,9 +166,9 @@ private:
     static constexpr auto kOpen = ORV_CAMERA_NAME("Open");
     static constexpr auto kClose = ORV_CAMERA_NAME("Close");
     static constexpr auto kGetDeviceInfo = ORV_CAMERA_NAME("GetDeviceInfo");
-#define ORV_CAMERA_GETTER_NAME(Kind, Getter, Interface, Feature, Class) \
+#define ORV_CAMERA_GETTER_NAME(Kind, Getter, Interface, Name) \
     static constexpr auto k##Getter = ORV_CAMERA_NAME(#Getter);
-    ORV_CAMERA_GETTERS(ORV_CAMERA_GETTER_NAME)
+    ORV_PARAMETER_LIST(ORV_CAMERA_GETTER_NAME)
 #undef ORV_CAMERA_GETTER_NAME
 #undef ORV_CAMERA_NAME
 

@@ -17,9 +17,11 @@ struct Ieee1394 {
     static constexpr const wchar_t* kMemberName = L"m_camera1394";
 
     struct Classes {
-#define ORV_1394_CLASS(Kind, Getter, Interface, Feature, Class) ORV_CAMERA_FAMILY_CLASS_##Kind(Class, 1394)
-        ORV_CAMERA_GETTERS(ORV_1394_CLASS)
+#define ORV_1394_CLASS(Name, Interface, SdkEnumeration, Kind, Class) using Name = Parameters::Class##1394;
+        ORV_ENUMERATION_CLASSES(ORV_1394_CLASS)
 #undef ORV_1394_CLASS
+        using TestImage = Parameters::TestImageWrapper1394;
+        using MaxTestImage = Parameters::MaxTestImageWrapper1394;
     };
 
     // The family has no such features: both do nothing at all, whatever the camera object's

@@ -17,9 +17,11 @@ struct GigE {
     static constexpr const wchar_t* kMemberName = L"m_cameraGigE";
 
     struct Classes {
-#define ORV_GIGE_CLASS(Kind, Getter, Interface, Feature, Class) ORV_CAMERA_FAMILY_CLASS_##Kind(Class, GigE)
-        ORV_CAMERA_GETTERS(ORV_GIGE_CLASS)
+#define ORV_GIGE_CLASS(Name, Interface, SdkEnumeration, Kind, Class) using Name = Parameters::Class##GigE;
+        ORV_ENUMERATION_CLASSES(ORV_GIGE_CLASS)
 #undef ORV_GIGE_CLASS
+        using TestImage = Parameters::TestImageWrapperGigE;
+        using MaxTestImage = Parameters::MaxTestImageWrapperGigE;
     };
 
     // The stream channel's packet size and inter-packet delay, each after selecting stream
