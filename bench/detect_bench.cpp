@@ -120,27 +120,20 @@ void DetectAndDestroy(benchmark::State& state, Sdk sdk) {
     }
 }
 
+// The device counts the two steady rows are measured at.
+void WithDeviceCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("devices")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Arg(4000);
+}
+
 void BM_DetectCamera_SdkInitialisedInEachCall(benchmark::State& state) {
     DetectAndDestroy(state, Sdk::InitialisedInEachCall);
 }
-BENCHMARK(BM_DetectCamera_SdkInitialisedInEachCall)
-    ->ArgName("devices")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(4000);
+BENCHMARK(BM_DetectCamera_SdkInitialisedInEachCall)->Apply(WithDeviceCounts);
 
 void BM_DetectCamera_SdkKeptInitialisedByACamera(benchmark::State& state) {
     DetectAndDestroy(state, Sdk::KeptInitialisedByACamera);
 }
-BENCHMARK(BM_DetectCamera_SdkKeptInitialisedByACamera)
-    ->ArgName("devices")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(4000);
+BENCHMARK(BM_DetectCamera_SdkKeptInitialisedByACamera)->Apply(WithDeviceCounts);
 
 // The first detection after the description changed: the initialisation parses it and gives
 // the devices their serial numbers, which is what grows with the number of devices (it must
