@@ -105,17 +105,29 @@ public:
     std::shared_ptr<void> GetSharedBuffer() override { return {}; }
 };
 
-TEST(ImageFactsTest, AForeignResultIsTheModuleException) {
+// The module exception GetImageFacts raises for a result of the application's own making.
+Orvane::COrvException ForeignResultError() {
     ForeignResult foreign;
     try {
         Orvane::GetImageFacts(foreign);
-        ADD_FAILURE() << "no exception";
     } catch (const Orvane::COrvException& error) {
-        EXPECT_EQ(error.GetCode(), Hresult(0x8043600C));
-        EXPECT_EQ(error.GetDescription(),
-                  L"The grab result was not handed out by the image callback of a camera object.");
-        EXPECT_NE(error.GetSource().find(L"Function: 'GetImageFacts()'"), std::wstring::npos) << error.GetSource();
+        return error;
     }
+    ADD_FAILURE() << "no exception";
+    return Orvane::COrvException(std::wstring(L"no exception"));
+}
+
+TEST(ImageFactsTest, AForeignResultIsTheModuleException) {
+    const Orvane::COrvException error = ForeignResultError();
+    EXPECT_EQ(error.GetCode(), Hresult(0x8043600C));
+    EXPECT_EQ(error.GetDescription(), L"The grab result was not handed out by the image callback of a camera object.");
+    EXPECT_NE(error.GetSource().find(L"Function: 'GetImageFacts()'"), std::wstring::npos) << error.GetSource();
+}
+
+// The store of this test program's German run selects German.
+TEST(ImageFactsGermanTest, AForeignResultInGerman) {
+    EXPECT_EQ(ForeignResultError().GetDescription(),
+              L"Das Aufnahmeergebnis stammt nicht aus dem Bild-Callback eines Kameraobjekts.");
 }
 
 }  // namespace
