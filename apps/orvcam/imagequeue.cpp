@@ -14,8 +14,7 @@ ImageQueue::ImageQueue(std::filesystem::path folder, ImageFormat format, ImageLa
 
 ImageQueue::~ImageQueue() { Stop(false); }
 
-void ImageQueue::Push(std::uint64_t number, const void* bytes, std::size_t size,
-                      std::chrono::system_clock::time_point arrival) {
+void ImageQueue::Push(const ImageRecord& record, const void* bytes, std::size_t size) {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         const bool full = m_queue.size() >= m_limits.images || m_queuedBytes + size > m_limits.bytes;
@@ -26,7 +25,7 @@ void ImageQueue::Push(std::uint64_t number, const void* bytes, std::size_t size,
             return;
         }
         const auto* first = static_cast<const std::uint8_t*>(bytes);
-        m_queue.push_back(Image{number, std::vector<std::uint8_t>(first, first + size), arrival});
+        m_queue.push_back(Image{record, std::vector<std::uint8_t>(first, first + size)});
         m_queuedBytes += size;
     }
     m_changed.notify_one();
@@ -76,11 +75,10 @@ void ImageQueue::WriteLoop() {
         m_queuedBytes -= image.bytes.size();
         lock.unlock();
         char name[32];
-        std::snprintf(name, sizeof name, "image-%04llu", static_cast<unsigned long long>(image.number));
+        std::snprintf(name, sizeof name, "image-%04llu", static_cast<unsigned long long>(image.record.number));
         std::string failure;
         try {
-            const ImageRecord record{image.number, image.arrival};
-            WriteImage(m_folder / name, m_format, m_layout, record, image.bytes.data(), image.bytes.size());
+            WriteImage(m_folder / name, m_format, m_layout, image.record, image.bytes.data(), image.bytes.size());
         } catch (const std::exception& error) {
             failure = error.what();
         }

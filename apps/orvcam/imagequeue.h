@@ -34,7 +34,7 @@ public:
 
     // Any thread; never waits for the writer. Copies the bytes, or drops the image when the
     // limits are reached (after the first failure, or once stopped, every image is dropped).
-    void Push(std::uint64_t number, const void* bytes, std::size_t size, std::chrono::system_clock::time_point arrival);
+    void Push(const ImageRecord& record, const void* bytes, std::size_t size);
     // Waits until every queued image is written; CommandFailed with the first failure.
     void Finish();
     // Drops what is still queued, lets the image being written complete, and returns.
@@ -46,9 +46,8 @@ public:
 
 private:
     struct Image {
-        std::uint64_t number;
+        ImageRecord record;
         std::vector<std::uint8_t> bytes;
-        std::chrono::system_clock::time_point arrival;
     };
 
     void WriteLoop();

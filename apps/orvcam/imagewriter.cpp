@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,9 +80,21 @@ void WriteNetpbm(const std::filesystem::path& path, const std::string& name, Pix
     FinishWriting(std::move(file), name);
 }
 
+// A PNG text chunk: its keyword and its text.
+using TextChunk = std::pair<std::string, std::string>;
+
 void WritePng(const std::filesystem::path& path, const std::string& name, PixelLayout pixels, const ImageLayout& layout,
-              const std::uint8_t* bytes) {
+              const std::vector<TextChunk>& texts, const std::uint8_t* bytes) {
     File file = OpenForWriting(path, name);
+    // libpng keeps pointers to the texts until it has written them: they live in `texts`, and
+    // its C interface only reads them.
+    std::vector<png_text> chunks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(texts[i].first.c_str());
+        chunks[i].text = const_cast<char*>(texts[i].second.c_str());
+        chunks[i].text_length = texts[i].second.size();
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -104,6 +117,7 @@ void WritePng(const std::filesystem::path& path, const std::string& name, PixelL
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Speed over size: the grab must not wait for the disk writer for long.
     png_set_compression_level(png, 1);
+    png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
     png_write_info(png, info);
     for (std::uint32_t y = 0; y < layout.height; ++y) {
         ConvertRow(pixels, bytes + y * stride, layout.width, row.data());
@@ -169,6 +183,35 @@ std::string TimeStamp(std::chrono::system_clock::time_point time) {
     return text;
 }
 
+// The record under the keys of the sidecar and of the PNG text chunks; the camera's time stamp
+// in nanoseconds is null where its tick frequency is unknown.
+nlohmann::json RecordEntries(const ImageRecord& record) {
+    const Orvane::ImageFacts& facts = record.facts;
+    return {{"imageNumber", record.number},
+            {"timeStamp", TimeStamp(record.arrival)},
+            {"offsetX", facts.offsetX},
+            {"offsetY", facts.offsetY},
+            {"cameraPixelFormat", facts.pixelFormat},
+            {"pixelFormatValue", facts.pixelFormatValue},
+            {"payloadSize", facts.payloadSize},
+            {"blockId", facts.blockId},
+            {"cameraTimeStamp", facts.cameraTimeStamp},
+            {"cameraTickFrequency", facts.cameraTickFrequency},
+            {"cameraTimeStampNs", facts.cameraTimeStampNanoseconds ? nlohmann::json(*facts.cameraTimeStampNanoseconds)
+                                                                   : nlohmann::json(nullptr)},
+            {"hostTimeStampNs", facts.hostTimeStamp}};
+}
+
+// The record as PNG text: each key of the sidecar with its value as JSON writes it, texts
+// without their quotes.
+std::vector<TextChunk> TextChunks(const ImageRecord& record) {
+    std::vector<TextChunk> texts;
+    const nlohmann::json entries = RecordEntries(record);  // items() refers to it
+    for (const auto& [key, value] : entries.items())
+        texts.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
+    return texts;
+}
+
 std::string Sidecar(const ImageLayout& layout, const ImageRecord& record, std::size_t size) {
     PixelLayout pixels = layout.pixels;
     try {
@@ -176,12 +219,9 @@ std::string Sidecar(const ImageLayout& layout, const ImageRecord& record, std::s
     } catch (const CommandFailed&) {
         pixels = PixelLayout::FromImageSize;  // bytes the layout cannot explain: say so
     }
-    const nlohmann::json sidecar = {{"width", layout.width},
-                                    {"height", layout.height},
-                                    {"pixelFormat", PixelFormatName(pixels)},
-                                    {"imageNumber", record.number},
-                                    {"timeStamp", TimeStamp(record.arrival)},
-                                    {"bytes", size}};
+    nlohmann::json sidecar = {
+        {"width", layout.width}, {"height", layout.height}, {"pixelFormat", PixelFormatName(pixels)}, {"bytes", size}};
+    sidecar.update(RecordEntries(record));
     return sidecar.dump(2) + "\n";
 }
 
@@ -204,7 +244,7 @@ std::filesystem::path WriteImage(const std::filesystem::path& path, ImageFormat 
     file += "." + FileExtension(format, pixels);
     WriteAtomically(file, [&](const auto& to, const auto& name) {
         if (format == ImageFormat::Png)
-            WritePng(to, name, pixels, layout, bytes);
+            WritePng(to, name, pixels, layout, TextChunks(record), bytes);
         else
             WriteNetpbm(to, name, pixels, layout, bytes);
     });

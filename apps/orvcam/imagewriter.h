@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "orvpylonwrapper3x/orvimagefacts.h"
+
 namespace OrvCam {
 
 enum class ImageFormat { Png, Pgm, Raw };
@@ -22,10 +24,11 @@ struct ImageLayout {
     PixelLayout pixels = PixelLayout::FromImageSize;
 };
 
-// What a raw image's sidecar tells besides the layout.
+// What an image's file tells besides the layout: a raw image's sidecar, a PNG file's text.
 struct ImageRecord {
     std::uint64_t number = 0;
     std::chrono::system_clock::time_point arrival{};  // when the tool received it
+    Orvane::ImageFacts facts;                         // what the camera said of the frame
 };
 
 // The extension of the file for the format and layout: "png", "pgm" (grey), "ppm" (colour,
@@ -38,7 +41,8 @@ PixelLayout ResolveLayout(const ImageLayout& layout, std::size_t size);
 
 // Writes the image under a temporary name and renames it, so that a file under the final
 // name is always complete; a file of that name is replaced. A raw image also gets a JSON
-// sidecar (<name>.json: width, height, pixel format, image number, time stamp). CommandFailed
+// sidecar (<name>.json: width, height, pixel format, the record), a PNG file the record as
+// text chunks of the same keys. CommandFailed
 // when the bytes do not fit the layout or the file cannot be written (with the system's
 // reason); nothing incomplete is left behind. `path` has no extension yet: the function adds
 // it and returns the full name.

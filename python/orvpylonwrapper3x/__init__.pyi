@@ -243,6 +243,42 @@ class Image:
     @property
     def size(self) -> int:
         """The image's size in bytes."""
+    @property
+    def width(self) -> int:
+        """The image's width in pixels."""
+    @property
+    def height(self) -> int:
+        """The image's height in pixels."""
+    @property
+    def offset_x(self) -> int:
+        """The image's left edge on the sensor, in pixels."""
+    @property
+    def offset_y(self) -> int:
+        """The image's top edge on the sensor, in pixels."""
+    @property
+    def pixel_format(self) -> str:
+        """The pixel format's GenICam name, e.g. 'Mono8'; empty when the camera names none."""
+    @property
+    def pixel_format_value(self) -> int:
+        """The pixel format's GenICam (PFNC) number, e.g. 0x01080001 for Mono8."""
+    @property
+    def image_number(self) -> int:
+        """1 for the first image after start_grabbing."""
+    @property
+    def block_id(self) -> int:
+        """The camera's number of the frame."""
+    @property
+    def camera_timestamp(self) -> int:
+        """The camera's clock, in its ticks."""
+    @property
+    def camera_tick_frequency(self) -> int:
+        """The camera's clock ticks per second; 0 when the camera does not say."""
+    @property
+    def camera_timestamp_ns(self) -> Optional[int]:
+        """The camera's clock in nanoseconds; None when its tick frequency is unknown."""
+    @property
+    def host_timestamp_ns(self) -> int:
+        """The host's arrival time: nanoseconds of its monotonic clock (time.monotonic_ns)."""
 
 class DeviceEntry:
     """One attached device, as list_devices() found it."""

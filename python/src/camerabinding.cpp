@@ -55,13 +55,43 @@ py::object Wrap(std::unique_ptr<InstantCameraWrapperBase> camera) {
     return py::cast(CameraObject::Create(std::move(camera)));
 }
 
+// One read-only attribute per fact; each reads the facts of the image anew.
+template <typename Value>
+void BindFact(py::class_<Image>& image, const char* name, Value Orvane::ImageFacts::*member, const char* doc) {
+    image.def_property_readonly(
+        name, [member](Image& self) { return self.Facts().*member; }, doc);
+}
+
+void BindImageFacts(py::class_<Image>& image) {
+    using Orvane::ImageFacts;
+    BindFact(image, "width", &ImageFacts::width, "The image's width in pixels.");
+    BindFact(image, "height", &ImageFacts::height, "The image's height in pixels.");
+    BindFact(image, "offset_x", &ImageFacts::offsetX, "The image's left edge on the sensor, in pixels.");
+    BindFact(image, "offset_y", &ImageFacts::offsetY, "The image's top edge on the sensor, in pixels.");
+    BindFact(image, "pixel_format", &ImageFacts::pixelFormat,
+             "The pixel format's GenICam name, e.g. 'Mono8'; empty when the camera names none.");
+    BindFact(image, "pixel_format_value", &ImageFacts::pixelFormatValue,
+             "The pixel format's GenICam (PFNC) number, e.g. 0x01080001 for Mono8.");
+    BindFact(image, "image_number", &ImageFacts::imageNumber, "1 for the first image after start_grabbing.");
+    BindFact(image, "block_id", &ImageFacts::blockId, "The camera's number of the frame.");
+    BindFact(image, "camera_timestamp", &ImageFacts::cameraTimeStamp, "The camera's clock, in its ticks.");
+    BindFact(image, "camera_tick_frequency", &ImageFacts::cameraTickFrequency,
+             "The camera's clock ticks per second; 0 when the camera does not say.");
+    BindFact(image, "camera_timestamp_ns", &ImageFacts::cameraTimeStampNanoseconds,
+             "The camera's clock in nanoseconds; None when its tick frequency is unknown.");
+    BindFact(image, "host_timestamp_ns", &ImageFacts::hostTimeStamp,
+             "The host's arrival time: nanoseconds of its monotonic clock (time.monotonic_ns).");
+}
+
 void BindImage(py::module_& module) {
-    py::class_<Image>(module, "Image",
-                      "One grabbed image. In the image callback it is borrowed from the SDK: `array` is a view of the "
-                      "SDK's buffer without a copy, and every member raises ValueError after the callback. A view "
-                      "kept past the callback (or a slice of it) stays valid with its own image's bytes: that buffer "
-                      "is no longer reused and stays allocated until the last view of it goes. From Camera.grab() it "
-                      "owns a copy of its bytes.")
+    py::class_<Image> image(
+        module, "Image",
+        "One grabbed image. In the image callback it is borrowed from the SDK: `array` is a view of the "
+        "SDK's buffer without a copy, and every member raises ValueError after the callback. A view "
+        "kept past the callback (or a slice of it) stays valid with its own image's bytes: that buffer "
+        "is no longer reused and stays allocated until the last view of it goes. From Camera.grab() it "
+        "owns a copy of its bytes.");
+    image
         .def_property_readonly("array", &Image::Array,
                                "The image as a NumPy uint8 array: (height, width) for Mono8, (height, width, 2) for "
                                "YUV422Packed, the bytes in one dimension otherwise.")
@@ -70,6 +100,7 @@ void BindImage(py::module_& module) {
         .def_property_readonly("error_description", &Image::ErrorDescription,
                                "The SDK's text for a failed image (empty otherwise).")
         .def_property_readonly("size", &Image::Size, "The image's size in bytes.");
+    BindImageFacts(image);
 }
 
 void BindDeviceInfo(py::module_& module) {

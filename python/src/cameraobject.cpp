@@ -257,6 +257,7 @@ void CameraObject::DeliverImage(GrabResultWrapper& result) {
         try {
             frame->succeeded = result.GrabSucceeded();
             if (!frame->succeeded) frame->errorDescription = result.GetErrorDescription();
+            frame->facts = Orvane::GetImageFacts(result);
             const auto* bytes = static_cast<const std::uint8_t*>(result.GetBuffer());
             if (bytes != nullptr) frame->bytes.assign(bytes, bytes + result.GetImageSize());
         } catch (const Orvane::COrvException& error) {

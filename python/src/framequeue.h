@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <orvpylonwrapper3x/orvimagefacts.h>
+
 namespace OrvPython {
 
 // One image as the iterator hands it out: its own bytes and what the grab result said.
@@ -20,6 +22,7 @@ struct Frame {
     std::vector<std::uint8_t> bytes;
     bool succeeded = false;
     std::wstring errorDescription;
+    Orvane::ImageFacts facts;
 };
 
 class FrameQueue {

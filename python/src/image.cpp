@@ -42,7 +42,8 @@ Image::Image(std::unique_ptr<Frame> frame, const ImageLayout& layout)
     : m_borrowed(false),
       m_succeeded(frame->succeeded),
       m_errorDescription(std::move(frame->errorDescription)),
-      m_size(frame->bytes.size()) {
+      m_size(frame->bytes.size()),
+      m_facts(std::move(frame->facts)) {
     void* data = frame->bytes.data();
     // The array owns the frame: its bytes are handed out where the grab thread copied them.
     const py::capsule owner(frame.release(), [](void* owned) { delete static_cast<Frame*>(owned); });
@@ -77,6 +78,8 @@ bool Image::Succeeded() { return m_borrowed ? Borrowed().GrabSucceeded() : m_suc
 std::wstring Image::ErrorDescription() { return m_borrowed ? Borrowed().GetErrorDescription() : m_errorDescription; }
 
 std::uint64_t Image::Size() { return m_borrowed ? Borrowed().GetImageSize() : m_size; }
+
+Orvane::ImageFacts Image::Facts() { return m_borrowed ? Orvane::GetImageFacts(Borrowed()) : m_facts; }
 
 void Image::Release() {
     GrabResultWrapper* const result = std::exchange(m_result, nullptr);

@@ -2,8 +2,8 @@
 // array a view of the SDK's buffer, no copy), or owning a copied frame (the grab iterator).
 //
 // What a borrowed image guarantees: while the callback runs, `array` is a writable NumPy view
-// of the SDK's buffer. When the callback returns the image is released: `array`, `copy()`,
-// `size`, `succeeded` and `error_description` raise ValueError from then on. A view kept past
+// of the SDK's buffer. When the callback returns the image is released: every member (`array`,
+// `copy()`, `size`, the facts) raises ValueError from then on. A view kept past
 // the callback (or a slice of it: every view chains to one base object) stays valid with its
 // own image's bytes: at the end of the callback the base takes shared ownership of the buffer
 // (GrabResultWrapper::GetSharedBuffer), the SDK grabs on into a fresh buffer, and the memory
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <orvpylonwrapper3x/orvimagefacts.h>
 #include <orvpylonwrapper3x/orvpylonwrapper3x.h>
 
 #include "framequeue.h"
@@ -42,6 +43,8 @@ public:
     bool Succeeded();
     std::wstring ErrorDescription();
     std::uint64_t Size();
+    // What the image is: its size, place, format, frame number and time stamps.
+    Orvane::ImageFacts Facts();
 
     // The end of the callback, still inside it: the image no longer reaches the grab result,
     // and a view of the buffer still referenced keeps the buffer.
@@ -59,6 +62,7 @@ private:
     bool m_succeeded = false;
     std::wstring m_errorDescription;
     std::uint64_t m_size = 0;
+    Orvane::ImageFacts m_facts;
 };
 
 }  // namespace OrvPython

@@ -5,6 +5,7 @@ import os
 import signal
 import sys
 import threading
+import time
 import warnings
 
 import numpy as np
@@ -79,6 +80,46 @@ def test_yuv_images_have_two_bytes_per_pixel(camera):
     cam = camera("grab", "Colour")
     (image,) = cam.grab(count=1, timeout=WAIT)
     assert image.array.shape == (48, 64, 2)
+
+
+def check_facts(facts, width, height, offsets, pixel_format, pixel_format_value):
+    """Each image's facts as set; frame numbers consecutive and both clocks increasing."""
+    for f in facts:
+        assert (f["width"], f["height"], f["offset_x"], f["offset_y"]) == (width, height, *offsets)
+        assert (f["pixel_format"], f["pixel_format_value"]) == (pixel_format, pixel_format_value)
+        assert f["camera_tick_frequency"] == 1_000_000_000
+        assert f["camera_timestamp_ns"] == f["camera_timestamp"]
+    assert [f["image_number"] for f in facts] == list(range(1, len(facts) + 1))
+    assert [f["block_id"] for f in facts] == list(range(facts[0]["block_id"], facts[0]["block_id"] + len(facts)))
+    for before, after in zip(facts, facts[1:]):
+        assert after["camera_timestamp"] > before["camera_timestamp"]
+        assert after["host_timestamp_ns"] > before["host_timestamp_ns"]
+
+
+FACTS = ("width", "height", "offset_x", "offset_y", "pixel_format", "pixel_format_value", "image_number",
+         "block_id", "camera_timestamp", "camera_tick_frequency", "camera_timestamp_ns", "host_timestamp_ns")
+
+
+def test_each_image_tells_what_it_is_in_the_callback_and_from_the_iterator(camera):
+    cam = camera("grab", "Grab")
+    cam.width.value, cam.height.value, cam.offset_x.value, cam.offset_y.value = 32, 16, 16, 32
+    before = time.monotonic_ns()
+    kept = []
+    collector = Collector(5, on_image=lambda image: kept.append((image, {name: getattr(image, name) for name in FACTS})))
+    cam.on_image = collector
+    cam.start_grabbing(5)
+    assert collector.done.wait(WAIT)
+    check_facts([facts for _, facts in kept], 32, 16, (16, 32), "Mono8", 0x01080001)
+    assert before < kept[0][1]["host_timestamp_ns"] < time.monotonic_ns()
+    with pytest.raises(ValueError):
+        kept[0][0].block_id  # the borrowed image was valid only during its callback
+
+    cam.on_image = None
+    cam.pixel_format.value = orv.PixelFormat.YUV422Packed
+    images = list(cam.grab(count=5, timeout=WAIT))
+    check_facts([{name: getattr(image, name) for name in FACTS} for image in images], 32, 16, (16, 32),
+                "YUV422Packed", 0x0210001F)
+    assert images[0].block_id > kept[-1][1]["block_id"]
 
 
 def test_failed_images_carry_the_sdk_s_text(camera):

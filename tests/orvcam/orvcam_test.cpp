@@ -396,6 +396,67 @@ TEST_F(OrvcamTest, RawImagesGetASidecarWithTheirLayout) {
         << sidecar.dump();
 }
 
+// The tEXt chunks of a PNG file, keyword to text, read from the chunk list.
+std::map<std::string, std::string> PngTexts(const fs::path& path) {
+    const std::string bytes = ReadFileText(path);
+    std::map<std::string, std::string> texts;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::size_t length = BigEndian32(bytes, at);
+        if (at + 12 + length > bytes.size()) break;
+        if (bytes.compare(at + 4, 4, "tEXt") == 0) {
+            const std::string data = bytes.substr(at + 8, length);
+            const std::size_t zero = data.find('\0');
+            if (zero != std::string::npos) texts[data.substr(0, zero)] = data.substr(zero + 1);
+        }
+        at += 12 + length;
+    }
+    return texts;
+}
+
+// What each image's file says of it, as text: a raw image's sidecar, a PNG file's text chunks.
+std::map<std::string, std::string> ImageFileFacts(const fs::path& folder, int image, const std::string& format) {
+    char name[32];
+    std::snprintf(name, sizeof name, "image-%04d", image);
+    if (format == "png") return PngTexts(folder / (std::string(name) + ".png"));
+    std::map<std::string, std::string> facts;
+    const nlohmann::json sidecar = nlohmann::json::parse(ReadFileText(folder / (std::string(name) + ".json")));
+    for (const auto& [key, value] : sidecar.items())
+        facts[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    return facts;
+}
+
+TEST_F(OrvcamTest, EachImageFileTellsWhatTheImageIs) {
+    constexpr int kImages = 4;
+    for (const std::string format : {"raw", "png"}) {
+        SCOPED_TRACE(format);
+        const fs::path folder = Folder("facts-" + format);
+        const Result result =
+            Run({"grab", "Small", "--count", std::to_string(kImages), "--format", format, "--out", folder.string(),
+                 "--set", "Width=32", "--set", "OffsetX=16", "--set", "OffsetY=32", "--emulate=" + kCameras});
+        ASSERT_EQ(result.exitCode, 0) << Describe(result);
+        std::map<std::string, std::string> before;
+        for (int image = 1; image <= kImages; ++image) {
+            const std::map<std::string, std::string> facts = ImageFileFacts(folder, image, format);
+            SCOPED_TRACE(::testing::PrintToString(facts));
+            EXPECT_EQ(facts.at("imageNumber"), std::to_string(image));
+            EXPECT_EQ(facts.at("offsetX"), "16");
+            EXPECT_EQ(facts.at("offsetY"), "32");
+            EXPECT_EQ(facts.at("cameraPixelFormat"), "Mono8");
+            EXPECT_EQ(facts.at("pixelFormatValue"), std::to_string(0x01080001));
+            EXPECT_EQ(facts.at("payloadSize"), std::to_string(32 * 48));
+            EXPECT_EQ(facts.at("cameraTickFrequency"), "1000000000");
+            EXPECT_EQ(facts.at("cameraTimeStampNs"), facts.at("cameraTimeStamp"));
+            EXPECT_EQ(facts.count("timeStamp"), 1u);
+            if (!before.empty()) {
+                EXPECT_EQ(std::stoull(facts.at("blockId")), std::stoull(before.at("blockId")) + 1);
+                EXPECT_GT(std::stoull(facts.at("cameraTimeStamp")), std::stoull(before.at("cameraTimeStamp")));
+                EXPECT_GT(std::stoull(facts.at("hostTimeStampNs")), std::stoull(before.at("hostTimeStampNs")));
+            }
+            before = facts;
+        }
+    }
+}
+
 TEST_F(OrvcamTest, AFolderWithImagesOfAnEarlierRunIsRefusedUnlessOverwrite) {
     const fs::path folder = Folder("again");
     ASSERT_EQ(Run({"grab", "Small", "--count", "3", "--out", folder.string(), "--emulate=" + kCameras}).exitCode, 0);

@@ -143,8 +143,8 @@ int RunGrab(const GrabOptions& options) {
     GrabSession::ImageHandler handler;
     if (queue) {
         handler = [&queue](std::uint64_t number, GrabResultWrapper& image) {
-            queue->Push(number, image.GetBuffer(), static_cast<std::size_t>(image.GetImageSize()),
-                        std::chrono::system_clock::now());
+            const ImageRecord record{number, std::chrono::system_clock::now(), Orvane::GetImageFacts(image)};
+            queue->Push(record, image.GetBuffer(), static_cast<std::size_t>(image.GetImageSize()));
         };
     }
 

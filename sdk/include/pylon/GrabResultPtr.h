@@ -41,8 +41,17 @@ public:
     GenICam::gcstring GetPixelFormatName() const;
     // 1 for the first image after StartGrabbing.
     std::uint64_t GetImageNumber() const noexcept;
-    // Nanoseconds, monotonic.
+    // The host's arrival time: nanoseconds, monotonic.
     std::uint64_t GetTimeStamp() const noexcept;
+    // The frame's pixel format by its GenICam (PFNC) number.
+    std::uint32_t GetPixelFormatCode() const noexcept;
+    std::uint32_t GetOffsetX() const noexcept;
+    std::uint32_t GetOffsetY() const noexcept;
+    // The camera's number of the frame.
+    std::uint64_t GetBlockID() const noexcept;
+    // The camera's clock, in its ticks, and the ticks per second (0 when the camera does not say).
+    std::uint64_t GetCameraTimeStamp() const noexcept;
+    std::uint64_t GetCameraTickFrequency() const noexcept;
 
 private:
     const OrvSdk::GrabResultData& m_data;

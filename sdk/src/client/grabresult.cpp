@@ -65,6 +65,12 @@ std::int64_t CGrabResultData::GetPixelType() const noexcept { return m_data.pixe
 GenICam::gcstring CGrabResultData::GetPixelFormatName() const { return m_data.pixelFormatName; }
 std::uint64_t CGrabResultData::GetImageNumber() const noexcept { return m_data.imageNumber; }
 std::uint64_t CGrabResultData::GetTimeStamp() const noexcept { return m_data.timeStamp; }
+std::uint32_t CGrabResultData::GetPixelFormatCode() const noexcept { return m_data.pixelFormatCode; }
+std::uint32_t CGrabResultData::GetOffsetX() const noexcept { return m_data.offsetX; }
+std::uint32_t CGrabResultData::GetOffsetY() const noexcept { return m_data.offsetY; }
+std::uint64_t CGrabResultData::GetBlockID() const noexcept { return m_data.blockId; }
+std::uint64_t CGrabResultData::GetCameraTimeStamp() const noexcept { return m_data.cameraTimeStamp; }
+std::uint64_t CGrabResultData::GetCameraTickFrequency() const noexcept { return m_data.cameraTickFrequency; }
 
 CGrabResultData* CGrabResultPtr::operator->() const {
     if (!m_data) ORV_SDK_THROW(LogicalErrorException, "The grab result pointer holds no grab result");

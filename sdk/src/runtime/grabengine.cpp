@@ -227,10 +227,7 @@ private:
     void GrabLoop(Session& session) {
         GrabResultData result;
         result.imageSize = session.layout.imageSize;
-        result.width = session.layout.width;
-        result.height = session.layout.height;
-        result.pixelFormat = session.layout.pixelFormat;
-        result.pixelFormatName = session.layout.pixelFormatName.c_str();
+        result.cameraTickFrequency = session.layout.timeStampTickFrequency;
         DeliveredBuffer delivered;
         result.bufferOwner = &delivered;
         FrameStatus status;
@@ -249,6 +246,18 @@ private:
             result.buffer = buffer;
             result.imageNumber = ++imageNumber;
             result.timeStamp = status.timeStamp;
+            result.blockId = status.blockId;
+            result.cameraTimeStamp = status.cameraTimeStamp;
+            result.width = status.width;
+            result.height = status.height;
+            result.offsetX = status.offsetX;
+            result.offsetY = status.offsetY;
+            result.pixelFormatCode = status.pixelFormatCode;
+            // A frame in another format than the stream began with has no entry of the camera
+            // to name it; only a GigE Vision camera can send one, and its values are the numbers.
+            const bool asLaidOut = status.pixelFormatCode == session.layout.pixelFormatCode;
+            result.pixelFormat = asLaidOut ? session.layout.pixelFormat : std::int64_t{status.pixelFormatCode};
+            result.pixelFormatName = asLaidOut ? session.layout.pixelFormatName.c_str() : "";
             result.errorDescription = status.errorDescription.c_str();
             result.errorCode = status.errorCode;
 

@@ -19,9 +19,14 @@ class IEmulationHooks;
 struct FrameLayout {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::int64_t pixelFormat = 0;
+    std::int64_t pixelFormat = 0;  // the camera's PixelFormat value
     std::string pixelFormatName;
     std::uint64_t imageSize = 0;  // bytes per frame
+    std::uint32_t offsetX = 0;
+    std::uint32_t offsetY = 0;
+    // The camera's time stamp ticks per second; 0 when the camera does not say.
+    std::uint64_t timeStampTickFrequency = 0;
+    std::uint32_t pixelFormatCode = 0;  // the format's GenICam (PFNC) number, as frames carry it
 };
 
 enum class FrameOutcome {
@@ -31,9 +36,17 @@ enum class FrameOutcome {
     Cancelled,  // Cancel was called
 };
 
+// What the stream knows of one frame; the stream fills every field for Frame and Failed.
 struct FrameStatus {
-    std::uint64_t timeStamp = 0;   // nanoseconds, monotonic
-    std::string errorDescription;  // for Failed; assigning keeps its capacity
+    std::uint64_t timeStamp = 0;        // the host's arrival time, nanoseconds, monotonic
+    std::uint64_t blockId = 0;          // the camera's number of the frame
+    std::uint64_t cameraTimeStamp = 0;  // the camera's clock, in its ticks
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t offsetX = 0;
+    std::uint32_t offsetY = 0;
+    std::uint32_t pixelFormatCode = 0;  // the frame's GenICam (PFNC) pixel format number
+    std::string errorDescription;       // for Failed; assigning keeps its capacity
     std::uint32_t errorCode = 0;
 };
 

@@ -17,7 +17,7 @@
 
 namespace OrvSdk {
 
-inline constexpr std::uint32_t kRuntimeInterfaceVersion = 4;
+inline constexpr std::uint32_t kRuntimeInterfaceVersion = 5;
 inline constexpr const char* kRuntimeEntrySymbol = "OrvSdkRuntimeEntry";
 inline constexpr const char* kRuntimeLibraryName = "libOrvCameraSdk.so";
 
@@ -91,11 +91,17 @@ struct GrabResultData {
     std::uint64_t imageSize = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::int64_t pixelFormat = 0;       // the camera's PixelFormat value
-    const char* pixelFormatName = "";   // its entry name, e.g. "Mono8"
-    std::uint64_t imageNumber = 0;      // 1 for the first image of a StartGrabbing
-    std::uint64_t timeStamp = 0;        // nanoseconds, monotonic
-    const char* errorDescription = "";  // the failure text of a failed grab
+    std::uint32_t offsetX = 0;
+    std::uint32_t offsetY = 0;
+    std::int64_t pixelFormat = 0;           // the camera's PixelFormat value
+    const char* pixelFormatName = "";       // its entry name, e.g. "Mono8"; "" when the camera has none
+    std::uint32_t pixelFormatCode = 0;      // its GenICam (PFNC) number, e.g. 0x01080001
+    std::uint64_t imageNumber = 0;          // 1 for the first image of a StartGrabbing
+    std::uint64_t timeStamp = 0;            // the host's arrival time, nanoseconds, monotonic
+    std::uint64_t blockId = 0;              // the camera's number of the frame
+    std::uint64_t cameraTimeStamp = 0;      // the camera's clock, in its ticks
+    std::uint64_t cameraTickFrequency = 0;  // ticks per second; 0 when the camera does not say
+    const char* errorDescription = "";      // the failure text of a failed grab
     std::uint32_t errorCode = 0;
     IGrabBufferOwner* bufferOwner = nullptr;  // valid while OnImageGrabbed runs
 };

@@ -24,6 +24,9 @@ public:
     std::wstring GetErrorDescription() override;
     std::shared_ptr<void> GetSharedBuffer() override;
 
+    // The SDK's result behind the view, for the image facts.
+    const Pylon::CGrabResultPtr& GetSdkResult() const noexcept { return *m_grabResult; }
+
 private:
     const Pylon::CGrabResultPtr* m_grabResult;
 };

@@ -11,10 +11,14 @@ namespace {
 struct PixelFormatSize {
     const char* name;
     std::uint64_t bytesPerPixel;
+    std::uint32_t code;  // the GenICam (PFNC) number the frames carry
 };
 
 // The formats the frame generators can write.
-constexpr PixelFormatSize kPixelFormatSizes[] = {{"Mono8", 1}, {"Mono16", 2}, {"YUV422Packed", 2}};
+constexpr std::uint64_t kEmulatedTickFrequency = 1000000000;
+
+constexpr PixelFormatSize kPixelFormatSizes[] = {
+    {"Mono8", 1, 0x01080001}, {"Mono16", 2, 0x01100007}, {"YUV422Packed", 2, 0x0210001F}};
 
 const NodeState& RequireNode(const NodeMap& nodes, const char* name, const std::string& serialNumber) {
     const Node* node = nodes.Find(name);
@@ -31,6 +35,13 @@ std::uint32_t ImageDimension(const NodeState& node, const std::string& serialNum
                                             node.name + " " + std::to_string(node.integer.value));
     }
     return static_cast<std::uint32_t>(node.integer.value);
+}
+
+// A description without the offset feature has its image at the sensor's corner.
+std::uint32_t ImageOffset(const Node* offset) {
+    if (offset == nullptr) return 0;
+    const std::int64_t value = offset->State().integer.value;
+    return value < 0 || value > 65535 ? 0 : static_cast<std::uint32_t>(value);
 }
 
 }  // namespace
@@ -87,8 +98,11 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     const NodeState& pixelFormat = RequireNode(m_nodes, "PixelFormat", m_serialNumber);
     const EnumEntryInfo& format = pixelFormat.enumeration.entries.at(pixelFormat.enumeration.current);
     std::uint64_t bytesPerPixel = 0;
+    std::uint32_t code = 0;
     for (const PixelFormatSize& size : kPixelFormatSizes) {
-        if (format.symbolic == size.name) bytesPerPixel = size.bytesPerPixel;
+        if (format.symbolic != size.name) continue;
+        bytesPerPixel = size.bytesPerPixel;
+        code = size.code;
     }
     if (bytesPerPixel == 0) {
         ORV_SDK_THROW(RuntimeException, "The emulated camera " + m_serialNumber +
@@ -99,7 +113,12 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     layout.height = ImageDimension(RequireNode(m_nodes, "Height", m_serialNumber), m_serialNumber);
     layout.pixelFormat = format.value;
     layout.pixelFormatName = format.symbolic;
+    layout.pixelFormatCode = code;
     layout.imageSize = std::uint64_t{layout.width} * layout.height * bytesPerPixel;
+    layout.offsetX = ImageOffset(m_nodes.Find("OffsetX"));
+    layout.offsetY = ImageOffset(m_nodes.Find("OffsetY"));
+    // The emulated camera's clock counts nanoseconds.
+    layout.timeStampTickFrequency = kEmulatedTickFrequency;
 
     if (const Node* testImage = m_nodes.Find("TestImageSelector")) {
         const EnumerationState& enumeration = testImage->State().enumeration;

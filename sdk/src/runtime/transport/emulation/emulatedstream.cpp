@@ -78,6 +78,16 @@ public:
         --m_queuedCount;
         filled = buffer;
         status.timeStamp = NowNanoseconds();
+        // The emulated camera numbers its frames and counts its clock in nanoseconds from the
+        // start of the acquisition; every frame has the layout the stream began with.
+        status.blockId = frame;
+        status.cameraTimeStamp = status.timeStamp - m_acquisitionStart;
+        const FrameLayout& layout = m_settings.layout;
+        status.width = layout.width;
+        status.height = layout.height;
+        status.offsetX = layout.offsetX;
+        status.offsetY = layout.offsetY;
+        status.pixelFormatCode = layout.pixelFormatCode;
         if (m_settings.failEvery != 0 && frame % m_settings.failEvery == 0) {
             status.errorDescription = m_settings.failDescription;
             status.errorCode = kFailedFrameErrorCode;
@@ -90,7 +100,10 @@ public:
     }
 
     // The first frame is due at once.
-    void StartAcquisition() override { m_nextFrame = Clock::now(); }
+    void StartAcquisition() override {
+        m_nextFrame = Clock::now();
+        m_acquisitionStart = NowNanoseconds();
+    }
 
     void StopAcquisition() override {
         if (m_settings.onStopAcquisition) m_settings.onStopAcquisition();
@@ -133,9 +146,10 @@ private:
     bool m_paced = false;
     bool m_neverSends = false;
     Clock::duration m_period{};
-    Clock::time_point m_nextFrame{};  // the grab thread's alone
-    bool m_removalReported = false;   // the grab thread's alone
-    std::vector<void*> m_queued;      // a ring of the queued buffers, the grab thread's alone
+    Clock::time_point m_nextFrame{};       // the grab thread's alone
+    std::uint64_t m_acquisitionStart = 0;  // the camera clock's zero, in host nanoseconds; the grab thread's alone
+    bool m_removalReported = false;        // the grab thread's alone
+    std::vector<void*> m_queued;           // a ring of the queued buffers, the grab thread's alone
     std::size_t m_queuedFirst = 0;
     std::size_t m_queuedCount = 0;
 

@@ -250,6 +250,8 @@ FrameLayout GigEVisionDevice::CurrentLayout() {
     for (const EnumEntryInfo& entry : pixelFormat.GetEntries()) {
         if (entry.value == layout.pixelFormat) layout.pixelFormatName = entry.symbolic;
     }
+    // A GigE Vision camera's PixelFormat values are the GenICam numbers its frames carry.
+    layout.pixelFormatCode = static_cast<std::uint32_t>(layout.pixelFormat);
     // The pixel format's code counts its bits per pixel.
     const std::uint64_t bitsPerPixel = ARV_PIXEL_FORMAT_BIT_PER_PIXEL(static_cast<std::uint64_t>(layout.pixelFormat));
     layout.imageSize = std::uint64_t{layout.width} * layout.height * bitsPerPixel / 8;
@@ -260,6 +262,11 @@ FrameLayout GigEVisionDevice::CurrentLayout() {
     if (layout.imageSize == 0) {
         ORV_SDK_THROW(RuntimeException, "The device " + m_state->serialNumber + " reports an image size of 0 bytes");
     }
+    // A camera whose bootstrap registers do not say has an unknown clock rate (0).
+    AravisError frequencyError;
+    layout.timeStampTickFrequency =
+        arv_gv_device_get_timestamp_tick_frequency(ARV_GV_DEVICE(m_device), frequencyError.Slot());
+    if (frequencyError.IsSet()) layout.timeStampTickFrequency = 0;
     return layout;
 }
 

@@ -21,6 +21,11 @@
 namespace OrvSdk::GigEVision {
 namespace {
 
+constexpr std::uint64_t kNanosecondsPerSecond = 1000000000;
+
+// Aravis's image fields are signed; a buffer without an image leader reports them as 0 or less.
+std::uint32_t NonNegative(gint value) { return value < 0 ? 0 : static_cast<std::uint32_t>(value); }
+
 // How often a waiting WaitForFrame looks at the removal, which the heartbeat finds in seconds;
 // frames and Cancel wake it at once.
 constexpr auto kRemovalCheckPeriod = std::chrono::milliseconds(100);
@@ -213,6 +218,24 @@ private:
         return m_wrappers.back();
     }
 
+    // What the GVSP leader of the frame said. Aravis turns the camera's ticks into nanoseconds
+    // when it knows the tick frequency (the layout's), so the ticks are turned back from them.
+    void FillFrameFacts(ArvBuffer* frame, FrameStatus& status) const {
+        status.blockId = arv_buffer_get_frame_id(frame);
+        const std::uint64_t reported = arv_buffer_get_timestamp(frame);
+        const std::uint64_t frequency = m_layout.timeStampTickFrequency;
+        // Whole seconds and the rest apart, so that no product overflows below 18 GHz.
+        status.cameraTimeStamp = frequency == 0
+                                     ? reported
+                                     : reported / kNanosecondsPerSecond * frequency +
+                                           reported % kNanosecondsPerSecond * frequency / kNanosecondsPerSecond;
+        status.width = NonNegative(arv_buffer_get_image_width(frame));
+        status.height = NonNegative(arv_buffer_get_image_height(frame));
+        status.offsetX = NonNegative(arv_buffer_get_image_x(frame));
+        status.offsetY = NonNegative(arv_buffer_get_image_y(frame));
+        status.pixelFormatCode = arv_buffer_get_image_pixel_format(frame);
+    }
+
     // Only our wrappers are ever pushed, so every frame is one of them.
     FrameOutcome Take(ArvBuffer* frame, void*& filled, FrameStatus& status) {
         for (Wrapper& wrapper : m_wrappers) {
@@ -221,6 +244,7 @@ private:
             filled = wrapper.engineBuffer;
         }
         status.timeStamp = NowNanoseconds();
+        FillFrameFacts(frame, status);
         const ArvBufferStatus frameStatus = arv_buffer_get_status(frame);
         size_t size = 0;
         arv_buffer_get_data(frame, &size);
