@@ -83,6 +83,42 @@ void WriteNetpbm(const std::filesystem::path& path, const std::string& name, Pix
 // A PNG text chunk: its keyword and its text.
 using TextChunk = std::pair<std::string, std::string>;
 
+// The libpng part, which reports its errors by longjmp: nothing with a destructor lives in it
+// (the caller makes the text chunks and the row buffer), so the jump skips no destructor and
+// clobbers nothing the caller needs. Returns 0, errno of the failed write, -1 for a failure
+// without one, or -2 when libpng has no memory.
+int WritePngStream(std::FILE* file, PixelLayout pixels, const ImageLayout& layout, png_text* chunks, int chunkCount,
+                   std::uint8_t* row, const std::uint8_t* bytes) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return -2;
+    }
+    const std::size_t stride = std::size_t{layout.width} * BytesPerPixel(pixels);
+    errno = 0;
+    if (setjmp(png_jmpbuf(png))) {
+        const int error = errno;  // libpng fails on a failed fwrite, which set it
+        png_destroy_write_struct(&png, &info);
+        return error != 0 ? error : -1;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, layout.width, layout.height, pixels == PixelLayout::Mono16 ? 16 : 8,
+                 IsGrey(pixels) ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Speed over size: the grab must not wait for the disk writer for long.
+    png_set_compression_level(png, 1);
+    png_set_text(png, info, chunks, chunkCount);
+    png_write_info(png, info);
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        ConvertRow(pixels, bytes + y * stride, layout.width, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return 0;
+}
+
 void WritePng(const std::filesystem::path& path, const std::string& name, PixelLayout pixels, const ImageLayout& layout,
               const std::vector<TextChunk>& texts, const std::uint8_t* bytes) {
     File file = OpenForWriting(path, name);
@@ -95,36 +131,11 @@ void WritePng(const std::filesystem::path& path, const std::string& name, PixelL
         chunks[i].text = const_cast<char*>(texts[i].second.c_str());
         chunks[i].text_length = texts[i].second.size();
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw CommandFailed("cannot write " + name + ": out of memory");
-    }
-    // libpng reports its errors by longjmp; nothing with a destructor may live between here
-    // and the end of the writing, so each row is converted into one buffer made beforehand.
-    const std::size_t stride = std::size_t{layout.width} * BytesPerPixel(pixels);
     std::vector<std::uint8_t> row(FileRowSize(pixels, layout.width));
-    errno = 0;
-    if (setjmp(png_jmpbuf(png))) {
-        const int error = errno;  // libpng fails on a failed fwrite, which set it
-        png_destroy_write_struct(&png, &info);
-        throw CommandFailed("cannot write " + name + (error != 0 ? ": " + SystemReason(error) : ""));
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, layout.width, layout.height, pixels == PixelLayout::Mono16 ? 16 : 8,
-                 IsGrey(pixels) ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Speed over size: the grab must not wait for the disk writer for long.
-    png_set_compression_level(png, 1);
-    png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
-    png_write_info(png, info);
-    for (std::uint32_t y = 0; y < layout.height; ++y) {
-        ConvertRow(pixels, bytes + y * stride, layout.width, row.data());
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    const int result =
+        WritePngStream(file.get(), pixels, layout, chunks.data(), static_cast<int>(chunks.size()), row.data(), bytes);
+    if (result == -2) throw CommandFailed("cannot write " + name + ": out of memory");
+    if (result != 0) throw CommandFailed("cannot write " + name + (result > 0 ? ": " + SystemReason(result) : ""));
     FinishWriting(std::move(file), name);
 }
 
