@@ -109,44 +109,82 @@ void AppendPrefix(const nlohmann::json& value, std::string& quoted) {
     }
 }
 
+// What the parser cannot check as it builds: how deep the values nest (a value nested too deep
+// is never built) and a key given twice in one object (kept once without a word). A first pass
+// that builds nothing, so each event costs the same however many values came before it (the
+// parser's filtering callback rescans every container at the end of each element: quadratic).
+class StructureCheck final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool tooDeep = false;
+    std::string repeatedKey;
+
+    // Stops at the first syntax error or the first level too deep.
+    static StructureCheck Of(const std::string& text) {
+        StructureCheck check;
+        nlohmann::json::sax_parse(text, &check);
+        return check;
+    }
+
+    bool null() override { return true; }
+    bool boolean(bool /*value*/) override { return true; }
+    bool number_integer(number_integer_t /*value*/) override { return true; }
+    bool number_unsigned(number_unsigned_t /*value*/) override { return true; }
+    bool number_float(number_float_t /*value*/, const string_t& /*text*/) override { return true; }
+    bool string(string_t& /*value*/) override { return true; }
+    bool binary(binary_t& /*value*/) override { return true; }
+    bool start_object(std::size_t /*elements*/) override {
+        m_keys.emplace_back();
+        return Enter();
+    }
+    bool key(string_t& key) override {
+        if (!m_keys.back().insert(key).second && repeatedKey.empty()) repeatedKey = key;
+        return true;
+    }
+    bool end_object() override {
+        m_keys.pop_back();
+        --m_depth;
+        return true;
+    }
+    bool start_array(std::size_t /*elements*/) override { return Enter(); }
+    bool end_array() override {
+        --m_depth;
+        return true;
+    }
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const nlohmann::detail::exception& /*error*/) override {
+        return false;
+    }
+
+private:
+    bool Enter() {
+        tooDeep = m_depth >= kMaxJsonDepth;
+        ++m_depth;
+        return !tooDeep;
+    }
+
+    int m_depth = 0;
+    std::vector<std::set<std::string>> m_keys;
+};
+
 }  // namespace
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& path, const std::string& what) {
     const Refusal refuse(path, what);
     const std::string text = ReadBytes(path, refuse);
 
+    const StructureCheck check = StructureCheck::Of(text);
+    if (check.tooDeep) refuse("its values are nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     // The parser keeps its levels on the heap; what recurses is everything that walks the
-    // values afterwards (serialising one, for a message). A value that would nest too deep is
-    // dropped before it is built.
-    bool tooDeep = false;
-    // A key given twice in one object would be kept once without a word: refused instead.
-    std::vector<std::set<std::string>> keysOfOpenObjects;
-    std::string repeated;
-    const auto watch = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        if (tooDeep) return false;  // the document is refused; the rest is only scanned
-        if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxJsonDepth) {
-            tooDeep = true;
-            return false;
-        }
-        if (event == Event::object_start) keysOfOpenObjects.emplace_back();
-        if (event == Event::object_end) keysOfOpenObjects.pop_back();
-        if (event == Event::key && !keysOfOpenObjects.empty()) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (!keysOfOpenObjects.back().insert(key).second && repeated.empty()) repeated = key;
-        }
-        return true;
-    };
+    // values afterwards, which the check bounds. Syntax errors are reported as it words them.
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text, watch);
+        document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::out_of_range& error) {
-        if (!tooDeep) refuse("the number " + OverflowingNumber(error) + "is out of range");
+        refuse("the number " + OverflowingNumber(error) + "is out of range");
     } catch (const nlohmann::json::exception& error) {
-        if (!tooDeep) refuse("not JSON: " + ParseProblem(error));
+        refuse("not JSON: " + ParseProblem(error));
     }
-    if (tooDeep) refuse("its values are nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    if (!repeated.empty()) refuse("\"" + repeated + "\" is given twice");
+    if (!check.repeatedKey.empty()) refuse("\"" + check.repeatedKey + "\" is given twice");
     return document;
 }
 
