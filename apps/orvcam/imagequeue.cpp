@@ -7,10 +7,8 @@
 
 namespace OrvCam {
 
-ImageQueue::ImageQueue(std::filesystem::path folder, ImageFormat format, ImageLayout layout, QueueLimits limits)
-    : m_folder(std::move(folder)), m_format(format), m_layout(layout), m_limits(limits), m_writer([this] {
-          WriteLoop();
-      }) {}
+ImageQueue::ImageQueue(std::filesystem::path folder, ImageFormat format, QueueLimits limits)
+    : m_folder(std::move(folder)), m_format(format), m_limits(limits), m_writer([this] { WriteLoop(); }) {}
 
 ImageQueue::~ImageQueue() { Stop(false); }
 
@@ -78,7 +76,7 @@ void ImageQueue::WriteLoop() {
         std::snprintf(name, sizeof name, "image-%04llu", static_cast<unsigned long long>(image.record.number));
         std::string failure;
         try {
-            WriteImage(m_folder / name, m_format, m_layout, image.record, image.bytes.data(), image.bytes.size());
+            WriteImage(m_folder / name, m_format, image.record, image.bytes.data(), image.bytes.size());
         } catch (const std::exception& error) {
             failure = error.what();
         }

@@ -26,7 +26,7 @@ struct QueueLimits {
 class ImageQueue {
 public:
     // The folder must exist. Files are named image-0001.<ext>, ... after the image number.
-    ImageQueue(std::filesystem::path folder, ImageFormat format, ImageLayout layout, QueueLimits limits);
+    ImageQueue(std::filesystem::path folder, ImageFormat format, QueueLimits limits);
     // Waits for the files still queued; a failure not taken by Finish is dropped.
     ~ImageQueue();
     ImageQueue(const ImageQueue&) = delete;
@@ -56,7 +56,6 @@ private:
 
     const std::filesystem::path m_folder;
     const ImageFormat m_format;
-    const ImageLayout m_layout;
     const QueueLimits m_limits;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -14,13 +14,21 @@
 
 #include "errors.h"
 #include "filewriting.h"
+#include "orvpylonwrapper3x/orvpixelformats.h"
 
 namespace OrvCam {
 namespace {
 
-std::size_t BytesPerPixel(PixelLayout pixels) { return pixels == PixelLayout::Mono8 ? 1 : 2; }
-
-bool IsGrey(PixelLayout pixels) { return pixels != PixelLayout::YUV422Packed; }
+// The image as the file holds it: grey (8 or 16 bits) or RGB, row after row; 16-bit values
+// in the camera's bit depth.
+struct FileImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool colour = false;
+    std::uint32_t bitDepth = 8;         // of a grey image; RGB is 8 bits
+    std::vector<std::uint8_t> samples;  // 8-bit grey or RGB
+    std::vector<std::uint16_t> values;  // 16-bit grey
+};
 
 // Full-range BT.601, as the cameras encode it.
 std::uint8_t Clamp(double value) { return static_cast<std::uint8_t>(std::clamp(value + 0.5, 0.0, 255.0)); }
@@ -43,38 +51,95 @@ void UyvyRowToRgb(const std::uint8_t* in, std::uint32_t width, std::uint8_t* out
     if (x < width) YuvToRgb(in[1], in[0], 128, out);
 }
 
-// The bytes of one row as the file holds them: 16-bit grey big-endian, colour as RGB.
-std::size_t FileRowSize(PixelLayout pixels, std::uint32_t width) {
-    return std::size_t{width} * (IsGrey(pixels) ? BytesPerPixel(pixels) : 3);
+std::string FormatName(const Orvane::ImageFacts& facts) {
+    char number[16];
+    std::snprintf(number, sizeof number, "0x%08X", facts.pixelFormatValue);
+    return (facts.pixelFormat.empty() ? std::string("unnamed") : facts.pixelFormat) + " (" + number + ")";
 }
 
-void ConvertRow(PixelLayout pixels, const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
-    switch (pixels) {
-    case PixelLayout::Mono16:
-        for (std::size_t x = 0; x < width; ++x) {
-            out[2 * x] = in[2 * x + 1];
-            out[2 * x + 1] = in[2 * x];
+// The one place that decides what the file holds from the image's pixel format.
+FileImage ToFileImage(const Orvane::ImageFacts& facts, const std::uint8_t* bytes, std::size_t size) {
+    const Orvane::PixelFormatInfo* format = Orvane::FindPixelFormat(facts.pixelFormatValue);
+    if (format == nullptr) {
+        throw CommandFailed("cannot write images of the pixel format " + FormatName(facts) +
+                            " as PNG or PGM; use --format raw");
+    }
+    const std::uint64_t pixelCount = std::uint64_t{facts.width} * facts.height;
+    if (pixelCount == 0 || size != Orvane::PixelFormatBytes(*format, pixelCount)) {
+        throw CommandFailed("an image of " + std::to_string(size) + " bytes does not fit " +
+                            std::to_string(facts.width) + " x " + std::to_string(facts.height) + " pixels of " +
+                            format->name + "; use --format raw");
+    }
+    FileImage image;
+    image.width = facts.width;
+    image.height = facts.height;
+    const auto count = static_cast<std::size_t>(pixelCount);
+    switch (format->kind) {
+    case Orvane::PixelKind::Mono:
+    case Orvane::PixelKind::Bayer:
+        image.bitDepth = format->bitDepth;
+        if (format->bitsPerPixel == 8) {
+            image.samples.assign(bytes, bytes + count);
+        } else {
+            image.values.resize(count);
+            Orvane::UnpackPixels(*format, bytes, size, pixelCount, image.values.data());
         }
+        return image;
+    case Orvane::PixelKind::Rgb:
+    case Orvane::PixelKind::Bgr:
+        image.colour = true;
+        image.samples.assign(bytes, bytes + count * 3);
+        if (format->kind == Orvane::PixelKind::Bgr) {
+            for (std::size_t at = 0; at < image.samples.size(); at += 3)
+                std::swap(image.samples[at], image.samples[at + 2]);
+        }
+        return image;
+    case Orvane::PixelKind::Uyvy:
+        image.colour = true;
+        image.samples.resize(count * 3);
+        for (std::uint32_t y = 0; y < image.height; ++y) {
+            UyvyRowToRgb(bytes + std::size_t{y} * image.width * 2, image.width,
+                         image.samples.data() + std::size_t{y} * image.width * 3);
+        }
+        return image;
+    }
+    throw CommandFailed("cannot write images of the pixel format " + FormatName(facts));
+}
+
+bool Is16Bit(const FileImage& image) { return !image.values.empty(); }
+
+std::size_t FileRowSize(const FileImage& image) {
+    return std::size_t{image.width} * (image.colour ? 3 : Is16Bit(image) ? 2 : 1);
+}
+
+// Row y as the file holds it, 16-bit samples big-endian, shifted left by `shift` bits with
+// the top bits repeated below (the full range of PNG, which has no maximum value).
+void FileRow(const FileImage& image, std::uint32_t y, std::uint32_t shift, std::uint8_t* out) {
+    const std::size_t begin = std::size_t{y} * image.width;
+    if (!Is16Bit(image)) {
+        const std::size_t rowSize = FileRowSize(image);
+        std::copy_n(image.samples.data() + begin * (image.colour ? 3 : 1), rowSize, out);
         return;
-    case PixelLayout::YUV422Packed:
-        UyvyRowToRgb(in, width, out);
-        return;
-    default:
-        std::copy(in, in + width, out);
-        return;
+    }
+    for (std::size_t x = 0; x < image.width; ++x) {
+        const std::uint32_t value = image.values[begin + x];
+        const auto scaled =
+            static_cast<std::uint16_t>(shift == 0 ? value : value << shift | value >> (image.bitDepth - shift));
+        out[2 * x] = static_cast<std::uint8_t>(scaled >> 8);
+        out[2 * x + 1] = static_cast<std::uint8_t>(scaled & 0xFF);
     }
 }
 
-void WriteNetpbm(const std::filesystem::path& path, const std::string& name, PixelLayout pixels,
-                 const ImageLayout& layout, const std::uint8_t* bytes) {
+// PGM keeps the camera's values: its maximum value is that of the bit depth (4095 for 12
+// bits), which tells readers the range.
+void WriteNetpbm(const std::filesystem::path& path, const std::string& name, const FileImage& image) {
     File file = OpenForWriting(path, name);
     errno = 0;
-    std::fprintf(file.get(), "%s\n%u %u\n%u\n", IsGrey(pixels) ? "P5" : "P6", layout.width, layout.height,
-                 pixels == PixelLayout::Mono16 ? 65535u : 255u);
-    const std::size_t stride = std::size_t{layout.width} * BytesPerPixel(pixels);
-    std::vector<std::uint8_t> row(FileRowSize(pixels, layout.width));
-    for (std::uint32_t y = 0; y < layout.height; ++y) {
-        ConvertRow(pixels, bytes + y * stride, layout.width, row.data());
+    std::fprintf(file.get(), "%s\n%u %u\n%u\n", image.colour ? "P6" : "P5", image.width, image.height,
+                 (1u << image.bitDepth) - 1);
+    std::vector<std::uint8_t> row(FileRowSize(image));
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        FileRow(image, y, 0, row.data());
         std::fwrite(row.data(), 1, row.size(), file.get());
     }
     FinishWriting(std::move(file), name);
@@ -87,15 +152,13 @@ using TextChunk = std::pair<std::string, std::string>;
 // (the caller makes the text chunks and the row buffer), so the jump skips no destructor and
 // clobbers nothing the caller needs. Returns 0, errno of the failed write, -1 for a failure
 // without one, or -2 when libpng has no memory.
-int WritePngStream(std::FILE* file, PixelLayout pixels, const ImageLayout& layout, png_text* chunks, int chunkCount,
-                   std::uint8_t* row, const std::uint8_t* bytes) {
+int WritePngStream(std::FILE* file, const FileImage& image, png_text* chunks, int chunkCount, std::uint8_t* row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         return -2;
     }
-    const std::size_t stride = std::size_t{layout.width} * BytesPerPixel(pixels);
     errno = 0;
     if (setjmp(png_jmpbuf(png))) {
         const int error = errno;  // libpng fails on a failed fwrite, which set it
@@ -103,15 +166,23 @@ int WritePngStream(std::FILE* file, PixelLayout pixels, const ImageLayout& layou
         return error != 0 ? error : -1;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, layout.width, layout.height, pixels == PixelLayout::Mono16 ? 16 : 8,
-                 IsGrey(pixels) ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int depth = Is16Bit(image) ? 16 : 8;
+    png_set_IHDR(png, info, image.width, image.height, depth, image.colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // PNG has no maximum value: the values are scaled to 16 bits, and sBIT tells the camera's
+    // bit depth (a right shift by 16 - sBIT gives its values back).
+    const std::uint32_t shift = Is16Bit(image) ? 16 - image.bitDepth : 0;
+    if (shift != 0) {
+        png_color_8 significant{};
+        significant.gray = static_cast<png_byte>(image.bitDepth);
+        png_set_sBIT(png, info, &significant);
+    }
     // Speed over size: the grab must not wait for the disk writer for long.
     png_set_compression_level(png, 1);
     png_set_text(png, info, chunks, chunkCount);
     png_write_info(png, info);
-    for (std::uint32_t y = 0; y < layout.height; ++y) {
-        ConvertRow(pixels, bytes + y * stride, layout.width, row);
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        FileRow(image, y, shift, row);
         png_write_row(png, row);
     }
     png_write_end(png, nullptr);
@@ -119,8 +190,8 @@ int WritePngStream(std::FILE* file, PixelLayout pixels, const ImageLayout& layou
     return 0;
 }
 
-void WritePng(const std::filesystem::path& path, const std::string& name, PixelLayout pixels, const ImageLayout& layout,
-              const std::vector<TextChunk>& texts, const std::uint8_t* bytes) {
+void WritePng(const std::filesystem::path& path, const std::string& name, const FileImage& image,
+              const std::vector<TextChunk>& texts) {
     File file = OpenForWriting(path, name);
     // libpng keeps pointers to the texts until it has written them: they live in `texts`, and
     // its C interface only reads them.
@@ -131,55 +202,11 @@ void WritePng(const std::filesystem::path& path, const std::string& name, PixelL
         chunks[i].text = const_cast<char*>(texts[i].second.c_str());
         chunks[i].text_length = texts[i].second.size();
     }
-    std::vector<std::uint8_t> row(FileRowSize(pixels, layout.width));
-    const int result =
-        WritePngStream(file.get(), pixels, layout, chunks.data(), static_cast<int>(chunks.size()), row.data(), bytes);
+    std::vector<std::uint8_t> row(FileRowSize(image));
+    const int result = WritePngStream(file.get(), image, chunks.data(), static_cast<int>(chunks.size()), row.data());
     if (result == -2) throw CommandFailed("cannot write " + name + ": out of memory");
     if (result != 0) throw CommandFailed("cannot write " + name + (result > 0 ? ": " + SystemReason(result) : ""));
     FinishWriting(std::move(file), name);
-}
-
-}  // namespace
-
-std::string FileExtension(ImageFormat format, PixelLayout pixels) {
-    switch (format) {
-    case ImageFormat::Png:
-        return "png";
-    case ImageFormat::Pgm:
-        return pixels == PixelLayout::YUV422Packed ? "ppm" : "pgm";
-    case ImageFormat::Raw:
-        break;
-    }
-    return "raw";
-}
-
-PixelLayout ResolveLayout(const ImageLayout& layout, std::size_t size) {
-    const std::size_t pixelCount = std::size_t{layout.width} * layout.height;
-    PixelLayout pixels = layout.pixels;
-    if (pixels == PixelLayout::FromImageSize && pixelCount != 0)
-        pixels = size == pixelCount * 2 ? PixelLayout::Mono16 : PixelLayout::Mono8;
-    if (pixelCount == 0 || size != pixelCount * BytesPerPixel(pixels)) {
-        throw CommandFailed("an image of " + std::to_string(size) + " bytes does not fit " +
-                            std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-                            " pixels; use --format raw");
-    }
-    return pixels;
-}
-
-namespace {
-
-const char* PixelFormatName(PixelLayout pixels) {
-    switch (pixels) {
-    case PixelLayout::Mono8:
-        return "Mono8";
-    case PixelLayout::Mono16:
-        return "Mono16";
-    case PixelLayout::YUV422Packed:
-        return "YUV422Packed";
-    case PixelLayout::FromImageSize:
-        break;
-    }
-    return "unknown";
 }
 
 // ISO 8601 in UTC with microseconds: "2024-05-01T12:00:00.123456Z".
@@ -223,41 +250,39 @@ std::vector<TextChunk> TextChunks(const ImageRecord& record) {
     return texts;
 }
 
-std::string Sidecar(const ImageLayout& layout, const ImageRecord& record, std::size_t size) {
-    PixelLayout pixels = layout.pixels;
-    try {
-        pixels = ResolveLayout(layout, size);
-    } catch (const CommandFailed&) {
-        pixels = PixelLayout::FromImageSize;  // bytes the layout cannot explain: say so
-    }
-    nlohmann::json sidecar = {
-        {"width", layout.width}, {"height", layout.height}, {"pixelFormat", PixelFormatName(pixels)}, {"bytes", size}};
+// The pixel format is the table's name of the image's format, "unknown" for one outside it.
+std::string Sidecar(const ImageRecord& record, std::size_t size) {
+    const Orvane::PixelFormatInfo* format = Orvane::FindPixelFormat(record.facts.pixelFormatValue);
+    nlohmann::json sidecar = {{"width", record.facts.width},
+                              {"height", record.facts.height},
+                              {"pixelFormat", format != nullptr ? format->name : "unknown"},
+                              {"bytes", size}};
     sidecar.update(RecordEntries(record));
     return sidecar.dump(2) + "\n";
 }
 
 }  // namespace
 
-std::filesystem::path WriteImage(const std::filesystem::path& path, ImageFormat format, const ImageLayout& layout,
-                                 const ImageRecord& record, const std::uint8_t* bytes, std::size_t size) {
+std::filesystem::path WriteImage(const std::filesystem::path& path, ImageFormat format, const ImageRecord& record,
+                                 const std::uint8_t* bytes, std::size_t size) {
     std::filesystem::path file = path;
     if (format == ImageFormat::Raw) {
         file += ".raw";
         std::filesystem::path sidecar = path;
         sidecar += ".json";
-        const std::string text = Sidecar(layout, record, size);
+        const std::string text = Sidecar(record, size);
         WriteAtomically(file, [&](const auto& to, const auto& name) { WriteBytes(to, name, bytes, size); });
         WriteAtomically(sidecar,
                         [&](const auto& to, const auto& name) { WriteBytes(to, name, text.data(), text.size()); });
         return file;
     }
-    const PixelLayout pixels = ResolveLayout(layout, size);
-    file += "." + FileExtension(format, pixels);
+    const FileImage image = ToFileImage(record.facts, bytes, size);
+    file += format == ImageFormat::Png ? ".png" : image.colour ? ".ppm" : ".pgm";
     WriteAtomically(file, [&](const auto& to, const auto& name) {
         if (format == ImageFormat::Png)
-            WritePng(to, name, pixels, layout, TextChunks(record), bytes);
+            WritePng(to, name, image, TextChunks(record));
         else
-            WriteNetpbm(to, name, pixels, layout, bytes);
+            WriteNetpbm(to, name, image);
     });
     return file;
 }

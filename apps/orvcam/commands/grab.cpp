@@ -39,22 +39,6 @@ struct GrabOptions {
     ReconnectPolicy reconnect;
 };
 
-// What the files need and the grab result cannot tell: read from the parameter objects before
-// grabbing. A pixel format outside the library's vocabulary cannot be read; the image size
-// decides then.
-ImageLayout ReadLayout(InstantCameraWrapperBase& camera) {
-    ImageLayout layout;
-    layout.width = static_cast<std::uint32_t>(camera.GetWidth().GetValue());
-    layout.height = static_cast<std::uint32_t>(camera.GetHeight().GetValue());
-    try {
-        layout.pixels = camera.GetPixelFormat().GetValue() == PixelFormat_YUV422Packed ? PixelLayout::YUV422Packed
-                                                                                       : PixelLayout::Mono8;
-    } catch (const Orvane::COrvException&) {
-        layout.pixels = PixelLayout::FromImageSize;
-    }
-    return layout;
-}
-
 // The option's check let only these names through (in any case).
 ImageFormat FormatNamed(const std::string& name) {
     if (name == "pgm") return ImageFormat::Pgm;
@@ -138,7 +122,7 @@ int RunGrab(const GrabOptions& options) {
     if (folder) {
         QueueLimits limits;
         limits.images = options.queued;
-        queue = std::make_unique<ImageQueue>(*folder, FormatNamed(options.format), ReadLayout(grab.Camera()), limits);
+        queue = std::make_unique<ImageQueue>(*folder, FormatNamed(options.format), limits);
     }
     GrabSession::ImageHandler handler;
     if (queue) {

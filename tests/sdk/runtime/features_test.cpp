@@ -57,8 +57,8 @@ TEST_F(FeaturesTest, RefusedWritesSayWhyAndChangeNothing) {
               "Value 1e+07 must be smaller than or equal to Max = 1e+06 : ExposureTimeAbs");
     EXPECT_EQ(TextRaisedBy<OutOfRangeException>([&] { GigE("ExposureTimeAbs").SetFloat(std::nan(""), true); }),
               "Value nan is not a number : ExposureTimeAbs");
-    EXPECT_EQ(TextRaisedBy<AccessException>([&] { GigE("PixelFormat").SetInteger(5, true); }),
-              "EnumEntry 5 not present");
+    EXPECT_EQ(TextRaisedBy<AccessException>([&] { GigE("PixelFormat").SetInteger(21, true); }),
+              "EnumEntry 21 not present");
     EXPECT_EQ(TextRaisedBy<AccessException>([&] { GigE("SensorWidth").SetInteger(640, true); }),
               "Node is not writable : SensorWidth");
 }
@@ -155,7 +155,7 @@ TEST_F(FeaturesTest, EveryWriteCallIsTraced) {
     GigE("AcquisitionFrameRateEnable").SetBoolean(true, true);
     GigE("AcquisitionFrameRateAbs").SetFloat(12.5, true);
     EXPECT_THROW(GigE("Width").SetInteger(17, true), OutOfRangeException);
-    EXPECT_THROW(GigE("PixelFormat").SetInteger(5, true), AccessException);
+    EXPECT_THROW(GigE("PixelFormat").SetInteger(21, true), AccessException);
     NodeOf(m_ieee1394, "TriggerMode").SetInteger(1, true);
     const std::vector<std::string> lines = m_emulation.TraceLines();
     const std::vector<std::string> writes(lines.end() - 7, lines.end());
@@ -165,7 +165,7 @@ TEST_F(FeaturesTest, EveryWriteCallIsTraced) {
                           TraceLine({"SetValue", "21000001", "AcquisitionFrameRateEnable", "true"}),
                           TraceLine({"SetValue", "21000001", "AcquisitionFrameRateAbs", "12.5"}),
                           TraceLine({"SetValue", "21000001", "Width", "17"}),
-                          TraceLine({"SetValue", "21000001", "PixelFormat", "5"}),
+                          TraceLine({"SetValue", "21000001", "PixelFormat", "21"}),
                           TraceLine({"SetValue", "11000001", "TriggerMode", "On"}),
                       }));
 }

@@ -1,7 +1,8 @@
 // The default feature sets of the emulated camera families, as tables.
 //
 // Enumerations offer the entries of the family's tables (pylon/Basler*Enums.h) with the
-// family's numbers as the camera's values; PixelFormat offers Mono8, Mono16 and YUV422Packed.
+// family's numbers as the camera's values; PixelFormat offers the family's entries the frame
+// generators encode (mono 8 to 16 bits unpacked and packed, signed 8-bit mono, RGB, BGR, Bayer 8 and YUV422Packed).
 // Both families: a 1280 x 1024 sensor; Width/Height from 16 up in steps of 16 (GigE) or 8
 // (1394), OffsetX/Y in the same steps, the auto-function AOI likewise; the upper limits of
 // these follow the sensor and binning (cameramodel.cpp), up to 65535. Binning 1 to 4.
@@ -143,7 +144,9 @@ std::vector<NodeState> Defaults(Family family) {
         Enumeration(family, "BalanceWhiteAuto", "Off"),
         Enumeration(family, "AutoFunctionProfile", "GainMinimum"),
         Enumeration(family, "AutoFunctionAOISelector", "AOI1"),
-        Enumeration(family, "PixelFormat", "Mono8", {"Mono8", "Mono16", "YUV422Packed"}),
+        Enumeration(family, "PixelFormat", "Mono8",
+                    {"Mono8", "Mono8Signed", "Mono10", "Mono12", "Mono16", "Mono10Packed", "Mono12Packed", "RGB8Packed",
+                     "BGR8Packed", "BayerGR8", "BayerRG8", "BayerGB8", "BayerBG8", "YUV422Packed"}),
         Enumeration(family, "TestImageSelector", "Off"),
     };
     if (family == Family::GigE) {

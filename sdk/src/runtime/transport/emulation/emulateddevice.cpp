@@ -10,15 +10,22 @@ namespace {
 
 struct PixelFormatSize {
     const char* name;
-    std::uint64_t bytesPerPixel;
+    std::uint64_t bitsPerPixel;
     std::uint32_t code;  // the GenICam (PFNC) number the frames carry
 };
 
-// The formats the frame generators can write.
 constexpr std::uint64_t kEmulatedTickFrequency = 1000000000;
 
+// The formats the frame generators can write; an older name shares its number with the
+// current one (RGB8Packed is RGB8).
 constexpr PixelFormatSize kPixelFormatSizes[] = {
-    {"Mono8", 1, 0x01080001}, {"Mono16", 2, 0x01100007}, {"YUV422Packed", 2, 0x0210001F}};
+    {"Mono8", 8, 0x01080001},       {"Mono8Signed", 8, 0x01080002},   {"Mono10", 16, 0x01100003},
+    {"Mono12", 16, 0x01100005},     {"Mono16", 16, 0x01100007},       {"Mono10p", 10, 0x010A0046},
+    {"Mono12p", 12, 0x010C0047},    {"Mono10Packed", 12, 0x010C0004}, {"Mono12Packed", 12, 0x010C0006},
+    {"RGB8", 24, 0x02180014},       {"RGB8Packed", 24, 0x02180014},   {"BGR8", 24, 0x02180015},
+    {"BGR8Packed", 24, 0x02180015}, {"BayerGR8", 8, 0x01080008},      {"BayerRG8", 8, 0x01080009},
+    {"BayerGB8", 8, 0x0108000A},    {"BayerBG8", 8, 0x0108000B},      {"YUV422Packed", 16, 0x0210001F},
+};
 
 const NodeState& RequireNode(const NodeMap& nodes, const char* name, const std::string& serialNumber) {
     const Node* node = nodes.Find(name);
@@ -97,14 +104,14 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     const auto lock = m_nodes.Lock();
     const NodeState& pixelFormat = RequireNode(m_nodes, "PixelFormat", m_serialNumber);
     const EnumEntryInfo& format = pixelFormat.enumeration.entries.at(pixelFormat.enumeration.current);
-    std::uint64_t bytesPerPixel = 0;
+    std::uint64_t bitsPerPixel = 0;
     std::uint32_t code = 0;
     for (const PixelFormatSize& size : kPixelFormatSizes) {
         if (format.symbolic != size.name) continue;
-        bytesPerPixel = size.bytesPerPixel;
+        bitsPerPixel = size.bitsPerPixel;
         code = size.code;
     }
-    if (bytesPerPixel == 0) {
+    if (bitsPerPixel == 0) {
         ORV_SDK_THROW(RuntimeException, "The emulated camera " + m_serialNumber +
                                             " cannot grab images in the pixel format " + format.symbolic);
     }
@@ -114,7 +121,8 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     layout.pixelFormat = format.value;
     layout.pixelFormatName = format.symbolic;
     layout.pixelFormatCode = code;
-    layout.imageSize = std::uint64_t{layout.width} * layout.height * bytesPerPixel;
+    // Rows of whole bytes: the frame generators refuse a packed row that would end inside one.
+    layout.imageSize = (std::uint64_t{layout.width} * bitsPerPixel + 7) / 8 * layout.height;
     layout.offsetX = ImageOffset(m_nodes.Find("OffsetX"));
     layout.offsetY = ImageOffset(m_nodes.Find("OffsetY"));
     // The emulated camera's clock counts nanoseconds.

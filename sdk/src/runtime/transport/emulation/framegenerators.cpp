@@ -1,4 +1,4 @@
-// The test-image patterns and their encoding into Mono8, Mono16 and YUV422Packed frames.
+// The test-image patterns and their encoding into frames of the pixel formats of kEncodings.
 //
 // Patterns (x, y: pixel position; w, h: frame size; f: frame number; grey values span the
 // pixel format's full range, black 0 to white 2^bits - 1):
@@ -27,9 +27,10 @@
 //                                                     chroma U = s mod 256, V = 255 - U
 //                                                     (s = x + y + f)
 //
-// Colour patterns are in colour in YUV422Packed (full-range BT.601) and show their luma in the
-// mono formats; grey patterns have U = V = 128. YUV422Packed is UYVY: U0 Y0 V0 Y1 per pixel
-// pair, the chroma the mean of the pair's; a lone last pixel of an odd width is U Y.
+// Colour patterns are in colour in YUV422Packed (full-range BT.601), RGB8, BGR8 and the Bayer
+// mosaics (the pattern's colour converted back to RGB, one channel per mosaic pixel) and show
+// their luma in the mono formats, in their bit depth; grey patterns have U = V = 128. YUV422Packed is UYVY: U0 Y0 V0 Y1
+// per pixel pair, the chroma the mean of the pair's; a lone last pixel of an odd width is U Y.
 //
 // Each frame costs about one pass over its bytes: a pattern declares how its rows relate, so
 // that most rows are copies of a row already written (or fills of one colour) and only a few
@@ -60,41 +61,143 @@ constexpr Colour kWhite = Grey(kMax16);
 
 // ---- encodings ----
 
-constexpr std::uint32_t kMaxPixelsPerGroup = 2;
+constexpr std::uint32_t kMaxPixelsPerGroup = 4;
 
 struct PixelEncoding {
     const char* name;
-    std::uint32_t bytesPerPixel;
-    std::uint32_t pixelsPerGroup;  // pixels that share bytes (the chroma pair of YUV422)
-    // Writes `count` (1 to pixelsPerGroup) pixels, count * bytesPerPixel bytes.
-    void (*encodeGroup)(std::uint8_t* out, const Colour* pixels, std::uint32_t count);
+    std::uint32_t bitsPerPixel;
+    std::uint32_t pixelsPerGroup;  // pixels that share bytes (a chroma pair, a packed run)
+    std::uint32_t rowPeriod;       // rows after which the encoding repeats (2: a Bayer mosaic)
+    // Writes `count` (1 to pixelsPerGroup) pixels of row y, the first at an even x.
+    void (*encodeGroup)(std::uint8_t* out, const Colour* pixels, std::uint32_t count, std::uint32_t y);
 };
 
-void EncodeMono8(std::uint8_t* out, const Colour* pixels, std::uint32_t) {
-    out[0] = static_cast<std::uint8_t>(pixels[0].luma >> 8);
+std::uint8_t Luma8(const Colour& pixel) { return static_cast<std::uint8_t>(pixel.luma >> 8); }
+
+// The pattern's luma in `bits` bits: black 0, white 2^bits - 1.
+std::uint32_t LumaBits(const Colour& pixel, std::uint32_t bits) { return pixel.luma >> (16 - bits); }
+
+void EncodeMono8(std::uint8_t* out, const Colour* pixels, std::uint32_t, std::uint32_t) { out[0] = Luma8(pixels[0]); }
+
+// Two's complement around mid-grey: black -128, white 127.
+void EncodeMono8Signed(std::uint8_t* out, const Colour* pixels, std::uint32_t, std::uint32_t) {
+    out[0] = static_cast<std::uint8_t>(Luma8(pixels[0]) ^ 0x80);
 }
 
-void EncodeMono16(std::uint8_t* out, const Colour* pixels, std::uint32_t) {
-    out[0] = static_cast<std::uint8_t>(pixels[0].luma & 0xFF);
-    out[1] = static_cast<std::uint8_t>(pixels[0].luma >> 8);
+template <std::uint32_t Bits>
+void EncodeMonoLittleEndian16(std::uint8_t* out, const Colour* pixels, std::uint32_t, std::uint32_t) {
+    const std::uint32_t value = LumaBits(pixels[0], Bits);
+    out[0] = static_cast<std::uint8_t>(value & 0xFF);
+    out[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void EncodeYuv422Packed(std::uint8_t* out, const Colour* pixels, std::uint32_t count) {
+// Packed formats come in whole groups (CheckFrameLayout), which end on a byte boundary.
+// A bit stream, each pixel's least significant bit first, from bit 0 of the first byte on.
+template <std::uint32_t Bits>
+void EncodeLsbFirstPacked(std::uint8_t* out, const Colour* pixels, std::uint32_t count, std::uint32_t) {
+    std::uint32_t pending = 0;
+    std::uint32_t pendingBits = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        pending |= LumaBits(pixels[i], Bits) << pendingBits;
+        pendingBits += Bits;
+        for (; pendingBits >= 8; pendingBits -= 8, pending >>= 8) *out++ = static_cast<std::uint8_t>(pending & 0xFF);
+    }
+}
+
+// The older GigE layout: two pixels in three bytes, the high bits of each in a byte of its
+// own and the low bits of both in the middle byte (the first pixel's in its low nibble).
+template <std::uint32_t Bits>
+void EncodeGigEPacked(std::uint8_t* out, const Colour* pixels, std::uint32_t, std::uint32_t) {
+    constexpr std::uint32_t kLowBits = Bits - 8;
+    constexpr std::uint32_t kLowMask = (1u << kLowBits) - 1;
+    const std::uint32_t first = LumaBits(pixels[0], Bits);
+    const std::uint32_t second = LumaBits(pixels[1], Bits);
+    out[0] = static_cast<std::uint8_t>(first >> kLowBits);
+    out[1] = static_cast<std::uint8_t>((first & kLowMask) | (second & kLowMask) << 4);
+    out[2] = static_cast<std::uint8_t>(second >> kLowBits);
+}
+
+// Full-range BT.601, the inverse of the chroma the patterns carry.
+std::uint8_t ClampByte(double value) { return static_cast<std::uint8_t>(std::clamp(value + 0.5, 0.0, 255.0)); }
+
+struct Rgb {
+    std::uint8_t r;
+    std::uint8_t g;
+    std::uint8_t b;
+};
+
+Rgb RgbOf(const Colour& pixel) {
+    const double y = Luma8(pixel);
+    const double cb = pixel.u - 128.0;
+    const double cr = pixel.v - 128.0;
+    return Rgb{ClampByte(y + 1.402 * cr), ClampByte(y - 0.344136 * cb - 0.714136 * cr), ClampByte(y + 1.772 * cb)};
+}
+
+void EncodeRgb8(std::uint8_t* out, const Colour* pixels, std::uint32_t, std::uint32_t) {
+    const Rgb rgb = RgbOf(pixels[0]);
+    out[0] = rgb.r;
+    out[1] = rgb.g;
+    out[2] = rgb.b;
+}
+
+void EncodeBgr8(std::uint8_t* out, const Colour* pixels, std::uint32_t, std::uint32_t) {
+    const Rgb rgb = RgbOf(pixels[0]);
+    out[0] = rgb.b;
+    out[1] = rgb.g;
+    out[2] = rgb.r;
+}
+
+enum class Channel { Red, Green, Blue };
+
+std::uint8_t ChannelOf(const Colour& pixel, Channel channel) {
+    const Rgb rgb = RgbOf(pixel);
+    return channel == Channel::Red ? rgb.r : channel == Channel::Green ? rgb.g : rgb.b;
+}
+
+// A Bayer mosaic named by its top left 2 x 2 cell, read row by row.
+template <Channel EvenEven, Channel EvenOdd, Channel OddEven, Channel OddOdd>
+void EncodeBayer8(std::uint8_t* out, const Colour* pixels, std::uint32_t count, std::uint32_t y) {
+    const bool evenRow = y % 2 == 0;
+    out[0] = ChannelOf(pixels[0], evenRow ? EvenEven : OddEven);
+    if (count > 1) out[1] = ChannelOf(pixels[1], evenRow ? EvenOdd : OddOdd);
+}
+
+void EncodeYuv422Packed(std::uint8_t* out, const Colour* pixels, std::uint32_t count, std::uint32_t) {
     if (count == 1) {
         out[0] = pixels[0].u;
-        out[1] = static_cast<std::uint8_t>(pixels[0].luma >> 8);
+        out[1] = Luma8(pixels[0]);
         return;
     }
     out[0] = static_cast<std::uint8_t>((pixels[0].u + pixels[1].u + 1) / 2);
-    out[1] = static_cast<std::uint8_t>(pixels[0].luma >> 8);
+    out[1] = Luma8(pixels[0]);
     out[2] = static_cast<std::uint8_t>((pixels[0].v + pixels[1].v + 1) / 2);
-    out[3] = static_cast<std::uint8_t>(pixels[1].luma >> 8);
+    out[3] = Luma8(pixels[1]);
 }
 
+constexpr Channel kR = Channel::Red;
+constexpr Channel kG = Channel::Green;
+constexpr Channel kB = Channel::Blue;
+
+// Older names of the same layouts (RGB8Packed) are rows of their own.
 constexpr PixelEncoding kEncodings[] = {
-    {"Mono8", 1, 1, EncodeMono8},
-    {"Mono16", 2, 1, EncodeMono16},
-    {"YUV422Packed", 2, 2, EncodeYuv422Packed},
+    {"Mono8", 8, 1, 1, EncodeMono8},
+    {"Mono8Signed", 8, 1, 1, EncodeMono8Signed},
+    {"Mono10", 16, 1, 1, EncodeMonoLittleEndian16<10>},
+    {"Mono12", 16, 1, 1, EncodeMonoLittleEndian16<12>},
+    {"Mono16", 16, 1, 1, EncodeMonoLittleEndian16<16>},
+    {"Mono10p", 10, 4, 1, EncodeLsbFirstPacked<10>},
+    {"Mono12p", 12, 2, 1, EncodeLsbFirstPacked<12>},
+    {"Mono10Packed", 12, 2, 1, EncodeGigEPacked<10>},
+    {"Mono12Packed", 12, 2, 1, EncodeGigEPacked<12>},
+    {"RGB8", 24, 1, 1, EncodeRgb8},
+    {"RGB8Packed", 24, 1, 1, EncodeRgb8},
+    {"BGR8", 24, 1, 1, EncodeBgr8},
+    {"BGR8Packed", 24, 1, 1, EncodeBgr8},
+    {"BayerRG8", 8, 2, 2, EncodeBayer8<kR, kG, kG, kB>},
+    {"BayerBG8", 8, 2, 2, EncodeBayer8<kB, kG, kG, kR>},
+    {"BayerGB8", 8, 2, 2, EncodeBayer8<kG, kB, kR, kG>},
+    {"BayerGR8", 8, 2, 2, EncodeBayer8<kG, kR, kB, kG>},
+    {"YUV422Packed", 16, 2, 1, EncodeYuv422Packed},
 };
 
 const PixelEncoding& EncodingOf(const FrameLayout& layout) {
@@ -103,6 +206,15 @@ const PixelEncoding& EncodingOf(const FrameLayout& layout) {
     }
     ORV_SDK_THROW(RuntimeException,
                   "The emulated camera cannot produce the pixel format \"" + layout.pixelFormatName + "\"");
+}
+
+// Bytes of pixels [0, x) of a row, x the start of a group: whole bytes.
+std::size_t BytesBefore(const PixelEncoding& encoding, std::uint32_t x) {
+    return std::size_t{x} * encoding.bitsPerPixel / 8;
+}
+
+std::size_t RowBytes(const PixelEncoding& encoding, std::uint32_t width) {
+    return (std::size_t{width} * encoding.bitsPerPixel + 7) / 8;
 }
 
 // ---- patterns ----
@@ -250,17 +362,18 @@ void EncodeRun(std::uint8_t* row, const PixelEncoding& encoding, const Pattern& 
     for (std::uint32_t x = xBegin; x < xEnd; x += encoding.pixelsPerGroup) {
         const std::uint32_t count = std::min(encoding.pixelsPerGroup, xEnd - x);
         for (std::uint32_t i = 0; i < count; ++i) group[i] = pattern.at(context, x + i, y);
-        encoding.encodeGroup(row + std::size_t{x} * encoding.bytesPerPixel, group, count);
+        encoding.encodeGroup(row + BytesBefore(encoding, x), group, count, y);
     }
 }
 
-// Fills a row with one colour: one group encoded, then copied in doubling runs.
+// Fills row y with one colour: one group encoded, then copied in doubling runs.
 void FillRow(std::uint8_t* row, std::size_t rowBytes, const PixelEncoding& encoding, std::uint32_t width,
-             Colour colour) {
-    const Colour group[kMaxPixelsPerGroup] = {colour, colour};
+             std::uint32_t y, Colour colour) {
+    Colour group[kMaxPixelsPerGroup];
+    std::fill(std::begin(group), std::end(group), colour);
     const std::uint32_t count = std::min(encoding.pixelsPerGroup, width);
-    encoding.encodeGroup(row, group, count);
-    std::size_t filled = std::size_t{count} * encoding.bytesPerPixel;
+    encoding.encodeGroup(row, group, count, y);
+    std::size_t filled = BytesBefore(encoding, count);
     while (filled < rowBytes) {
         const std::size_t run = std::min(filled, rowBytes - filled);
         std::memcpy(row + filled, row, run);
@@ -281,7 +394,8 @@ public:
         const PixelEncoding& encoding = EncodingOf(layout);
         const std::uint32_t width = layout.width;
         const std::uint32_t group = encoding.pixelsPerGroup;
-        const std::size_t rowBytes = std::size_t{width} * encoding.bytesPerPixel;
+        const std::uint32_t period = encoding.rowPeriod;
+        const std::size_t rowBytes = RowBytes(encoding, width);
         const PatternContext context{width, layout.height, frameNumber};
         auto* frame = static_cast<std::uint8_t*>(buffer);
 
@@ -289,24 +403,26 @@ public:
             std::uint8_t* row = frame + rowBytes * y;
             switch (m_pattern.structure) {
             case RowStructure::RepeatedRows:
-                if (y == 0 || (m_pattern.band != 0 && y % m_pattern.band == 0)) {
+                // A Bayer mosaic repeats every second row: rows are copied from two above.
+                if (y < period || (m_pattern.band != 0 && y % m_pattern.band < period)) {
                     EncodeRun(row, encoding, m_pattern, context, y, 0, width);
                 } else {
-                    std::memcpy(row, row - rowBytes, rowBytes);
+                    std::memcpy(row, row - rowBytes * period, rowBytes);
                 }
                 break;
             case RowStructure::UniformRows:
-                FillRow(row, rowBytes, encoding, width, m_pattern.at(context, 0, y));
+                FillRow(row, rowBytes, encoding, width, y, m_pattern.at(context, 0, y));
                 break;
             case RowStructure::Diagonal:
                 // Pixel x of row y is pixel x + group of row y - group: whole groups shift
-                // over; the pixels from the last whole group on are computed.
+                // over (a group spans whole rows of a mosaic); the pixels from the last whole
+                // group on are computed.
                 if (y < group || width <= group) {
                     EncodeRun(row, encoding, m_pattern, context, y, 0, width);
                 } else {
                     const std::uint32_t computedFrom = (width - group) / group * group;
-                    std::memcpy(row, row - rowBytes * group + std::size_t{group} * encoding.bytesPerPixel,
-                                std::size_t{computedFrom} * encoding.bytesPerPixel);
+                    std::memcpy(row, row - rowBytes * group + BytesBefore(encoding, group),
+                                BytesBefore(encoding, computedFrom));
                     EncodeRun(row, encoding, m_pattern, context, y, computedFrom, width);
                 }
                 break;
@@ -335,8 +451,15 @@ void CheckFrameLayout(const FrameLayout& layout) {
                                             std::to_string(layout.width) + " x " + std::to_string(layout.height) +
                                             " pixels");
     }
-    // width * bytesPerPixel fits 64 bits; the row count is compared by division.
-    const std::uint64_t rowBytes = std::uint64_t{layout.width} * encoding.bytesPerPixel;
+    // A packed row that ended inside a byte would make the frame a different bit stream than
+    // the packed image the format means.
+    if (encoding.bitsPerPixel % 8 != 0 && layout.width % encoding.pixelsPerGroup != 0) {
+        ORV_SDK_THROW(RuntimeException, "The emulated camera produces " + layout.pixelFormatName +
+                                            " only in widths divisible by " + std::to_string(encoding.pixelsPerGroup) +
+                                            ", not " + std::to_string(layout.width));
+    }
+    // The row size fits 64 bits; the row count is compared by division.
+    const std::uint64_t rowBytes = RowBytes(encoding, layout.width);
     if (layout.imageSize / rowBytes < layout.height) {
         ORV_SDK_THROW(RuntimeException, "An image size of " + std::to_string(layout.imageSize) +
                                             " bytes is too small for " + std::to_string(layout.width) + " x " +

@@ -27,7 +27,8 @@ public:
 std::unique_ptr<IFrameGenerator> MakeFrameGenerator(const std::string& testImage);
 
 // RuntimeException when the generators cannot write frames of this layout: a pixel format
-// other than Mono8, Mono16 and YUV422Packed, no pixels, or an image size too small for them.
+// they do not encode, a packed format's width that is not whole groups of pixels, no pixels,
+// or an image size too small for them.
 void CheckFrameLayout(const FrameLayout& layout);
 
 }  // namespace OrvSdk::Emulation

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -45,11 +46,27 @@ const char* const kAllTestImages[] = {
     "MovingDiagonalGrayGradientFeatureTest_12Bit",
     "MovingDiagonalColorGradient",
 };
+struct Format {
+    const char* name;
+    std::uint32_t bitsPerPixel;
+    std::uint32_t widthStep;  // a packed format's rows are whole groups of pixels
+};
+
+const Format kFormats[] = {
+    {"Mono8", 8, 1},       {"Mono8Signed", 8, 1}, {"Mono10", 16, 1},       {"Mono12", 16, 1},       {"Mono16", 16, 1},
+    {"Mono10p", 10, 4},    {"Mono12p", 12, 2},    {"Mono10Packed", 12, 2}, {"Mono12Packed", 12, 2}, {"RGB8", 24, 1},
+    {"RGB8Packed", 24, 1}, {"BGR8", 24, 1},       {"BGR8Packed", 24, 1},   {"BayerRG8", 8, 1},      {"BayerBG8", 8, 1},
+    {"BayerGB8", 8, 1},    {"BayerGR8", 8, 1},    {"YUV422Packed", 16, 1},
+};
 const char* const kPixelFormats[] = {"Mono8", "Mono16", "YUV422Packed"};
 
+const Format& FormatNamed(const std::string& name) {
+    return *std::find_if(std::begin(kFormats), std::end(kFormats), [&](const Format& f) { return name == f.name; });
+}
+
 FrameLayout Layout(std::uint32_t width, std::uint32_t height, const std::string& format) {
-    const std::uint64_t bytesPerPixel = format == "Mono8" ? 1 : 2;
-    return FrameLayout{width, height, 0, format, std::uint64_t{width} * height * bytesPerPixel};
+    const std::uint64_t rowBytes = (std::uint64_t{width} * FormatNamed(format).bitsPerPixel + 7) / 8;
+    return FrameLayout{width, height, 0, format, rowBytes * height};
 }
 
 std::vector<std::uint8_t> Frame(const std::string& testImage, const FrameLayout& layout, std::uint64_t frame) {
@@ -67,12 +84,16 @@ std::uint16_t Mono16At(const std::vector<std::uint8_t>& frame, const FrameLayout
 TEST(FrameGenerators, EveryPatternWritesExactlyTheImageAndStartsWithTheFrameNumber) {
     const std::uint64_t frameNumber = 0x0102030405060708;
     for (const char* testImage : kAllTestImages) {
-        for (const char* format : kPixelFormats) {
-            // Odd widths leave a lone pixel in YUV422Packed; 40 rows cross a checkerboard band.
-            for (const auto& [width, height] : {std::pair{70u, 40u}, std::pair{15u, 3u}, std::pair{1u, 1u}}) {
-                SCOPED_TRACE(std::string(testImage) + " " + format + " " + std::to_string(width) + "x" +
+        for (const Format& format : kFormats) {
+            // Odd widths leave a lone pixel in YUV422Packed and the Bayer mosaics; 40 rows cross
+            // a checkerboard band.
+            for (const auto& [width, height] :
+                 {std::pair{68u, 40u}, std::pair{15u, 3u}, std::pair{1u, 1u}, std::pair{4u, 5u}}) {
+                if (width % format.widthStep != 0) continue;
+                SCOPED_TRACE(std::string(testImage) + " " + format.name + " " + std::to_string(width) + "x" +
                              std::to_string(height));
-                const FrameLayout layout = Layout(width, height, format);
+                const FrameLayout layout = Layout(width, height, format.name);
+                ASSERT_NO_THROW(CheckFrameLayout(layout));
                 // A guard after the image; two different fills must give the same image.
                 std::vector<std::uint8_t> zeroFilled(layout.imageSize + 16, 0x00);
                 std::vector<std::uint8_t> oneFilled(layout.imageSize + 16, 0xFF);
@@ -175,6 +196,74 @@ TEST(FrameGenerators, Mono16UsesTheFullRange) {
     EXPECT_EQ(Mono16At(white, layout, 17, 5), 0xFFFF);
 }
 
+std::vector<std::uint8_t> Bytes(const std::vector<std::uint8_t>& frame, std::size_t at, std::size_t count) {
+    return {frame.begin() + static_cast<std::ptrdiff_t>(at), frame.begin() + static_cast<std::ptrdiff_t>(at + count)};
+}
+
+// The last row of small frames (the first bytes hold the frame counter), worked out by hand
+// from the layouts: the ramp of 4 pixels is 0, 1/3, 2/3 and 1 of the range (10 bits: 0,
+// 0x155, 0x2AA, 0x3FF; 12 bits: 0, 0x555, 0xAAA, 0xFFF), the 12-bit diagonal of frame 0x120
+// has 0x123 and 0x124 in row 3.
+TEST(FrameGenerators, EncodersWriteTheKnownBytesOfEachLayout) {
+    struct Case {
+        const char* format;
+        const char* testImage;
+        std::uint32_t width;
+        std::uint64_t frame;
+        std::vector<std::uint8_t> row3;
+    };
+    const Case cases[] = {
+        {"Mono8Signed", "Testimage1", 4, 0, {0x80, 0xD5, 0x2A, 0x7F}},
+        {"Mono10", "Testimage1", 4, 0, {0x00, 0x00, 0x55, 0x01, 0xAA, 0x02, 0xFF, 0x03}},
+        {"Mono12", "Testimage3", 2, 0x120, {0x23, 0x01, 0x24, 0x01}},
+        {"Mono10p", "Testimage1", 4, 0, {0x00, 0x54, 0xA5, 0xEA, 0xFF}},
+        {"Mono12p", "Testimage3", 2, 0x120, {0x23, 0x41, 0x12}},
+        {"Mono12p", "Testimage1", 4, 0, {0x00, 0x50, 0x55, 0xAA, 0xFA, 0xFF}},
+        {"Mono10Packed", "Testimage1", 4, 0, {0x00, 0x10, 0x55, 0xAA, 0x32, 0xFF}},
+        {"Mono12Packed", "Testimage3", 2, 0x120, {0x12, 0x43, 0x12}},
+        {"Mono12Packed", "White", 2, 0, {0xFF, 0xFF, 0xFF}},
+        {"RGB8", "White", 2, 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"BGR8", "Testimage1", 2, 0, {0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.testImage);
+        const FrameLayout layout = Layout(c.width, 4, c.format);
+        const std::size_t rowBytes = layout.imageSize / layout.height;
+        ASSERT_EQ(rowBytes, c.row3.size());
+        EXPECT_EQ(Bytes(Frame(c.testImage, layout, c.frame), rowBytes * 3, rowBytes), c.row3);
+    }
+}
+
+// One pixel per bar: white, yellow, cyan, green, magenta, red, blue, black, each channel
+// near 0 or 255 (the bars pass through 8-bit YUV); the mosaics take one channel of the same.
+TEST(FrameGenerators, ColourFormatsShowTheColourBarsInTheirChannelOrder) {
+    const int nominal[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
+                               {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {0, 0, 0}};
+    const FrameLayout rgbLayout = Layout(8, 4, "RGB8");
+    const auto rgb = Frame("ColorBar", rgbLayout, 0);
+    const auto bgr = Frame("ColorBar", Layout(8, 4, "BGR8"), 0);
+    for (std::uint32_t x = 0; x < 8; ++x) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const std::size_t at = 24 + std::size_t{x} * 3;  // row 1
+            EXPECT_NEAR(rgb[at + static_cast<std::size_t>(channel)], nominal[x][channel], 2) << x << " " << channel;
+            EXPECT_EQ(bgr[at + 2 - static_cast<std::size_t>(channel)], rgb[at + static_cast<std::size_t>(channel)]);
+        }
+    }
+    // The channel (0 red, 1 green, 2 blue) of each pixel of the top left 2 x 2 cell.
+    const std::pair<const char*, std::array<int, 4>> mosaics[] = {
+        {"BayerRG8", {0, 1, 1, 2}}, {"BayerBG8", {2, 1, 1, 0}}, {"BayerGB8", {1, 2, 0, 1}}, {"BayerGR8", {1, 0, 2, 1}}};
+    for (const auto& [format, cell] : mosaics) {
+        const auto mosaic = Frame("ColorBar", Layout(8, 4, format), 0);
+        for (std::uint32_t y = 1; y < 4; ++y) {
+            for (std::uint32_t x = 0; x < 8; ++x) {
+                const auto channel = static_cast<std::size_t>(cell[(y % 2) * 2 + x % 2]);
+                EXPECT_EQ(mosaic[y * 8 + x], rgb[(std::size_t{y} * 8 + x) * 3 + channel])
+                    << format << " " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(FrameGenerators, GreyPatternsHaveNoChromaAndColourBarsHave) {
     const FrameLayout layout = Layout(64, 8, "YUV422Packed");
     const auto chromaBytes = [&](const std::vector<std::uint8_t>& frame) {
@@ -214,7 +303,8 @@ TEST(FrameGenerators, RefusesWhatItCannotProduce) {
         const char* text;
     };
     const Case cases[] = {
-        {FrameLayout{16, 16, 0, "Mono12", 512}, "\"Mono12\""},
+        {FrameLayout{16, 16, 0, "Mono14", 512}, "\"Mono14\""},
+        {FrameLayout{18, 16, 0, "Mono10p", 360}, "Mono10p only in widths divisible by 4, not 18"},
         {FrameLayout{0, 16, 0, "Mono8", 256}, "0 x 16"},
         {FrameLayout{16, 16, 0, "Mono16", 511}, "511 bytes is too small for 16 x 16 pixels of Mono16"},
     };
