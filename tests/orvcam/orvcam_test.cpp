@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
 
 #include <array>
 #include <cstdint>
@@ -309,6 +310,167 @@ TEST_F(OrvcamTest, GrabConvertsYuv422PackedToRgb) {
             (std::size_t{5} * 64 + static_cast<std::size_t>(bar) * 8 + 4) * 3;  // row 5, the bar's middle
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixels[at + c], rgb[c], 3) << "bar " << bar << " channel " << c;
     }
+}
+
+// A PNG file's samples as stored (16-bit ones big-endian), row by row, and its sBIT of grey.
+struct PngSamples {
+    int bitDepth = 0;
+    int colourType = 0;
+    int significantBits = 0;  // 0 without sBIT
+    std::vector<std::vector<std::uint8_t>> rows;
+};
+
+PngSamples ReadPngSamples(const fs::path& path) {
+    PngSamples samples;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        ADD_FAILURE() << "cannot open " << path;
+        return samples;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        ADD_FAILURE() << "libpng cannot read " << path;
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return samples;
+    }
+    png_init_io(png, file);
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    samples.bitDepth = png_get_bit_depth(png, info);
+    samples.colourType = png_get_color_type(png, info);
+    png_color_8p significant = nullptr;
+    if (png_get_sBIT(png, info, &significant) != 0) samples.significantBits = significant->gray;
+    const png_bytepp rows = png_get_rows(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    for (std::uint32_t y = 0; y < png_get_image_height(png, info); ++y)
+        samples.rows.emplace_back(rows[y], rows[y] + rowBytes);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return samples;
+}
+
+unsigned Sample16(const std::vector<std::uint8_t>& row, std::size_t x) {
+    return unsigned{row[2 * x]} << 8 | row[2 * x + 1];
+}
+
+// One camera per pixel format, 16 x 16 pixels; the horizontal ramp (16 steps, black to white)
+// or the colour bars (two pixels per bar).
+const char* const kFormatCameras = R"({ "devices": [
+    { "deviceClass": "BaslerGigE", "userDefinedName": "M12", "serialNumber": "33000001", "features": {
+        "Width": { "value": 16 }, "Height": { "value": 16 }, "ExposureTimeAbs": { "value": 100.0 },
+        "PixelFormat": { "value": "Mono12" }, "TestImageSelector": { "value": "Testimage1" } } },
+    { "deviceClass": "BaslerGigE", "userDefinedName": "M12p", "serialNumber": "33000002", "features": {
+        "Width": { "value": 16 }, "Height": { "value": 16 }, "ExposureTimeAbs": { "value": 100.0 },
+        "PixelFormat": { "value": "Mono12p", "entries": ["Mono8", "Mono12p"] },
+        "TestImageSelector": { "value": "Testimage1" } } },
+    { "deviceClass": "BaslerGigE", "userDefinedName": "Rgb", "serialNumber": "33000003", "features": {
+        "Width": { "value": 16 }, "Height": { "value": 16 }, "ExposureTimeAbs": { "value": 100.0 },
+        "PixelFormat": { "value": "RGB8Packed" }, "TestImageSelector": { "value": "Testimage7" } } },
+    { "deviceClass": "BaslerGigE", "userDefinedName": "Bgr", "serialNumber": "33000004", "features": {
+        "Width": { "value": 16 }, "Height": { "value": 16 }, "ExposureTimeAbs": { "value": 100.0 },
+        "PixelFormat": { "value": "BGR8", "entries": ["Mono8", "BGR8"] },
+        "TestImageSelector": { "value": "Testimage7" } } },
+    { "deviceClass": "BaslerGigE", "userDefinedName": "Bayer", "serialNumber": "33000005", "features": {
+        "Width": { "value": 16 }, "Height": { "value": 16 }, "ExposureTimeAbs": { "value": 100.0 },
+        "PixelFormat": { "value": "BayerRG8" }, "TestImageSelector": { "value": "Testimage1" } } },
+    { "deviceClass": "BaslerGigE", "userDefinedName": "Signed", "serialNumber": "33000006", "features": {
+        "Width": { "value": 16 }, "Height": { "value": 16 }, "ExposureTimeAbs": { "value": 100.0 },
+        "PixelFormat": { "value": "Mono8Signed" } } } ] })";
+
+class PixelFormatTest : public OrvcamTest {
+protected:
+    fs::path FormatCameras() const {
+        fs::create_directories(Folder("cameras"));
+        const fs::path file = Folder("cameras") / "formats.json";
+        OrvTest::WriteFileText(file, kFormatCameras);
+        return file;
+    }
+};
+
+// Row 1 of the files (row 0 begins with the frame number): 12-bit values as the camera gave
+// them in PGM (maximum 4095), scaled to 16 bits in PNG with sBIT 12; packed or not, the same.
+TEST_F(PixelFormatTest, GrabWritesDeepMonoAs16BitFilesInTheirBitDepth) {
+    const fs::path cameras = FormatCameras();
+    for (const char* camera : {"M12", "M12p"}) {
+        SCOPED_TRACE(camera);
+        const fs::path folder = Folder(std::string("deep-") + camera);
+        const Result pgm = Run(
+            {"grab", camera, "-n", "1", "-o", (folder / "pgm").string(), "-f", "pgm", "--emulate=" + cameras.string()});
+        ASSERT_EQ(pgm.exitCode, 0) << Describe(pgm);
+        const std::string grey = ReadFileText(folder / "pgm" / "image-0001.pgm");
+        const std::string header = "P5\n16 16\n4095\n";
+        ASSERT_EQ(grey.size(), header.size() + std::size_t{16} * 16 * 2);
+        EXPECT_EQ(grey.substr(0, header.size()), header);
+        const std::vector<std::uint8_t> row1(grey.begin() + static_cast<std::ptrdiff_t>(header.size() + 32),
+                                             grey.begin() + static_cast<std::ptrdiff_t>(header.size() + 64));
+        EXPECT_EQ(Sample16(row1, 0), 0u);
+        EXPECT_EQ(Sample16(row1, 1), 273u);  // 65535 / 15 in 12 bits
+        EXPECT_EQ(Sample16(row1, 15), 4095u);
+
+        const Result png =
+            Run({"grab", camera, "-n", "1", "-o", (folder / "png").string(), "--emulate=" + cameras.string()});
+        ASSERT_EQ(png.exitCode, 0) << Describe(png);
+        const PngSamples samples = ReadPngSamples(folder / "png" / "image-0001.png");
+        EXPECT_EQ(samples.bitDepth, 16);
+        EXPECT_EQ(samples.colourType, PNG_COLOR_TYPE_GRAY);
+        EXPECT_EQ(samples.significantBits, 12);
+        ASSERT_EQ(samples.rows.size(), 16u);
+        EXPECT_EQ(Sample16(samples.rows[1], 1), 273u << 4 | 273u >> 8);
+        EXPECT_EQ(Sample16(samples.rows[1], 15), 65535u);
+    }
+}
+
+TEST_F(PixelFormatTest, GrabWritesColourAsRgbAndBayerAsItsMosaic) {
+    const fs::path cameras = FormatCameras();
+    std::map<std::string, PngSamples> files;
+    for (const char* camera : {"Rgb", "Bgr", "Bayer"}) {
+        const fs::path folder = Folder(camera);
+        const Result result = Run({"grab", camera, "-n", "1", "-o", folder.string(), "--emulate=" + cameras.string()});
+        ASSERT_EQ(result.exitCode, 0) << camera << Describe(result);
+        files[camera] = ReadPngSamples(folder / "image-0001.png");
+    }
+    const PngSamples& rgb = files["Rgb"];
+    EXPECT_EQ(rgb.bitDepth, 8);
+    EXPECT_EQ(rgb.colourType, PNG_COLOR_TYPE_RGB);
+    ASSERT_EQ(rgb.rows.size(), 16u);
+    // Bars of two pixels: white, yellow, cyan, green, magenta, red, blue, black.
+    const std::map<int, std::array<int, 3>> bars = {
+        {0, {255, 255, 255}}, {1, {255, 255, 0}}, {5, {255, 0, 0}}, {6, {0, 0, 255}}};
+    for (const auto& [bar, colour] : bars) {
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(rgb.rows[1][static_cast<std::size_t>(bar) * 6 + c], colour[c], 2) << bar;
+    }
+    // BGR8 in the file is RGB too.
+    EXPECT_EQ(std::vector(files["Bgr"].rows.begin() + 1, files["Bgr"].rows.end()),
+              std::vector(rgb.rows.begin() + 1, rgb.rows.end()));
+    // The raw mosaic of a grey ramp: the ramp itself.
+    const PngSamples& bayer = files["Bayer"];
+    EXPECT_EQ(bayer.bitDepth, 8);
+    EXPECT_EQ(bayer.colourType, PNG_COLOR_TYPE_GRAY);
+    ASSERT_EQ(bayer.rows.size(), 16u);
+    EXPECT_EQ(bayer.rows[1][0], 0);
+    EXPECT_EQ(bayer.rows[2][15], 255);
+}
+
+TEST_F(PixelFormatTest, GrabRefusesAPixelFormatItCannotWriteAndWritesNoFile) {
+    const fs::path cameras = FormatCameras();
+    for (const char* format : {"png", "pgm"}) {
+        const fs::path folder = Folder(std::string("signed-") + format);
+        const Result result =
+            Run({"grab", "Signed", "-n", "2", "-o", folder.string(), "-f", format, "--emulate=" + cameras.string()});
+        EXPECT_EQ(result.exitCode, 1) << Describe(result);
+        EXPECT_NE(result.err.find("cannot write images of the pixel format Mono8Signed (0x01080002) as PNG or PGM; "
+                                  "use --format raw"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{}) << format;
+    }
+    const fs::path raw = Folder("signed-raw");
+    const Result result =
+        Run({"grab", "Signed", "-n", "1", "-o", raw.string(), "-f", "raw", "--emulate=" + cameras.string()});
+    EXPECT_EQ(result.exitCode, 0) << Describe(result);
+    EXPECT_EQ(FilesIn(raw), (std::vector<std::string>{"image-0001.json", "image-0001.raw"}));
 }
 
 TEST_F(OrvcamTest, GrabEndsWithACameraErrorWhenGrabsFailOrTheCameraGoes) {
