@@ -230,9 +230,21 @@ class Image:
     stays valid.
     """
     @property
-    def array(self) -> npt.NDArray[np.uint8]:
-        """(height, width) for Mono8, (height, width, 2) for YUV422Packed, else the bytes in one dimension."""
-    def copy(self) -> npt.NDArray[np.uint8]:
+    def array(self) -> Union[npt.NDArray[np.uint8], npt.NDArray[np.uint16]]:
+        """The shape and type the pixel format means.
+
+        uint8 (height, width) for 8-bit mono and Bayer formats, uint16 (height, width) for
+        Mono10, Mono12, Mono14 and Mono16, uint8 (height, width, 3) for RGB8 and BGR8, uint8
+        (height, width, 2) for YUV422Packed; the bytes in one uint8 dimension for packed formats
+        (see unpacked()) and formats the module does not know.
+        """
+    def unpacked(self) -> Union[npt.NDArray[np.uint8], npt.NDArray[np.uint16]]:
+        """A packed mono format's values as a new uint16 (height, width) array.
+
+        Mono10p, Mono12p, Mono10Packed, Mono12Packed; the array itself for a format that is not
+        packed. ValueError for a format the module does not know.
+        """
+    def copy(self) -> Union[npt.NDArray[np.uint8], npt.NDArray[np.uint16]]:
         """A copy of the array that stays valid."""
     @property
     def succeeded(self) -> bool:

@@ -92,9 +92,16 @@ void BindImage(py::module_& module) {
         "is no longer reused and stays allocated until the last view of it goes. From Camera.grab() it "
         "owns a copy of its bytes.");
     image
-        .def_property_readonly("array", &Image::Array,
-                               "The image as a NumPy uint8 array: (height, width) for Mono8, (height, width, 2) for "
-                               "YUV422Packed, the bytes in one dimension otherwise.")
+        .def_property_readonly(
+            "array", &Image::Array,
+            "The image as a NumPy array of the shape and type its pixel format means: uint8 (height, width) for "
+            "8-bit mono and Bayer formats, uint16 (height, width) for Mono10, Mono12, Mono14 and Mono16, uint8 "
+            "(height, width, 3) for RGB8 and BGR8, uint8 (height, width, 2) for YUV422Packed; the bytes in one "
+            "uint8 dimension for packed formats (see unpacked()) and formats the module does not know.")
+        .def("unpacked", &Image::Unpacked,
+             "The values of a packed mono format (Mono10p, Mono12p, Mono10Packed, Mono12Packed) as a new uint16 "
+             "(height, width) array; the array itself for a format that is not packed. ValueError for a format "
+             "the module does not know.")
         .def("copy", &Image::Copy, "A copy of the array that stays valid.")
         .def_property_readonly("succeeded", &Image::Succeeded, "Whether the image was grabbed without error.")
         .def_property_readonly("error_description", &Image::ErrorDescription,

@@ -2,10 +2,11 @@
 
 #include <pybind11/numpy.h>
 
+#include <orvpylonwrapper3x/orvpixelformats.h>
+
 #include <cstddef>
-#include <functional>
+#include <cstdio>
 #include <memory>
-#include <numeric>
 #include <utility>
 
 namespace py = pybind11;
@@ -16,14 +17,32 @@ namespace {
 constexpr const char* kReleasedText =
     "the image was valid only during the callback that received it; keep image.copy() instead";
 
-// The image's bytes as a uint8 array of the layout's shape, or of one dimension when the
-// size does not match it.
-py::array_t<std::uint8_t> MakeArray(const ImageLayout& layout, void* data, std::uint64_t size, py::handle base) {
-    const auto elements = static_cast<std::uint64_t>(
-        std::accumulate(layout.shape.begin(), layout.shape.end(), py::ssize_t{1}, std::multiplies<>()));
-    std::vector<py::ssize_t> shape = layout.shape;
-    if (shape.empty() || elements != size) shape = {static_cast<py::ssize_t>(size)};
-    return py::array_t<std::uint8_t>(shape, static_cast<std::uint8_t*>(data), base);
+// The format of the facts, when its array can be the image's shape: null for a format the
+// module does not know and for bytes that do not fit the image's size in it.
+const Orvane::PixelFormatInfo* FittingFormat(const Orvane::ImageFacts& facts, std::uint64_t size) {
+    const Orvane::PixelFormatInfo* format = Orvane::FindPixelFormat(facts.pixelFormatValue);
+    const std::uint64_t pixelCount = std::uint64_t{facts.width} * facts.height;
+    if (format == nullptr || pixelCount == 0 || size != Orvane::PixelFormatBytes(*format, pixelCount)) return nullptr;
+    return format;
+}
+
+// The array the image's pixel format means: (height, width) of uint8 or little-endian
+// uint16 values for one channel, (height, width, channels) of uint8 for more; the bytes in
+// one dimension for a packed format, an unknown one, or bytes that do not fit.
+py::array MakeArray(const Orvane::ImageFacts& facts, void* data, std::uint64_t size, py::handle base) {
+    const Orvane::PixelFormatInfo* format = FittingFormat(facts, size);
+    if (format == nullptr || format->packing != Orvane::PixelPacking::None)
+        return py::array_t<std::uint8_t>({static_cast<py::ssize_t>(size)}, static_cast<std::uint8_t*>(data), base);
+    std::vector<py::ssize_t> shape = {static_cast<py::ssize_t>(facts.height), static_cast<py::ssize_t>(facts.width)};
+    if (format->channels > 1) shape.push_back(format->channels);
+    const bool wide = format->bitsPerPixel / format->channels == 16;
+    return py::array(py::dtype(wide ? "<u2" : "u1"), shape, data, base);
+}
+
+std::string FormatName(const Orvane::ImageFacts& facts) {
+    char number[16];
+    std::snprintf(number, sizeof number, "0x%08X", facts.pixelFormatValue);
+    return (facts.pixelFormat.empty() ? std::string("unnamed") : facts.pixelFormat) + " (" + number + ")";
 }
 
 constexpr const char* kViewBaseName = "orvpylonwrapper3x.image_buffer";
@@ -35,10 +54,9 @@ void ReleaseKeptBuffer(PyObject* base) noexcept {
 
 }  // namespace
 
-Image::Image(GrabResultWrapper& result, ImageLayout layout)
-    : m_result(&result), m_borrowed(true), m_layout(std::move(layout)) {}
+Image::Image(GrabResultWrapper& result, const ImageLayout&) : m_result(&result), m_borrowed(true) {}
 
-Image::Image(std::unique_ptr<Frame> frame, const ImageLayout& layout)
+Image::Image(std::unique_ptr<Frame> frame, const ImageLayout&)
     : m_borrowed(false),
       m_succeeded(frame->succeeded),
       m_errorDescription(std::move(frame->errorDescription)),
@@ -47,7 +65,7 @@ Image::Image(std::unique_ptr<Frame> frame, const ImageLayout& layout)
     void* data = frame->bytes.data();
     // The array owns the frame: its bytes are handed out where the grab thread copied them.
     const py::capsule owner(frame.release(), [](void* owned) { delete static_cast<Frame*>(owned); });
-    m_array = MakeArray(layout, data, m_size, owner);
+    m_array = MakeArray(m_facts, data, m_size, owner);
 }
 
 GrabResultWrapper& Image::Borrowed() {
@@ -63,9 +81,26 @@ py::object Image::Array() {
         // reference count tells at the end of the callback whether a view survives.
         void* const buffer = result.GetBuffer();
         m_viewBase = py::capsule(buffer, kViewBaseName, ReleaseKeptBuffer);
-        m_array = MakeArray(m_layout, buffer, result.GetImageSize(), m_viewBase);
+        m_array = MakeArray(Orvane::GetImageFacts(result), buffer, result.GetImageSize(), m_viewBase);
     }
     return m_array;
+}
+
+py::object Image::Unpacked() {
+    const py::array array = Array();
+    const Orvane::ImageFacts facts = Facts();
+    const Orvane::PixelFormatInfo* format = FittingFormat(facts, static_cast<std::uint64_t>(array.nbytes()));
+    if (format == nullptr) {
+        throw py::value_error("the pixel format " + FormatName(facts) + " is unknown, or an image of " +
+                              std::to_string(array.nbytes()) + " bytes does not fit " + std::to_string(facts.width) +
+                              " x " + std::to_string(facts.height) + " pixels of it");
+    }
+    if (format->packing == Orvane::PixelPacking::None) return array;
+    py::array_t<std::uint16_t> values({static_cast<py::ssize_t>(facts.height), static_cast<py::ssize_t>(facts.width)});
+    Orvane::UnpackPixels(*format, static_cast<const std::uint8_t*>(array.data()),
+                         static_cast<std::uint64_t>(array.nbytes()), std::uint64_t{facts.width} * facts.height,
+                         values.mutable_data());
+    return values;
 }
 
 py::object Image::Copy() {

@@ -25,20 +25,27 @@
 
 namespace OrvPython {
 
-// The array shape of the camera's images, read when grabbing starts; empty for a pixel
-// format the module does not know (the array is then the image's bytes in one dimension).
+// The array shape of the camera's images as read when grabbing starts. The image no longer
+// takes its shape from it: its facts (size, GenICam pixel format number) decide, image by
+// image.
 struct ImageLayout {
     std::vector<pybind11::ssize_t> shape;
 };
 
 class Image {
 public:
-    // Valid until Release; the result belongs to the SDK.
-    Image(GrabResultWrapper& result, ImageLayout layout);
+    // Valid until Release; the result belongs to the SDK. The layout is not used (ImageLayout).
+    Image(GrabResultWrapper& result, const ImageLayout& layout);
     // Takes the frame's bytes into the array it hands out (with the GIL held).
     Image(std::unique_ptr<Frame> frame, const ImageLayout& layout);
 
+    // The image in the shape and type its pixel format means (the bytes in one dimension for
+    // a packed or unknown format).
     pybind11::object Array();
+    // A packed mono format's values as a new uint16 (height, width) array; the array itself
+    // for a format that is not packed. ValueError for an unknown format or bytes that do not
+    // fit the image.
+    pybind11::object Unpacked();
     pybind11::object Copy();
     bool Succeeded();
     std::wstring ErrorDescription();
@@ -55,7 +62,6 @@ private:
 
     GrabResultWrapper* m_result = nullptr;  // borrowed; null once released and for a copied frame
     bool m_borrowed;
-    ImageLayout m_layout;
     pybind11::object m_array;     // borrowed: the view, made on first use; copied: the owning array
     pybind11::object m_viewBase;  // borrowed: the base object of every view of the buffer
     // copied: what the grab result said
