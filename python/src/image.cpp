@@ -32,7 +32,7 @@ const Orvane::PixelFormatInfo* FittingFormat(const Orvane::ImageFacts& facts, st
 py::array MakeArray(const Orvane::ImageFacts& facts, void* data, std::uint64_t size, py::handle base) {
     const Orvane::PixelFormatInfo* format = FittingFormat(facts, size);
     if (format == nullptr || format->packing != Orvane::PixelPacking::None)
-        return py::array_t<std::uint8_t>({static_cast<py::ssize_t>(size)}, static_cast<std::uint8_t*>(data), base);
+        return py::array_t<std::uint8_t>(static_cast<py::ssize_t>(size), static_cast<std::uint8_t*>(data), base);
     std::vector<py::ssize_t> shape = {static_cast<py::ssize_t>(facts.height), static_cast<py::ssize_t>(facts.width)};
     if (format->channels > 1) shape.push_back(format->channels);
     const bool wide = format->bitsPerPixel / format->channels == 16;
@@ -87,7 +87,7 @@ py::object Image::Array() {
 }
 
 py::object Image::Unpacked() {
-    const py::array array = Array();
+    py::array array = Array();  // returned as it is for a format that is not packed
     const Orvane::ImageFacts facts = Facts();
     const Orvane::PixelFormatInfo* format = FittingFormat(facts, static_cast<std::uint64_t>(array.nbytes()));
     if (format == nullptr) {

@@ -382,7 +382,7 @@ class PixelFormatTest : public OrvcamTest {
 protected:
     fs::path FormatCameras() const {
         fs::create_directories(Folder("cameras"));
-        const fs::path file = Folder("cameras") / "formats.json";
+        fs::path file = Folder("cameras") / "formats.json";
         OrvTest::WriteFileText(file, kFormatCameras);
         return file;
     }
