@@ -13,7 +13,7 @@ namespace OrvCam {
 
 enum class ImageFormat { Png, Pgm, Raw };
 
-// What an image's file tells besides the layout: a raw image's sidecar, a PNG file's text.
+// What an image's file tells besides its pixels: a raw image's sidecar, a PNG file's text.
 struct ImageRecord {
     std::uint64_t number = 0;
     std::chrono::system_clock::time_point arrival{};  // when the tool received it
