@@ -29,8 +29,9 @@
 //
 // Colour patterns are in colour in YUV422Packed (full-range BT.601), RGB8, BGR8 and the Bayer
 // mosaics (the pattern's colour converted back to RGB, one channel per mosaic pixel) and show
-// their luma in the mono formats, in their bit depth; grey patterns have U = V = 128. YUV422Packed is UYVY: U0 Y0 V0 Y1
-// per pixel pair, the chroma the mean of the pair's; a lone last pixel of an odd width is U Y.
+// their luma in the mono formats, in their bit depth; grey patterns have U = V = 128.
+// YUV422Packed is UYVY: U0 Y0 V0 Y1 per pixel pair, the chroma the mean of the pair's; a lone
+// last pixel of an odd width is U Y.
 //
 // Each frame costs about one pass over its bytes: a pattern declares how its rows relate, so
 // that most rows are copies of a row already written (or fills of one colour) and only a few
@@ -415,8 +416,8 @@ public:
                 break;
             case RowStructure::Diagonal:
                 // Pixel x of row y is pixel x + group of row y - group: whole groups shift
-                // over (a group spans whole rows of a mosaic); the pixels from the last whole
-                // group on are computed.
+                // over (a Bayer mosaic's group of two pixels is also its period of two rows);
+                // the pixels from the last whole group on are computed.
                 if (y < group || width <= group) {
                     EncodeRun(row, encoding, m_pattern, context, y, 0, width);
                 } else {
