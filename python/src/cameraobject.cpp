@@ -177,31 +177,7 @@ void CameraObject::SetOnImage(py::object callback) {
     m_onImage = std::move(callback);
 }
 
-// The array shape follows the camera's size and pixel format when grabbing starts; a format
-// outside the library's vocabulary gives the bytes in one dimension.
-void CameraObject::ReadLayout() {
-    ImageLayout layout;
-    try {
-        RunFeature([&layout](InstantCameraWrapperBase& camera) {
-            const auto width = static_cast<py::ssize_t>(camera.GetWidth().GetValue());
-            const auto height = static_cast<py::ssize_t>(camera.GetHeight().GetValue());
-            switch (camera.GetPixelFormat().GetValue()) {
-            case PixelFormat_Mono8:
-                layout.shape = {height, width};
-                break;
-            case PixelFormat_YUV422Packed:
-                layout.shape = {height, width, 2};
-                break;
-            }
-        });
-    } catch (const Orvane::COrvException&) {
-        layout.shape.clear();
-    }
-    m_layout = std::move(layout);
-}
-
 void CameraObject::StartGrabbing(std::optional<std::uint64_t> count) {
-    ReadLayout();
     Run([count](InstantCameraWrapperBase& camera) {
         if (count) {
             camera.StartGrabbing(*count);
@@ -281,7 +257,7 @@ void CameraObject::CallPython(GrabResultWrapper& result) {
     const py::object callback = m_onImage;
     if (callback.is_none()) return;
     try {
-        const py::object image = py::cast(Image(result, m_layout));
+        const py::object image = py::cast(Image(result));
         try {
             callback(image);
         } catch (py::error_already_set& error) {

@@ -71,7 +71,6 @@ public:
     // The grab iterator's queue: frames are copied into it while it is installed.
     void InstallQueue(std::shared_ptr<FrameQueue> queue);
     void RemoveQueue(const std::shared_ptr<FrameQueue>& queue);
-    const ImageLayout& Layout() const { return m_layout; }
     // Whether an image notification runs at the moment.
     bool IsDelivering() const { return m_deliveries.load() != 0; }
 
@@ -88,7 +87,6 @@ private:
     // Release without the GIL.
     void ReleaseCamera();
     InstantCameraWrapperBase& Camera();
-    void ReadLayout();
     void CloseQueue();
     void DeliverImage(GrabResultWrapper& result);
     void DeliverRemoval();
@@ -102,7 +100,6 @@ private:
     // Read and written with the GIL held.
     pybind11::object m_onImage = pybind11::none();
     pybind11::object m_onRemoved = pybind11::none();
-    ImageLayout m_layout;
     std::atomic<bool> m_hasImageCallback{false};
     std::atomic<bool> m_released{false};
 

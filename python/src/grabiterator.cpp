@@ -64,7 +64,7 @@ py::object GrabIterator::Next() {
         if (frame) {
             ++m_received;
             if (m_count && m_received >= *m_count) Close();
-            return py::cast(Image(std::move(frame), m_camera->Layout()));
+            return py::cast(Image(std::move(frame)));
         }
         if (PyErr_CheckSignals() != 0) {
             py::error_already_set interrupted;

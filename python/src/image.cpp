@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -54,9 +55,9 @@ void ReleaseKeptBuffer(PyObject* base) noexcept {
 
 }  // namespace
 
-Image::Image(GrabResultWrapper& result, const ImageLayout&) : m_result(&result), m_borrowed(true) {}
+Image::Image(GrabResultWrapper& result) : m_result(&result), m_borrowed(true) {}
 
-Image::Image(std::unique_ptr<Frame> frame, const ImageLayout&)
+Image::Image(std::unique_ptr<Frame> frame)
     : m_borrowed(false),
       m_succeeded(frame->succeeded),
       m_errorDescription(std::move(frame->errorDescription)),

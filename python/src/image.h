@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <orvpylonwrapper3x/orvimagefacts.h>
 #include <orvpylonwrapper3x/orvpylonwrapper3x.h>
@@ -25,19 +24,13 @@
 
 namespace OrvPython {
 
-// The array shape of the camera's images as read when grabbing starts. The image no longer
-// takes its shape from it: its facts (size, GenICam pixel format number) decide, image by
-// image.
-struct ImageLayout {
-    std::vector<pybind11::ssize_t> shape;
-};
-
 class Image {
 public:
-    // Valid until Release; the result belongs to the SDK. The layout is not used (ImageLayout).
-    Image(GrabResultWrapper& result, const ImageLayout& layout);
+    // Valid until Release; the result belongs to the SDK. The array's shape comes from the
+    // image's facts (size, GenICam pixel format number), image by image.
+    explicit Image(GrabResultWrapper& result);
     // Takes the frame's bytes into the array it hands out (with the GIL held).
-    Image(std::unique_ptr<Frame> frame, const ImageLayout& layout);
+    explicit Image(std::unique_ptr<Frame> frame);
 
     // The image in the shape and type its pixel format means (the bytes in one dimension for
     // a packed or unknown format).
