@@ -4,12 +4,12 @@
 //
 // Buffers. The pool's buffers are faulted in when they are made (grabbuffer.h); they are kept
 // across starts, and across Close and Open, while the image size fits, so a start allocates
-// nothing after the first. The stream fills
-// them in place: the image handler reads the very buffer the transport wrote. A receiver may
-// take over the buffer of the image it is handed, to keep the image past the notification:
-// the pool lets go of it and gets a fresh one of the same size in its place, so kept images
-// cost memory only for what is kept and the stream never runs out of buffers. The buffer
-// taken is plain heap memory from then on, freed by its new owner.
+// nothing after the first. The stream fills them in place: the image handler reads the very
+// buffer the transport wrote. A receiver may take over the buffer of the image it is handed,
+// to keep the image past the notification: the pool lets go of it and gets a fresh one of the
+// same size in its place, so kept images cost memory only for what is kept and the stream
+// never runs out of buffers. The buffer taken is plain heap memory from then on, freed by its
+// new owner.
 //
 // Threads. The grab thread is made by the first Start and ends at Close or the destruction; in
 // a session it takes the filled buffers from the stream one by one, hands each to the receiver
