@@ -110,7 +110,7 @@ public:
         m_delivered = 0;
         m_failed = 0;
         m_handlerErrors = 0;
-        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_grabThread.joinable()) {
             try {
                 // Under the lock: the thread's first notification finds its own id set.
@@ -125,6 +125,8 @@ public:
         m_grabbing = true;
         m_session = std::move(session);
         m_sessionPending = true;
+        // Woken after the unlock, the grab thread finds the lock free instead of waiting for it.
+        lock.unlock();
         m_sessionChanged.notify_all();
     }
 
