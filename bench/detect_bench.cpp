@@ -2,9 +2,11 @@
 // iteration detects the camera whose name comes last in the list (the name walk covers every
 // device) and destroys it again. With no camera object alive each call initialises the SDK
 // (reading the description anew) and terminates it on the way out; with one camera object kept
-// alive the SDK stays initialised and a call only enumerates and builds.
+// alive the SDK stays initialised and a call only enumerates and builds. Each row also counts
+// the heap allocations of a call.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "allocationcounter.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 
 namespace {
@@ -100,19 +103,24 @@ void DetectAndDestroy(benchmark::State& state, Sdk sdk) {
                 return;
             }
         }
+        std::uint64_t allocations = 0;
         for (auto _ : state) {
             if (sdk == Sdk::InitialisedOnAChangedDescription) {
                 state.PauseTiming();
                 devices.Change();
                 state.ResumeTiming();
             }
+            const std::uint64_t allocationsBefore = OrvBench::AllocationCount();
             std::unique_ptr<InstantCameraWrapperBase> camera = DetectCamera(lastName);
             if (!camera) {
                 state.SkipWithError("no camera detected");
                 break;
             }
             camera.reset();
+            allocations += OrvBench::AllocationCount() - allocationsBefore;
         }
+        state.counters["allocs_per_call"] =
+            benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     } catch (const Orvane::COrvException& error) {
         state.SkipWithError(Describe(error).c_str());
     } catch (const std::exception& error) {

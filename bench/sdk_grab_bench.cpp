@@ -2,7 +2,8 @@
 // memcpy of the same bytes per frame, and the heap allocations per image in steady state (the
 // global operator new of this program counts them; the target is 0). And the start latency:
 // the time from StartGrabbing(1) to the image in the receiver on an open camera that grabbed
-// before (target: within two frame times of the steady state).
+// before (target: within two frame times of the steady state), and from Open to the first image
+// on a camera that was closed after grabbing (target: within three frame times).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,7 +112,11 @@ private:
     Clock::time_point m_arrival;
 };
 
-void StartLatency(benchmark::State& state, const char* serial) {
+// Where a measured start begins: a restart on an open camera that grabbed before, or a start
+// on a camera closed after its last grab and opened again, the Open included in the time.
+enum class StartKind { Restart, AfterOpen };
+
+void StartLatency(benchmark::State& state, const char* serial, StartKind kind) {
     setenv("ORV_CAMERA_EMULATION", kDescription, 1);
     OrvSdk::IRuntime* runtime = OrvSdkRuntimeEntry(OrvSdk::kRuntimeInterfaceVersion);
     FirstImageReceiver receiver;
@@ -121,7 +126,7 @@ void StartLatency(benchmark::State& state, const char* serial) {
         device = runtime->CreateDevice({{"SerialNumber", serial}});
         device->SetEvents(&receiver);
         device->Open();
-        // The application's first start sizes the engine's buffers; the restarts are measured.
+        // The application's first start sizes the engine's buffers; the later starts are measured.
         device->StartGrabbing(true, 1, 0, 0);
         receiver.WaitForArrival();
         device->StopGrabbing();
@@ -130,8 +135,10 @@ void StartLatency(benchmark::State& state, const char* serial) {
         std::vector<double> latencies;
         latencies.reserve(1 << 16);
         for (auto _ : state) {
+            if (kind == StartKind::AfterOpen) device->Close();
             receiver.Reset();
             const FirstImageReceiver::Clock::time_point start = FirstImageReceiver::Clock::now();
+            if (kind == StartKind::AfterOpen) device->Open();
             device->StartGrabbing(true, 1, 0, 0);
             const FirstImageReceiver::Clock::time_point arrival = receiver.WaitForArrival();
             const double latency = std::chrono::duration<double>(arrival - start).count();
@@ -150,8 +157,10 @@ void StartLatency(benchmark::State& state, const char* serial) {
     if (device != nullptr) runtime->DestroyDevice(device);
     runtime->Terminate();
 }
-BENCHMARK_CAPTURE(StartLatency, Mono8_640x480, "41000001")->UseManualTime();
-BENCHMARK_CAPTURE(StartLatency, Mono8_1920x1080, "41000002")->UseManualTime();
+BENCHMARK_CAPTURE(StartLatency, Mono8_640x480, "41000001", StartKind::Restart)->UseManualTime();
+BENCHMARK_CAPTURE(StartLatency, Mono8_1920x1080, "41000002", StartKind::Restart)->UseManualTime();
+BENCHMARK_CAPTURE(StartLatency, AfterOpen_Mono8_640x480, "41000001", StartKind::AfterOpen)->UseManualTime();
+BENCHMARK_CAPTURE(StartLatency, AfterOpen_Mono8_1920x1080, "41000002", StartKind::AfterOpen)->UseManualTime();
 
 // The bound: copying the frame's bytes once.
 void MemcpyFrame(benchmark::State& state, std::uint64_t imageSize) { OrvBench::MemcpyImage(state, imageSize); }

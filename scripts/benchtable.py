@@ -14,8 +14,9 @@ import sys
 # items per second, "time" the wall time, "cpu" the CPU time per operation, "process_cpu"
 # the CPU time of the whole process per image, and "median_latency" the median start latency
 # over the steady-state wall time per image. The camera's target of half the memcpy rate
-# and the start latency's of two frame times hold for full-HD images; at 640x480 the fixed
-# cost per image or per start (a thread) dominates, and the ratio is shown without a target.
+# holds for full-HD images; at 640x480 the fixed cost per image dominates, and the ratio is
+# shown without a target. A restart's first image comes within two frame times at both sizes,
+# the first image after Open within three at full HD.
 RATIOS = [
     ("wrapper callback / SDK handler, 640x480", "wrapper_grab_bench",
      "Mono8_640x480/EventBridgeCallback", "Mono8_640x480/SdkImageHandler", "rate", ">=", 0.98),
@@ -32,9 +33,13 @@ RATIOS = [
     ("Python callback / C++ callback, 640x480", "python_grab_bench",
      "Mono8_640x480/PythonCallback", "Mono8_640x480/CppCallback", "rate", ">=", 0.90),
     ("start latency / steady-state frame time, 640x480", "sdk_grab_bench",
-     "StartLatency/Mono8_640x480", "EmulatedCameraGrab/Mono8_640x480", "median_latency", None, None),
+     "StartLatency/Mono8_640x480", "EmulatedCameraGrab/Mono8_640x480", "median_latency", "<=", 2.00),
     ("start latency / steady-state frame time, 1920x1080", "sdk_grab_bench",
      "StartLatency/Mono8_1920x1080", "EmulatedCameraGrab/Mono8_1920x1080", "median_latency", "<=", 2.00),
+    ("first image after Open / steady-state frame time, 640x480", "sdk_grab_bench",
+     "StartLatency/AfterOpen_Mono8_640x480", "EmulatedCameraGrab/Mono8_640x480", "median_latency", None, None),
+    ("first image after Open / steady-state frame time, 1920x1080", "sdk_grab_bench",
+     "StartLatency/AfterOpen_Mono8_1920x1080", "EmulatedCameraGrab/Mono8_1920x1080", "median_latency", "<=", 3.00),
     ("GigE Vision SDK / direct Aravis client, frames/s, 640x480", "gige_grab_bench",
      "Mono8_640x480/GigEVisionSdk", "Mono8_640x480/DirectAravis", "rate", ">=", 1.00),
     ("GigE Vision SDK / direct Aravis client, frames/s, 1920x1080", "gige_grab_bench",
@@ -52,6 +57,8 @@ RATIOS = [
 # (label, program, benchmark, limit in nanoseconds of wall time per operation).
 LIMITS = [
     ("GigE Vision detection of one camera by address", "gige_grab_bench", "Detection/ByAddress", 50e6),
+    ("detection among 100 emulated devices", "detect_bench",
+     "BM_DetectCamera_SdkKeptInitialisedByACamera/devices:100", 100e3),
 ]
 
 COMPARISONS = {">=": operator.ge, "<=": operator.le}

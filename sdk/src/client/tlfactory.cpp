@@ -34,6 +34,7 @@ CTlFactory& CTlFactory::GetInstance() {
 std::size_t CTlFactory::EnumerateDevices(DeviceInfoList& list, bool addToList) {
     std::vector<OrvSdk::DeviceProperties> found = OrvSdk::Client::Runtime().EnumerateDevices();
     if (!addToList) list.clear();
+    list.reserve(list.size() + found.size());
     for (auto& properties : found) list.emplace_back(std::move(properties));
     return found.size();
 }

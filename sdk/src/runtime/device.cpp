@@ -26,7 +26,7 @@ Device::Device(std::unique_ptr<ITransportDevice> transportDevice, Trace& trace, 
 
 Device::~Device() {
     m_transportDevice->SetRemovalHandler(nullptr);
-    m_grabEngine.Stop();
+    m_grabEngine.Close();
     if (!m_isOpen) return;
     try {
         m_transportDevice->Close();
@@ -56,7 +56,7 @@ void Device::Open() {
 
 void Device::Close() {
     m_trace.Write({"Close", m_serial});
-    m_grabEngine.Stop();
+    m_grabEngine.Close();
     if (!m_isOpen) return;
     m_transportDevice->Close();
     m_isOpen = false;

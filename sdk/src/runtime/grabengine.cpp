@@ -1,20 +1,24 @@
-// The grab engine: one grab session at a time (stream, grab thread) over a buffer pool that
-// lives as long as the engine, the delivery of images and of the removal notice, and the
-// statistics.
+// The grab engine: one grab session at a time (a stream) on a grab thread that waits between
+// sessions, over a buffer pool that lives as long as the engine, the delivery of images and of
+// the removal notice, and the statistics.
 //
-// Buffers. The pool's buffers are page-aligned and never zeroed; they are kept across starts
-// while the image size fits, so a start allocates nothing after the first. The stream fills
-// them in place: the image handler reads the very buffer the transport wrote. A receiver may
-// take over the buffer of the image it is handed, to keep the image past the notification:
-// the pool lets go of it and gets a fresh one of the same size in its place, so kept images
-// cost memory only for what is kept and the stream never runs out of buffers. The buffer
-// taken is plain heap memory from then on, freed by its new owner.
+// Buffers. The pool's buffers are faulted in when they are made (grabbuffer.h); they are kept
+// across starts, and across Close and Open, while the image size fits, so a start allocates
+// nothing after the first. The stream fills them in place: the image handler reads the very
+// buffer the transport wrote. A receiver may take over the buffer of the image it is handed,
+// to keep the image past the notification: the pool lets go of it and gets a fresh one of the
+// same size in its place, so kept images cost memory only for what is kept and the stream
+// never runs out of buffers. The buffer taken is plain heap memory from then on, freed by its
+// new owner.
 //
-// Threads. The grab thread takes the filled buffers from the stream one by one, hands each to
-// the receiver and lends it back to the stream; the removal notice gets a thread of its own.
-// Both are "engine threads": a call made on one of them from inside a notification never waits
-// for an engine thread (that would wait for itself); such a Stop only ends grabbing, and the
-// threads are joined by the next Start, a Stop from another thread, or the destruction.
+// Threads. The grab thread is made by the first Start and ends at Close or the destruction; in
+// a session it takes the filled buffers from the stream one by one, hands each to the receiver
+// and lends it back to the stream, and between sessions it waits for the next Start, which
+// only wakes it (a new thread costs milliseconds on a loaded machine, a wake-up microseconds).
+// The removal notice gets a thread of its own. Both are "engine threads": a call made on one of
+// them from inside a notification never waits for an engine thread (that would wait for
+// itself); such a Stop only ends grabbing and such a Close only tells the grab thread to end,
+// and the next Start, a Stop or Close from another thread, or the destruction wait for them.
 //
 // Statistics count the current or last session (Start resets them). Every buffer but the one
 // being delivered is lent to the stream, so a frame meets a full pool only when the receiver
@@ -26,8 +30,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdlib>
-#include <limits>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -37,24 +39,14 @@
 
 #include <GenICam/GenericException.h>
 
+#include "runtime/grabbuffer.h"
+
 namespace OrvSdk {
 namespace {
 
 constexpr std::size_t kBufferCount = 10;
-constexpr std::size_t kPageSize = 4096;
 constexpr int kStrategyOneByOne = 0;
 constexpr int kLoopProvidedByCamera = 0;
-
-struct FreeBuffer {
-    void operator()(std::byte* buffer) const { std::free(buffer); }
-};
-
-// Page-aligned, so that copies from and into it run at full speed; not zeroed: every frame
-// overwrites it.
-std::unique_ptr<std::byte, FreeBuffer> AllocatePageAligned(std::size_t size) {
-    const std::size_t rounded = (size + kPageSize - 1) / kPageSize * kPageSize;
-    return std::unique_ptr<std::byte, FreeBuffer>(static_cast<std::byte*>(std::aligned_alloc(kPageSize, rounded)));
-}
 
 // What the receiver of one image did with its buffer; the grab thread's alone.
 class DeliveredBuffer final : public IGrabBufferOwner {
@@ -101,7 +93,9 @@ public:
         }
         const std::lock_guard<std::mutex> control(m_controlMutex);
         if (m_grabbing.load()) ORV_SDK_THROW(LogicalErrorException, "The camera is already grabbing");
-        JoinThreads();
+        EndSession();
+        // A Close from inside a notification told the thread to end; it does, the session over.
+        if (ExitRequested()) JoinGrabThread();
 
         auto session = std::make_unique<Session>();
         session->counted = counted;
@@ -116,20 +110,24 @@ public:
         m_delivered = 0;
         m_failed = 0;
         m_handlerErrors = 0;
-        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_grabThread.joinable()) {
+            try {
+                // Under the lock: the thread's first notification finds its own id set.
+                m_grabThread = std::thread([self = shared_from_this()] { self->GrabThread(); });
+                m_grabThreadId = m_grabThread.get_id();
+            } catch (const std::system_error& error) {
+                ORV_SDK_THROW(RuntimeException, std::string("The grab thread cannot be started: ") + error.what());
+            }
+            m_exitRequested = false;
+        }
         m_stopRequested = false;
         m_grabbing = true;
-        Session& running = *session;
         m_session = std::move(session);
-        try {
-            // Under the lock: the thread's first notification finds its own id set.
-            m_grabThread = std::thread([self = shared_from_this(), &running] { self->GrabLoop(running); });
-            m_grabThreadId = m_grabThread.get_id();
-        } catch (const std::system_error& error) {
-            m_grabbing = false;
-            m_session.reset();
-            ORV_SDK_THROW(RuntimeException, std::string("The grab thread cannot be started: ") + error.what());
-        }
+        m_sessionPending = true;
+        // Woken after the unlock, the grab thread finds the lock free instead of waiting for it.
+        lock.unlock();
+        m_sessionChanged.notify_all();
     }
 
     // The application's StopGrabbing: a running acquisition is asked to end first. When the
@@ -152,13 +150,26 @@ public:
             if (IsCalledFromEngineThreadHoldingLock()) return;
         }
         const std::lock_guard<std::mutex> control(m_controlMutex);
-        JoinThreads();
+        EndSession();
+    }
+
+    // Closing: grabbing ends and so does the grab thread.
+    void Close() {
+        Stop();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_exitRequested = true;
+            m_sessionChanged.notify_all();
+            if (IsCalledFromEngineThreadHoldingLock()) return;
+        }
+        const std::lock_guard<std::mutex> control(m_controlMutex);
+        JoinGrabThread();
     }
 
     // At the engine's destruction. From inside a notification the engine thread that runs it is
     // left to finish on its own (it holds this state until it returns); the other is joined.
     void Shutdown() {
-        Stop();
+        Close();
         std::thread grabThread;
         std::thread removalThread;
         {
@@ -209,12 +220,10 @@ private:
         if (m_buffers.size() == kBufferCount && imageSize <= m_bufferSize) return;
         m_buffers.clear();
         m_bufferSize = 0;
-        if (imageSize <= std::numeric_limits<std::size_t>::max() - kPageSize) {
-            for (std::size_t i = 0; i < kBufferCount; ++i) {
-                auto buffer = AllocatePageAligned(static_cast<std::size_t>(imageSize));
-                if (!buffer) break;
-                m_buffers.push_back(std::move(buffer));
-            }
+        for (std::size_t i = 0; i < kBufferCount; ++i) {
+            GrabBuffer buffer = AllocateGrabBuffer(static_cast<std::size_t>(imageSize));
+            if (!buffer) break;
+            m_buffers.push_back(std::move(buffer));
         }
         if (m_buffers.size() != kBufferCount) {
             m_buffers.clear();
@@ -222,6 +231,23 @@ private:
                                                 std::to_string(imageSize) + " bytes cannot be allocated");
         }
         m_bufferSize = imageSize;
+    }
+
+    // The grab thread: runs each session Start hands it, until Close asks it to end.
+    void GrabThread() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_sessionChanged.wait(lock, [this] { return m_sessionPending || m_exitRequested; });
+            if (!m_sessionPending) return;
+            m_sessionPending = false;
+            m_sessionRunning = true;
+            Session& session = *m_session;
+            lock.unlock();
+            GrabLoop(session);
+            lock.lock();
+            m_sessionRunning = false;
+            m_sessionChanged.notify_all();
+        }
     }
 
     void GrabLoop(Session& session) {
@@ -289,7 +315,7 @@ private:
                                        [handedOver](const auto& buffer) { return buffer.get() == handedOver; });
         if (slot == m_buffers.end()) return nullptr;
         [[maybe_unused]] std::byte* const receivers = slot->release();
-        *slot = AllocatePageAligned(static_cast<std::size_t>(m_bufferSize));
+        *slot = AllocateGrabBuffer(static_cast<std::size_t>(m_bufferSize));
         if (!*slot) {
             m_buffers.erase(slot);
             return nullptr;
@@ -351,16 +377,13 @@ private:
         return self == m_grabThreadId || self == m_removalThreadId;
     }
 
-    // With m_controlMutex held, not on an engine thread: joins the threads of the last
-    // session (the grab thread first: it may start the removal thread as it ends) and
-    // releases the session.
-    void JoinThreads() {
-        std::thread grabThread;
+    // With m_controlMutex held, not on an engine thread: waits for the last session to end on
+    // the grab thread, joins the removal thread it may have started, and releases the session.
+    void EndSession() {
         {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            grabThread = std::move(m_grabThread);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_sessionChanged.wait(lock, [this] { return !m_sessionPending && !m_sessionRunning; });
         }
-        if (grabThread.joinable()) grabThread.join();
         std::thread removalThread;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
@@ -368,11 +391,28 @@ private:
         }
         if (removalThread.joinable()) removalThread.join();
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_grabThreadId = {};
         // The transport may have started the removal thread meanwhile; its id stays until it
         // is joined.
         if (!m_removalThread.joinable()) m_removalThreadId = {};
         m_session.reset();
+    }
+
+    bool ExitRequested() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_exitRequested;
+    }
+
+    // With m_controlMutex held, not on an engine thread, the exit requested: the grab thread
+    // ends once its session has.
+    void JoinGrabThread() {
+        std::thread grabThread;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            grabThread = std::move(m_grabThread);
+        }
+        if (grabThread.joinable()) grabThread.join();
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_grabThreadId = {};
     }
 
     ITransportDevice& m_device;
@@ -381,14 +421,21 @@ private:
     std::mutex m_controlMutex;
     // Guarded by m_controlMutex, and the grab thread's alone while it runs (it replaces the
     // buffers handed over); declared before the session, whose stream they outlive.
-    std::vector<std::unique_ptr<std::byte, FreeBuffer>> m_buffers;
+    std::vector<GrabBuffer> m_buffers;
     std::uint64_t m_bufferSize = 0;
 
     mutable std::mutex m_mutex;  // guards everything below up to the atomics
     std::condition_variable m_notificationDone;
     IDeviceEvents* m_events = nullptr;
     int m_runningNotifications = 0;
+    // The current or last session; the grab thread's while it runs it.
     std::unique_ptr<Session> m_session;
+    // Start hands the grab thread a session, Close asks it to end; the thread tells when a
+    // session has ended.
+    std::condition_variable m_sessionChanged;
+    bool m_sessionPending = false;  // handed to the grab thread, not yet taken
+    bool m_sessionRunning = false;  // on the grab thread
+    bool m_exitRequested = false;   // the grab thread ends when it has no session
     std::thread m_grabThread;
     std::thread m_removalThread;
     std::thread::id m_grabThreadId;     // kept until joined, as the thread object moves
@@ -427,6 +474,11 @@ void GrabEngine::StopGrabbing() {
 void GrabEngine::Stop() {
     const std::shared_ptr<Impl> impl = m_impl;
     impl->Stop();
+}
+
+void GrabEngine::Close() {
+    const std::shared_ptr<Impl> impl = m_impl;
+    impl->Close();
 }
 
 bool GrabEngine::IsGrabbing() const { return m_impl->IsGrabbing(); }

@@ -1,6 +1,7 @@
-// The grab engine: a grab thread per camera that lends a fixed pool of buffers to the
-// transport's stream and hands each filled one to the device's event receiver, one at a time
-// and in order; the removal notice, once, on a thread of its own. Transport-independent.
+// The grab engine: a grab thread per open camera, waiting between grabs, that lends a fixed
+// pool of buffers to the transport's stream and hands each filled one to the device's event
+// receiver, one at a time and in order; the removal notice, once, on a thread of its own.
+// Transport-independent.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace OrvSdk {
 class GrabEngine {
 public:
     explicit GrabEngine(ITransportDevice& device);
-    // Stops grabbing and joins every thread of the engine.
+    // Stops grabbing and joins every thread of the engine; the buffer pool goes with it.
     ~GrabEngine();
     GrabEngine(const GrabEngine&) = delete;
     GrabEngine& operator=(const GrabEngine&) = delete;
@@ -26,6 +27,9 @@ public:
     // on). Stop ends grabbing without asking (closing, destruction).
     void StopGrabbing();
     void Stop();
+    // Closing the device: Stop, and the grab thread ends too (the next Start makes a new one).
+    // The buffer pool stays for the next Open.
+    void Close();
     bool IsGrabbing() const;
     GrabStatistics GetStatistics() const;
     // For the transport device's removal handler: the removal notice, once, whether grabbing

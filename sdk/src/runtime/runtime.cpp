@@ -111,7 +111,12 @@ std::vector<DeviceProperties> Runtime::EnumerateDevices() {
     std::vector<DeviceProperties> devices;
     for (const auto& transport : m_transports) {
         std::vector<DeviceProperties> found = transport->Enumerate();
-        devices.insert(devices.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        // Usually one transport finds them all: its list is taken as it is.
+        if (devices.empty()) {
+            devices = std::move(found);
+        } else {
+            devices.insert(devices.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        }
     }
     return devices;
 }

@@ -1,6 +1,8 @@
 // Camera detection by user-defined name, device class and device count, and by serial number.
 #include "com/orvpylonwrapperbase/cameradetectors.h"
 
+#include <string_view>
+
 #include <pylon/PylonIncludes.h>
 
 #include "com/orvpylonwrapperbase/instantcamera1394.h"
@@ -45,10 +47,15 @@ Pylon::DeviceInfoList EnumerateDevices() {
     return devices;
 }
 
-// The user-defined name up to its terminating zero.
-std::string UserDefinedName(const Pylon::CDeviceInfo& device) { return device.GetUserDefinedName().c_str(); }
+// The user-defined name up to its terminating zero, read in place: the name walk visits every
+// device of a detection, and a copy of each name would cost two allocations per device.
+std::string_view UserDefinedName(const Pylon::CDeviceInfo& device) {
+    const Pylon::CInfoBase::Properties& properties = device.GetProperties();
+    const auto found = properties.find("UserDefinedName");
+    return found == properties.end() ? std::string_view() : std::string_view(found->second.c_str());
+}
 
-bool BeginsWith(const std::string& text, const std::string& prefix) {
+bool BeginsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -19,6 +22,7 @@
 
 #include "devicereceiver.h"
 #include "runtimeinterface/runtimeinterface.h"
+#include "runtimesession.h"
 #include "support/cameraemulation.h"
 #include "support/fixtures.h"
 #include "support/raisedexception.h"
@@ -31,6 +35,7 @@ using GenICam::LogicalErrorException;
 using GenICam::RuntimeException;
 using OrvSdk::GrabResultData;
 using OrvSdk::IDevice;
+using OrvSdkTest::NodeOf;
 using OrvSdkTest::Receiver;
 using OrvTest::kTimeout;
 using OrvTest::TextRaisedBy;
@@ -38,6 +43,12 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 constexpr std::uint64_t kImageSize = std::uint64_t{64} * 48;  // Mono8 in the fixtures
+
+// The threads the process has now.
+std::size_t ThreadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
 
 std::vector<std::uint64_t> Numbers(const std::vector<Receiver::Image>& images) {
     std::vector<std::uint64_t> numbers;
@@ -153,7 +164,7 @@ TEST_F(GrabTest, StopFromInsideTheImageHandlerEndsGrabbingAfterIt) {
     ASSERT_TRUE(m_receiver.WaitForHandledImages(3));
     EXPECT_FALSE(camera.IsGrabbing());
 
-    m_receiver.onImage = nullptr;  // no notification runs: the grab thread has ended
+    m_receiver.onImage = nullptr;  // no notification runs: the last one has returned
     camera.StartGrabbing(true, 2, 0, 0);
     ASSERT_TRUE(m_receiver.WaitForImages(5));
     camera.StopGrabbing();
@@ -377,6 +388,86 @@ TEST_F(GrabTest, OpenGrabCloseCyclesLeaveNoThreadOrBufferBehind) {
         camera.Open();
     }
     EXPECT_EQ(m_receiver.Images().back().frameCounter, 40u);
+}
+
+// The grab thread waits between grabs: a restart wakes it (the kernel's thread ids, unlike
+// std::thread ids, are not given again at once), and Close ends it, also a Close from inside
+// the image handler, after which the next Open and Start make a new one.
+TEST_F(GrabTest, RestartsWakeTheGrabThreadAndCloseEndsIt) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    std::vector<pid_t> grabThreads;
+    m_receiver.onImage = [&](const GrabResultData&) { grabThreads.push_back(gettid()); };
+    const std::size_t idle = ThreadCount();
+    constexpr std::size_t kRestarts = 5;
+    for (std::size_t start = 1; start <= kRestarts; ++start) {
+        camera.StartGrabbing(true, 2, 0, 0);
+        ASSERT_TRUE(m_receiver.WaitForHandledImages(2 * start));
+        EXPECT_EQ(ThreadCount(), idle + 1) << "start " << start;
+    }
+    EXPECT_EQ(std::count(grabThreads.begin(), grabThreads.end(), grabThreads.front()), 2 * kRestarts);
+    camera.Close();
+    EXPECT_EQ(ThreadCount(), idle);
+
+    camera.Open();
+    m_receiver.onImage = [&](const GrabResultData&) {
+        grabThreads.push_back(gettid());
+        camera.Close();
+    };
+    camera.StartGrabbing(false, 0, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForHandledImages(2 * kRestarts + 1));
+    EXPECT_FALSE(camera.IsOpen());
+    m_receiver.onImage = [&](const GrabResultData&) { grabThreads.push_back(gettid()); };
+    camera.Open();
+    camera.StartGrabbing(true, 1, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForHandledImages(2 * kRestarts + 2));
+    EXPECT_EQ(ThreadCount(), idle + 1);
+    camera.Close();
+    EXPECT_EQ(ThreadCount(), idle);
+    ASSERT_EQ(grabThreads.size(), 2 * kRestarts + 2);
+    EXPECT_NE(grabThreads[2 * kRestarts], grabThreads.front());
+    EXPECT_NE(grabThreads.back(), grabThreads[2 * kRestarts]);
+}
+
+// The pool outlives Close and Open and follows a larger image (here past 2 MiB, where the
+// buffers are made on huge pages; a frame written past a buffer fails under the address
+// sanitizer); buffers kept before and after that stay the receiver's, intact and freed as the
+// client frees them, while the pool goes on.
+TEST_F(GrabTest, PoolFollowsALargerImageAcrossCloseAndOpenAndKeptBuffersOutliveIt) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000002");  // Mono16
+    struct Kept {
+        void* buffer;
+        std::uint64_t frameCounter;
+    };
+    std::vector<Kept> kept;
+    m_receiver.onImage = [&](const GrabResultData& result) {
+        if (result.imageNumber != 1) return;
+        result.bufferOwner->HandOverBuffer();
+        kept.push_back({result.buffer, m_receiver.Images().back().frameCounter});
+    };
+    camera.StartGrabbing(true, 3, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForHandledImages(3));
+    camera.Close();
+    NodeOf(camera, "Width").SetInteger(1280, true);
+    NodeOf(camera, "Height").SetInteger(1024, true);
+    camera.Open();
+    for (std::size_t start = 1; start <= 2; ++start) {
+        camera.StartGrabbing(true, 3, 0, 0);
+        ASSERT_TRUE(m_receiver.WaitForHandledImages(3 + 3 * start));
+    }
+    camera.Close();
+    const std::vector<Receiver::Image> images = m_receiver.Images();
+    ASSERT_EQ(images.size(), 9u);
+    for (std::size_t i = 3; i < images.size(); ++i) {
+        EXPECT_EQ(images[i].size, std::uint64_t{1280} * 1024 * 2) << i;
+        EXPECT_EQ(images[i].frameCounter, i + 1) << i;
+    }
+    ASSERT_EQ(kept.size(), 3u);
+    for (const Kept& image : kept) {
+        std::uint64_t frameCounter = 0;
+        std::memcpy(&frameCounter, image.buffer, sizeof frameCounter);
+        EXPECT_EQ(frameCounter, image.frameCounter);
+        std::free(image.buffer);
+    }
 }
 
 }  // namespace

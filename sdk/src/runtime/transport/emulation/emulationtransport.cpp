@@ -67,6 +67,7 @@ public:
     std::vector<DeviceProperties> Enumerate() override {
         if (m_runtimeFaults) m_runtimeFaults->Check(FaultOperation::EnumerateDevices);
         std::vector<DeviceProperties> devices;
+        devices.reserve(m_cameras.size());
         for (std::size_t index = 0; index < m_cameras.size(); ++index) {
             if (!IsRemoved(index)) devices.push_back(m_description->devices[index].properties);
         }
