@@ -60,6 +60,10 @@ CameraServer::CameraServer(Emulation::EmulatedDevice& device, const ServerSettin
     cameraSettings.subnetMask = networkInterface.mask;
     cameraSettings.featureNames = device.FeatureNames();
     cameraSettings.currentLayout = [&device] { return device.CurrentLayout(); };
+    // Only the control thread answers, from the camera's own socket.
+    cameraSettings.sendEarly = [this](const Endpoint& to, const std::vector<std::uint8_t>& datagram) {
+        m_control->SendTo(datagram.data(), datagram.size(), to.address, to.port);
+    };
     m_camera = std::make_unique<ServedCamera>(device, std::move(cameraSettings), *m_stream, m_clock);
     m_control = std::make_unique<UdpSocket>(settings.address, kGvcpPort);
     const std::uint32_t subnetBroadcast = settings.address | ~networkInterface.mask;

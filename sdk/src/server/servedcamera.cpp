@@ -20,8 +20,11 @@ using namespace MemoryMap;
 constexpr std::uint32_t kVersionValue = 0x00020000;     // 2.0
 constexpr std::uint32_t kDeviceModeValue = 0x80000001;  // a transmitter, big-endian, UTF-8
 constexpr std::uint32_t kPersistentIp = 0x1;
-constexpr std::uint32_t kCapabilities =
-    kCapabilityWriteMemory | kCapabilityPacketResend | kCapabilitySerialNumber | kCapabilityUserDefinedName;
+constexpr std::uint32_t kCapabilities = kCapabilityWriteMemory | kCapabilityPacketResend | kCapabilityPendingAck |
+                                       kCapabilitySerialNumber | kCapabilityUserDefinedName;
+// What the camera announces for a command that starts the acquisition (buffers, a thread):
+// more than it takes, well below a client's patience.
+constexpr std::uint16_t kSlowCommandMilliseconds = 200;
 constexpr std::uint32_t kDescriptionAddress = kDescription;
 
 std::string Property(const DeviceProperties& properties, const char* name, const char* otherwise = "") {
@@ -88,6 +91,9 @@ std::optional<std::vector<std::uint8_t>> ServedCamera::Respond(const std::uint8_
         return std::nullopt;
     }
     if (IsController(from)) m_lastHeartbeat = now;
+    m_requester = from;
+    m_requestId = command.requestId;
+    m_requestAcknowledged = command.acknowledge;
     std::vector<std::uint8_t> answer = Answer(command, from, now);
     if (!command.acknowledge) return std::nullopt;
     return answer;
@@ -363,7 +369,13 @@ StreamDestination ServedCamera::Destination() {
     return destination;
 }
 
+void ServedCamera::AnnounceSlowCommand() {
+    if (m_settings.sendEarly && m_requestAcknowledged)
+        m_settings.sendEarly(m_requester, GvcpPendingAck(m_requestId, kSlowCommandMilliseconds));
+}
+
 std::uint16_t ServedCamera::StartAcquisition() {
+    AnnounceSlowCommand();
     m_stream.Start(Destination());
     return GvcpStatus::kSuccess;
 }

@@ -33,6 +33,9 @@ struct ServedCameraSettings {
     std::vector<std::string> featureNames;  // the node map's, in its order
     // The image layout grabbing would start with now; raises an SDK exception when there is none.
     std::function<FrameLayout()> currentLayout;
+    // Sends a datagram to a client before the answer to its command is ready: the pending
+    // acknowledge of a slow command. Empty: none is sent.
+    std::function<void(const Endpoint&, const std::vector<std::uint8_t>&)> sendEarly;
 };
 
 class ServedCamera {
@@ -62,6 +65,7 @@ private:
     std::uint16_t WritePrivilege(std::uint32_t value, const Endpoint& from, Clock::time_point now);
     std::uint16_t WritePacketSize(std::uint32_t value);
     std::uint16_t StartAcquisition();
+    void AnnounceSlowCommand();
     bool IsController(const Endpoint& from) const;
     void ReleaseControl();
     StreamDestination Destination();
@@ -74,6 +78,11 @@ private:
     // The bootstrap block's fixed contents (strings, URL, counts); the registers with a
     // behaviour of their own are read and written by ReadWord and WriteWord.
     std::array<std::uint8_t, 0x1000> m_bootstrap{};
+
+    // The command being answered, for its pending acknowledge.
+    Endpoint m_requester;
+    std::uint16_t m_requestId = 0;
+    bool m_requestAcknowledged = false;
 
     std::optional<Endpoint> m_controller;
     std::uint32_t m_privilege = 0;

@@ -53,6 +53,9 @@ protected:
         settings.subnetMask = 0xFF000000;
         settings.featureNames = m_emulated.Device().FeatureNames();
         settings.currentLayout = [this] { return m_emulated.Device().CurrentLayout(); };
+        settings.sendEarly = [this](const Endpoint& to, const std::vector<std::uint8_t>& datagram) {
+            m_early.emplace_back(to, datagram);
+        };
         m_camera.emplace(m_emulated.Device(), settings, m_stream, m_clock);
     }
 
@@ -82,6 +85,7 @@ protected:
     RecordingStream m_stream;
     CameraClock m_clock;
     std::optional<ServedCamera> m_camera;
+    std::vector<std::pair<Endpoint, std::vector<std::uint8_t>>> m_early;  // sent before an answer
     ServedCamera::Clock::time_point m_now = ServedCamera::Clock::now();
     const Endpoint m_application{0x7F000002, 50000};
     const Endpoint m_other{0x7F000003, 50001};
@@ -201,8 +205,15 @@ TEST_F(ServedCameraTest, AcquisitionStartsWithTheStreamChannelsRegistersAndResen
                      m_application),
               0);
     EXPECT_EQ(ReadRegister(MemoryMap::kStreamChannelSourcePort), 4321U);
-    ASSERT_EQ(Status(Command(kWriteRegister, {MemoryMap::kAcquisitionStart, 1}), m_application), 0);
+    ASSERT_EQ(Status(Command(kWriteRegister, {MemoryMap::kAcquisitionStart, 1}, 77), m_application), 0);
     ASSERT_EQ(m_stream.starts, 1);
+    // Starting is slow: a pending acknowledge went first, with the command's id and a time.
+    ASSERT_EQ(m_early.size(), 1U);
+    EXPECT_EQ(m_early[0].first, m_application);
+    ASSERT_EQ(m_early[0].second.size(), 12U);
+    EXPECT_EQ(Read32(m_early[0].second, 0), 0x00000089U);
+    EXPECT_EQ(Read32(m_early[0].second, 4), 0x0004004DU);
+    EXPECT_GT(Read32(m_early[0].second, 8), 0U);
     EXPECT_EQ(m_stream.started.address, 0x7F000002U);
     EXPECT_EQ(m_stream.started.port, 40000);
     EXPECT_EQ(m_stream.started.packetSize, 1500U);
