@@ -46,7 +46,8 @@ void CheckAnswer(const std::uint8_t* datagram, const std::vector<std::uint8_t>& 
     OrvFuzz::Check(answer.size() >= 8, "an answer shorter than a header");
     OrvFuzz::Check(Read16(answer.data() + 4) == answer.size() - 8, "an answer's length field is wrong");
     OrvFuzz::Check(Read16(answer.data() + 6) == Read16(datagram + 6), "an answer with another request id");
-    OrvFuzz::Check(Read16(answer.data() + 2) == Read16(datagram + 2) + 1, "an answer with another code");
+    OrvFuzz::Check(Read16(answer.data() + 2) == static_cast<std::uint16_t>(Read16(datagram + 2) + 1),
+                   "an answer with another code");
     OrvFuzz::Check(answer.size() <= 8 + 4 + Server::kMaxMemoryAccess, "an answer beyond a datagram's room");
 }
 
