@@ -99,7 +99,8 @@ TEST_F(ServedCameraTest, AravisToolsListItWorkItsFeaturesAndGrab) {
     for (const char* line : {"Width = 320", "PixelFormat = Mono8", "ExposureTimeAbs = 10000"}) {
         EXPECT_NE(control.find(line), std::string::npos) << control;
     }
-    const auto [refused, refusedStatus] = Output(std::string(GigETest::kToolProgram) + " -a 127.0.0.1 control Width=330 Width");
+    const auto [refused, refusedStatus] =
+        Output(std::string(GigETest::kToolProgram) + " -a 127.0.0.1 control Width=330 Width");
     EXPECT_NE(refused.find("Width = 320"), std::string::npos) << "off the increment: " << refused;
 
     // Two seconds of grabbing, then interrupted, as a user stops it.
@@ -152,7 +153,8 @@ TEST_F(ServedCameraTest, OurTransportDetectsItByNameWorksItsFeaturesAndGrabs) {
         camera->GetWidth().PutValue(4096);
         ADD_FAILURE() << "no error above the maximum";
     } catch (const Orvane::COrvException& error) {
-        EXPECT_NE(Narrow(error.GetDescription()).find("Max = 1280"), std::string::npos) << Narrow(error.GetDescription());
+        EXPECT_NE(Narrow(error.GetDescription()).find("Max = 1280"), std::string::npos)
+            << Narrow(error.GetDescription());
     }
     // Another application cannot take the camera while we hold it.
     EXPECT_EQ(GigETest::Run({ORV_TAKE_CONTROL_PROGRAM, "127.0.0.1"}), 2);

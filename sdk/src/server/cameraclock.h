@@ -19,9 +19,9 @@ public:
     std::uint64_t Now() const { return At(HostNanoseconds()); }
 
     static std::uint64_t HostNanoseconds() {
-        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                              std::chrono::steady_clock::now().time_since_epoch())
-                                              .count());
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     }
 
 private:

@@ -45,7 +45,8 @@ InterfaceOfAddress FindInterface(std::uint32_t address) {
     }
     freeifaddrs(list);
     if (found.name.empty()) {
-        ORV_SDK_THROW(RuntimeException, "The address " + FormatAddress(address) + " is on no interface of this machine");
+        ORV_SDK_THROW(RuntimeException,
+                      "The address " + FormatAddress(address) + " is on no interface of this machine");
     }
     return found;
 }

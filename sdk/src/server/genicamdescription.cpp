@@ -60,8 +60,8 @@ const char* AccessText(GenApi::EAccessMode access) {
 
 class Writer {
 public:
-    void Register(const char* element, const std::string& name, std::uint64_t address, int length,
-                  const char* access, const std::string& extra = {}) {
+    void Register(const char* element, const std::string& name, std::uint64_t address, int length, const char* access,
+                  const std::string& extra = {}) {
         m_text << "  <" << element << " Name=\"" << Escaped(name) << "\">\n"
                << "    <Address>" << Hex(address) << "</Address>\n    <Length>" << length << "</Length>\n"
                << "    <AccessMode>" << access << "</AccessMode>\n    <pPort>Device</pPort>\n"
@@ -94,7 +94,7 @@ private:
 // The feature's value register, unless the feature is a stream channel register of the
 // bootstrap block.
 std::string ValueRegister(Writer& writer, const FeatureBlock& block, const std::string& name) {
-    const std::string value = name + "_Value";
+    std::string value = name + "_Value";
     if (name == "GevSCPSPacketSize") {
         writer.Masked(value, kStreamChannelPacketSize, 16, 31);
         return value;
@@ -214,8 +214,10 @@ std::string GenerateDescription(const FeatureRegisters& features, const DevicePr
     if (offer("GevHeartbeatTimeout")) writer.IntegerRegister("GevHeartbeatTimeout", kHeartbeatTimeout, 4, "RW");
     if (offer("GevTimestampTickFrequency"))
         writer.IntegerRegister("GevTimestampTickFrequency", kTickFrequencyHigh, 8, "RO");
-    if (offer("GevTimestampControlLatch")) writer.Command("GevTimestampControlLatch", kTimestampControl, kTimestampLatch);
-    if (offer("GevTimestampControlReset")) writer.Command("GevTimestampControlReset", kTimestampControl, kTimestampReset);
+    if (offer("GevTimestampControlLatch"))
+        writer.Command("GevTimestampControlLatch", kTimestampControl, kTimestampLatch);
+    if (offer("GevTimestampControlReset"))
+        writer.Command("GevTimestampControlReset", kTimestampControl, kTimestampReset);
     if (offer("GevTimestampValue")) writer.IntegerRegister("GevTimestampValue", kTimestampValueHigh, 8, "RO");
 
     std::ostringstream document;

@@ -104,7 +104,8 @@ GvcpParseResult ParseGvcpCommand(const std::uint8_t* data, std::size_t size) {
         // The upper half of the count field is reserved.
         command.count = ReadBigEndian32(body + 4) & 0xFFFF;
         if (command.address % 4 != 0 || command.count % 4 != 0) return Refuse(result, GvcpStatus::kBadAlignment);
-        if (command.count == 0 || command.count > kMaxMemoryAccess) return Refuse(result, GvcpStatus::kInvalidParameter);
+        if (command.count == 0 || command.count > kMaxMemoryAccess)
+            return Refuse(result, GvcpStatus::kInvalidParameter);
         break;
     case GvcpCommandCode::WriteMemory:
         if (length < 8 || length - 4 > kMaxMemoryAccess) return Refuse(result, GvcpStatus::kInvalidParameter);

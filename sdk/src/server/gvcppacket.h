@@ -63,7 +63,7 @@ struct GvcpCommand {
 struct GvcpParseResult {
     enum class Kind { Command, Error, Ignore };
     Kind kind = Kind::Ignore;
-    GvcpCommand command;  // Command; for Error its code and request id
+    GvcpCommand command;                          // Command; for Error its code and request id
     std::uint16_t status = GvcpStatus::kSuccess;  // Error: what the acknowledge carries
 };
 

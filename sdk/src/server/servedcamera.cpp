@@ -21,7 +21,7 @@ constexpr std::uint32_t kVersionValue = 0x00020000;     // 2.0
 constexpr std::uint32_t kDeviceModeValue = 0x80000001;  // a transmitter, big-endian, UTF-8
 constexpr std::uint32_t kPersistentIp = 0x1;
 constexpr std::uint32_t kCapabilities = kCapabilityWriteMemory | kCapabilityPacketResend | kCapabilityPendingAck |
-                                       kCapabilitySerialNumber | kCapabilityUserDefinedName;
+                                        kCapabilitySerialNumber | kCapabilityUserDefinedName;
 // What the camera announces for a command that starts the acquisition (buffers, a thread):
 // more than it takes, well below a client's patience.
 constexpr std::uint16_t kSlowCommandMilliseconds = 200;

@@ -47,9 +47,8 @@ public:
 
     // The answer to a datagram from `from`, or nothing (ignored, or a resend request). Of what
     // was sent to a broadcast address only discovery is answered.
-    std::optional<std::vector<std::uint8_t>> Respond(const std::uint8_t* data, std::size_t size,
-                                                     const Endpoint& from, Clock::time_point now,
-                                                     bool broadcast = false);
+    std::optional<std::vector<std::uint8_t>> Respond(const std::uint8_t* data, std::size_t size, const Endpoint& from,
+                                                     Clock::time_point now, bool broadcast = false);
     // Drops the controller whose heartbeat has lapsed (which ends its acquisition).
     void CheckHeartbeat(Clock::time_point now);
 
@@ -58,8 +57,8 @@ public:
 private:
     std::vector<std::uint8_t> Answer(const GvcpCommand& command, const Endpoint& from, Clock::time_point now);
     std::uint16_t ReadMemory(std::uint32_t address, std::uint32_t count, std::vector<std::uint8_t>& data);
-    std::uint16_t WriteMemory(std::uint32_t address, const std::uint8_t* data, std::size_t count,
-                              const Endpoint& from, Clock::time_point now);
+    std::uint16_t WriteMemory(std::uint32_t address, const std::uint8_t* data, std::size_t count, const Endpoint& from,
+                              Clock::time_point now);
     std::uint16_t ReadWord(std::uint32_t address, std::uint32_t& value);
     std::uint16_t WriteWord(std::uint32_t address, std::uint32_t value, const Endpoint& from, Clock::time_point now);
     std::uint16_t WritePrivilege(std::uint32_t value, const Endpoint& from, Clock::time_point now);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <GenICam/GenericException.h>
+#include <CLI/CLI.hpp>
 
 #include "runtime/transport/emulation/emulateddevice.h"
 #include "runtime/transport/emulation/emulationtransport.h"

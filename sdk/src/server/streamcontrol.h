@@ -6,8 +6,8 @@
 namespace OrvSdk::Server {
 
 struct StreamDestination {
-    std::uint32_t address = 0;  // IPv4, host byte order
-    std::uint16_t port = 0;     // 0: the channel is closed
+    std::uint32_t address = 0;     // IPv4, host byte order
+    std::uint16_t port = 0;        // 0: the channel is closed
     std::uint32_t packetSize = 0;  // whole IP datagrams
     bool doNotFragment = false;
     std::uint32_t packetDelayTicks = 0;  // between packets, in camera clock ticks

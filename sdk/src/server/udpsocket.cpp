@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 #include <GenICam/GenericException.h>
 
@@ -25,7 +25,8 @@ sockaddr_in SocketAddress(std::uint32_t address, std::uint16_t port) {
 
 [[noreturn]] void Fail(const std::string& what, std::uint32_t address, std::uint16_t port) {
     ORV_SDK_THROW(RuntimeException, "The UDP socket on " + FormatAddress(address) + ":" + std::to_string(port) +
-                                        " cannot be set up (" + what + ": " + std::strerror(errno) + ")");
+                                        " cannot be set up (" + what + ": " + std::generic_category().message(errno) +
+                                        ")");
 }
 
 }  // namespace

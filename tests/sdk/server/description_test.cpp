@@ -7,15 +7,14 @@
 
 #include "runtime/transport/gigevision/checkeddescription.h"
 #include "runtime/transport/gigevision/descriptionurl.h"
-#include "server/servedcamera.h"
 #include "servedcamerapeer.h"
+#include "server/servedcamera.h"
 #include "support/testfiles.h"
 
 namespace {
 
 using namespace OrvSdk::Server;
 using ServerTest::Command;
-using ServerTest::Read32;
 
 class NoStream final : public IStreamControl {
 public:
@@ -63,7 +62,7 @@ TEST(ServedDescription, OffersEveryFeatureOfTheDeviceAndPassesOurTransportsCheck
         const char* element;
         const char* name;
     } const nodes[] = {
-        {"Integer", "Width"},          {"Float", "ExposureTimeAbs"},  {"Boolean", "AcquisitionFrameRateEnable"},
+        {"Integer", "Width"},           {"Float", "ExposureTimeAbs"},    {"Boolean", "AcquisitionFrameRateEnable"},
         {"Enumeration", "PixelFormat"}, {"Command", "AcquisitionStart"}, {"IntReg", "PayloadSize"},
         {"StringReg", "DeviceUserID"},
     };
@@ -88,7 +87,7 @@ TEST(ServedDescription, FollowsTheEmulationsDescriptionOfTheDevice) {
     EXPECT_EQ(document.find("<AccessMode>RO</AccessMode>", gain), document.find("<AccessMode>", gain));
     const std::size_t blackLevel = document.find("<Integer Name=\"BlackLevelRaw\">");
     ASSERT_NE(blackLevel, std::string::npos);
-    EXPECT_EQ(document.find("<pIsAvailable>", blackLevel), document.find("\n", blackLevel) + 5);
+    EXPECT_EQ(document.find("<pIsAvailable>", blackLevel), document.find('\n', blackLevel) + 5);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "server/memorymap.h"
 #include "servedcamerapeer.h"
+#include "server/memorymap.h"
 
 namespace {
 
@@ -152,7 +152,9 @@ TEST_F(ServedCameraTest, DiscoveryAnswersWithTheBootstrapStringsAndTheNameWritte
     ASSERT_EQ(answer->size(), 8U + 0xF8);
     EXPECT_EQ(Read32(*answer, 0), 0x00000003U);
     EXPECT_EQ(Read32(*answer, 4), 0x00F8FFFFU);
-    const auto text = [&answer](std::size_t address) { return std::string(reinterpret_cast<const char*>(answer->data() + 8 + address)); };
+    const auto text = [&answer](std::size_t address) {
+        return std::string(reinterpret_cast<const char*>(answer->data() + 8 + address));
+    };
     EXPECT_EQ(Read32(*answer, 8 + 0x24), kCameraAddress);
     EXPECT_EQ(text(0x68), "Emulated GigE Camera");
     EXPECT_EQ(text(0xD8), "21000001");
@@ -191,7 +193,8 @@ TEST_F(ServedCameraTest, FeatureRegistersAreTheDevicesNodes) {
     EXPECT_EQ(Read32(*offsetX, 12 + 28), 16U) << "increment";
     EXPECT_EQ(ReadRegister(MemoryMap::kPayloadSize), 640U * 1024);
     // The packet size register is the device's GevSCPSPacketSize, its do-not-fragment bit the camera's.
-    ASSERT_EQ(Status(Command(kWriteRegister, {MemoryMap::kStreamChannelPacketSize, 0x40000000 | 9000}), m_application), 0);
+    ASSERT_EQ(Status(Command(kWriteRegister, {MemoryMap::kStreamChannelPacketSize, 0x40000000 | 9000}), m_application),
+              0);
     EXPECT_EQ(m_emulated.Device().FindNode("GevSCPSPacketSize")->GetInteger(), 9000);
     EXPECT_EQ(ReadRegister(MemoryMap::kStreamChannelPacketSize), 0x40000000U | 9000);
     EXPECT_EQ(Status(Command(kWriteRegister, {MemoryMap::kStreamChannelPacketSize, 100}), m_application), 0x8002);
@@ -199,11 +202,11 @@ TEST_F(ServedCameraTest, FeatureRegistersAreTheDevicesNodes) {
 
 TEST_F(ServedCameraTest, AcquisitionStartsWithTheStreamChannelsRegistersAndResendsReachTheStream) {
     TakeControl(m_application);
-    ASSERT_EQ(Status(Command(kWriteRegister, {MemoryMap::kStreamChannelDestination, 0x7F000002,
-                                              MemoryMap::kStreamChannelPort, 40000,
-                                              MemoryMap::kStreamChannelPacketDelay, 250}),
-                     m_application),
-              0);
+    ASSERT_EQ(
+        Status(Command(kWriteRegister, {MemoryMap::kStreamChannelDestination, 0x7F000002, MemoryMap::kStreamChannelPort,
+                                        40000, MemoryMap::kStreamChannelPacketDelay, 250}),
+               m_application),
+        0);
     EXPECT_EQ(ReadRegister(MemoryMap::kStreamChannelSourcePort), 4321U);
     ASSERT_EQ(Status(Command(kWriteRegister, {MemoryMap::kAcquisitionStart, 1}, 77), m_application), 0);
     ASSERT_EQ(m_stream.starts, 1);
@@ -231,9 +234,10 @@ TEST_F(ServedCameraTest, TheTimeStampLatchesTheCamerasClock) {
     TakeControl(m_application);
     EXPECT_EQ(ReadRegister(MemoryMap::kTickFrequencyLow), 1000000000U);
     const std::uint64_t before = m_clock.Now();
-    ASSERT_EQ(Status(Command(kWriteRegister, {MemoryMap::kTimestampControl, MemoryMap::kTimestampLatch}), m_application), 0);
-    const std::uint64_t latched =
-        (std::uint64_t{ReadRegister(MemoryMap::kTimestampValueHigh)} << 32) | ReadRegister(MemoryMap::kTimestampValueLow);
+    ASSERT_EQ(
+        Status(Command(kWriteRegister, {MemoryMap::kTimestampControl, MemoryMap::kTimestampLatch}), m_application), 0);
+    const std::uint64_t latched = (std::uint64_t{ReadRegister(MemoryMap::kTimestampValueHigh)} << 32) |
+                                  ReadRegister(MemoryMap::kTimestampValueLow);
     EXPECT_GE(latched, before);
     EXPECT_LE(latched, m_clock.Now());
 }

@@ -17,7 +17,8 @@ namespace ServerTest {
 // The first GigE device of an emulation description ("default": the built-in one).
 class EmulatedGigEDevice {
 public:
-    explicit EmulatedGigEDevice(const std::string& description = "default") : m_emulation("ORV_CAMERA_EMULATION", description) {
+    explicit EmulatedGigEDevice(const std::string& description = "default")
+        : m_emulation("ORV_CAMERA_EMULATION", description) {
         m_transport->Start();
         for (const OrvSdk::DeviceProperties& properties : m_transport->Enumerate()) {
             if (properties.at("DeviceClass") != "BaslerGigE") continue;

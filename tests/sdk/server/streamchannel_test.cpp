@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "server/packetpacer.h"
 #include "servedcamerapeer.h"
+#include "server/packetpacer.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST(StreamChannel, SendsWholeFramesAndResendsRequestedPacketsByteForByte) {
 TEST(StreamChannel, LinkPacingCountsEthernetFraming) {
     EXPECT_EQ(WireBytes(1472), 1538U);
     EXPECT_EQ(WireBytes(0), 84U) << "the shortest frame";
-    const std::uint64_t imageBytes = 1920 * 1080;
+    const std::uint64_t imageBytes = std::uint64_t{1920} * 1080;
     const std::uint64_t payloadPackets = (imageBytes + 1463) / 1464;
     const std::uint64_t frameWire = payloadPackets * WireBytes(1472) + WireBytes(44) + WireBytes(16);
     EXPECT_EQ(*ParseLinkRate("1g") / 8 / frameWire, 57U);
