@@ -1,5 +1,6 @@
 // Packet pacing: a deadline that advances by each packet's wire time; the thread sleeps only
-// when it is well ahead of it, as the system's timers cannot wait a few microseconds.
+// when it is well ahead of it, as the system's timers cannot wait a few microseconds, and
+// sends at once while it is a little behind, to make up for the timers' oversleeping.
 #include "server/packetpacer.h"
 
 #include <algorithm>
@@ -34,8 +35,9 @@ PacketPacer::PacketPacer(std::uint64_t linkBitsPerSecond, std::uint64_t packetDe
 void PacketPacer::Pace(std::size_t udpPayload) {
     if (m_linkBitsPerSecond == 0 && m_packetDelay.count() == 0) return;
     const Clock::time_point now = Clock::now();
-    // A stream that paused (between frames) starts afresh; it has no credit to spend.
-    m_next = std::max(m_next, now);
+    // A stream that paused (between frames) starts afresh, with no credit to spend; one that
+    // overslept a little catches up.
+    if (now - m_next > kSleepAhead) m_next = now;
     if (m_next - now > kSleepAhead) std::this_thread::sleep_until(m_next);
     std::chrono::nanoseconds wireTime{0};
     if (m_linkBitsPerSecond != 0) {
