@@ -91,10 +91,17 @@ std::optional<std::vector<std::uint8_t>> ServedCamera::Respond(const std::uint8_
         return std::nullopt;
     }
     if (IsController(from)) m_lastHeartbeat = now;
+    const bool write = command.code == GvcpCommandCode::WriteRegister || command.code == GvcpCommandCode::WriteMemory;
+    if (write && m_lastWrite && m_lastWrite->from == from && m_lastWrite->requestId == command.requestId &&
+        m_lastWrite->code == command.code) {
+        if (!command.acknowledge) return std::nullopt;
+        return m_lastWrite->answer;
+    }
     m_requester = from;
     m_requestId = command.requestId;
     m_requestAcknowledged = command.acknowledge;
     std::vector<std::uint8_t> answer = Answer(command, from, now);
+    if (write) m_lastWrite = AnsweredWrite{from, command.requestId, command.code, answer};
     if (!command.acknowledge) return std::nullopt;
     return answer;
 }

@@ -78,6 +78,16 @@ private:
     // behaviour of their own are read and written by ReadWord and WriteWord.
     std::array<std::uint8_t, 0x1000> m_bootstrap{};
 
+    // The last write answered: a client that lost the answer sends the same command again, with
+    // the same request id, and gets the same answer without the write done twice.
+    struct AnsweredWrite {
+        Endpoint from;
+        std::uint16_t requestId = 0;
+        GvcpCommandCode code = GvcpCommandCode::WriteRegister;
+        std::vector<std::uint8_t> answer;
+    };
+    std::optional<AnsweredWrite> m_lastWrite;
+
     // The command being answered, for its pending acknowledge.
     Endpoint m_requester;
     std::uint16_t m_requestId = 0;

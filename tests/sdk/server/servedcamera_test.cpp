@@ -111,7 +111,7 @@ TEST_F(ServedCameraTest, EveryMalformedOrRefusedCommandGetsItsAnswer) {
         // clang-format off
         {"truncated header", {0x42, 0x01, 0x00, 0x80, 0x00}, m_application, -1},
         {"wrong key", wrongKey, m_application, -1},
-        {"no acknowledge asked", Command(kReadRegister, {0x0A00}, 1, 0x00), m_application, -1},
+        {"no acknowledge asked", Command(kReadRegister, {0x0A00}, ServerTest::NextRequestId(), 0x00), m_application, -1},
         {"length beyond the datagram", lengthBeyond, m_application, 0x800E},
         {"length not whole words", halfWord, m_application, 0x800E},
         {"unknown command", Command(0x0100, {0}), m_application, 0x8001},
@@ -132,7 +132,7 @@ TEST_F(ServedCameraTest, EveryMalformedOrRefusedCommandGetsItsAnswer) {
         {"write of a read-only feature", Command(kWriteMemory, {sensorWidth, 0, 64}), m_application, 0x8004},
         {"write off the feature's increment", Command(kWriteMemory, {width, 0, 641}), m_application, 0x8002},
         {"write above the feature's maximum", Command(kWriteMemory, {width, 0, 4096}), m_application, 0x8002},
-        {"malformed resend request", Command(0x0040, {1, 2}, 1, 0x00), m_application, -1},
+        {"malformed resend request", Command(0x0040, {1, 2}, ServerTest::NextRequestId(), 0x00), m_application, -1},
         // clang-format on
     };
     for (const Case& refused : cases) {
@@ -200,6 +200,25 @@ TEST_F(ServedCameraTest, FeatureRegistersAreTheDevicesNodes) {
     EXPECT_EQ(Status(Command(kWriteRegister, {MemoryMap::kStreamChannelPacketSize, 100}), m_application), 0x8002);
 }
 
+// A client that lost an answer sends the command again with its id: the answer comes again,
+// the write is not repeated.
+TEST_F(ServedCameraTest, ARepeatedWriteIsAnsweredAgainAndNotDoneTwice) {
+    TakeControl(m_application);
+    const std::vector<std::uint8_t> start = Command(kWriteRegister, {MemoryMap::kAcquisitionStart, 1});
+    const auto first = Send(start, m_application);
+    m_stream.started = {};
+    m_stream.starts = 0;
+    const auto again = Send(start, m_application);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(*again, *first);
+    EXPECT_EQ(m_stream.starts, 0);
+    // The same id from another sender, or the next id, is a command of its own.
+    const std::uint16_t next = ServerTest::NextRequestId();
+    EXPECT_EQ(Status(Command(kWriteRegister, {MemoryMap::kAcquisitionStart, 1}, next), m_application), 0);
+    EXPECT_EQ(m_stream.starts, 1);
+    EXPECT_EQ(Status(Command(kWriteRegister, {MemoryMap::kAcquisitionStart, 1}, next), m_other), 0x8006);
+}
+
 TEST_F(ServedCameraTest, AcquisitionStartsWithTheStreamChannelsRegistersAndResendsReachTheStream) {
     TakeControl(m_application);
     ASSERT_EQ(
@@ -208,21 +227,22 @@ TEST_F(ServedCameraTest, AcquisitionStartsWithTheStreamChannelsRegistersAndResen
                m_application),
         0);
     EXPECT_EQ(ReadRegister(MemoryMap::kStreamChannelSourcePort), 4321U);
-    ASSERT_EQ(Status(Command(kWriteRegister, {MemoryMap::kAcquisitionStart, 1}, 77), m_application), 0);
+    const std::uint16_t startId = ServerTest::NextRequestId();
+    ASSERT_EQ(Status(Command(kWriteRegister, {MemoryMap::kAcquisitionStart, 1}, startId), m_application), 0);
     ASSERT_EQ(m_stream.starts, 1);
     // Starting is slow: a pending acknowledge went first, with the command's id and a time.
     ASSERT_EQ(m_early.size(), 1U);
     EXPECT_EQ(m_early[0].first, m_application);
     ASSERT_EQ(m_early[0].second.size(), 12U);
     EXPECT_EQ(Read32(m_early[0].second, 0), 0x00000089U);
-    EXPECT_EQ(Read32(m_early[0].second, 4), 0x0004004DU);
+    EXPECT_EQ(Read32(m_early[0].second, 4), 0x00040000U | startId);
     EXPECT_GT(Read32(m_early[0].second, 8), 0U);
     EXPECT_EQ(m_stream.started.address, 0x7F000002U);
     EXPECT_EQ(m_stream.started.port, 40000);
     EXPECT_EQ(m_stream.started.packetSize, 1500U);
     EXPECT_EQ(m_stream.started.packetDelayTicks, 250U);
     // A resend request is never acknowledged; it comes from the client's stream socket.
-    EXPECT_EQ(Status(Command(0x0040, {7, 3, 5}, 2, 0x00), m_other), -1);
+    EXPECT_EQ(Status(Command(0x0040, {7, 3, 5}, ServerTest::NextRequestId(), 0x00), m_other), -1);
     ASSERT_EQ(m_stream.resends.size(), 1U);
     EXPECT_EQ(m_stream.resends[0], (std::vector<std::uint32_t>{7, 3, 5}));
     // Closing the stream channel ends the acquisition.

@@ -47,9 +47,15 @@ inline void Append32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
+// Each command of a client has an id of its own; a repeated id is a retransmission.
+inline std::uint16_t NextRequestId() {
+    static std::uint16_t id = 0;
+    return ++id == 0 ? ++id : id;
+}
+
 // A command with the acknowledge flag, its length field counting the words given.
 inline std::vector<std::uint8_t> Command(std::uint16_t code, std::initializer_list<std::uint32_t> words,
-                                         std::uint16_t requestId = 1, std::uint8_t flags = 0x01) {
+                                         std::uint16_t requestId = NextRequestId(), std::uint8_t flags = 0x01) {
     std::vector<std::uint8_t> bytes = {0x42, flags};
     Append32(bytes, (std::uint32_t{code} << 16) | static_cast<std::uint32_t>(words.size() * 4));
     bytes.push_back(static_cast<std::uint8_t>(requestId >> 8));

@@ -106,6 +106,22 @@ TEST(StreamChannel, SendsWholeFramesAndResendsRequestedPacketsByteForByte) {
     stream.Stop();
 }
 
+// The test packet a client fires to find the packet size: one datagram of the packet size
+// less the IP and UDP headers.
+TEST(StreamChannel, TheTestPacketHasThePacketSize) {
+    ServerTest::EmulatedGigEDevice emulated;
+    UdpSocket client(kLoopback, 0);
+    CameraClock clock;
+    StreamChannel stream(emulated.Device(), kLoopback, clock, 0);
+    StreamDestination destination;
+    destination.address = kLoopback;
+    destination.port = client.LocalPort();
+    destination.packetSize = 1500;
+    destination.doNotFragment = true;
+    stream.SendTestPacket(destination);
+    EXPECT_EQ(Receive(client).size(), 1472U);
+}
+
 // What a link carries: 1500-byte datagrams take 1538 bytes of wire time each, so that a gigabit
 // link carries at most 57 frames of 1920 x 1080 Mono8 a second.
 TEST(StreamChannel, LinkPacingCountsEthernetFraming) {
