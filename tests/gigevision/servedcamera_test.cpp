@@ -43,13 +43,14 @@ std::pair<std::string, int> Output(const std::string& command) {
 // kernel when the test dies first.
 class ServedCamera {
 public:
-    ::testing::AssertionResult Start() {
+    // extra: one more option of orvcam-serve, or none.
+    ::testing::AssertionResult Start(const char* extra = nullptr) {
         const pid_t parent = getpid();
         m_pid = fork();
         if (m_pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(127);
-            execl(ORV_SERVE_PROGRAM, ORV_SERVE_PROGRAM, kDescription.c_str(), "--address", "127.0.0.1",
+            execl(ORV_SERVE_PROGRAM, ORV_SERVE_PROGRAM, kDescription.c_str(), "--address", "127.0.0.1", extra,
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -80,7 +81,10 @@ protected:
     void SetUp() override {
         ORV_REQUIRE_GIGE_PEER();
         m_discovery.emplace("ORV_GIGE_DISCOVERY", "127.0.0.1");
-        ASSERT_TRUE(m_served.Start());
+        // Aravis's tools read the description zipped, our transport plain.
+        const bool aravisTools =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Aravis") == 0;
+        ASSERT_TRUE(m_served.Start(aravisTools ? "--zip" : nullptr));
     }
 
     std::optional<OrvTest::ScopedEnvironmentVariable> m_discovery;

@@ -60,6 +60,7 @@ CameraServer::CameraServer(Emulation::EmulatedDevice& device, const ServerSettin
     cameraSettings.address = settings.address;
     cameraSettings.subnetMask = networkInterface.mask;
     cameraSettings.featureNames = device.FeatureNames();
+    cameraSettings.zippedDescription = settings.zippedDescription;
     cameraSettings.currentLayout = [&device] { return device.CurrentLayout(); };
     // Only the control thread answers, from the camera's own socket.
     cameraSettings.sendEarly = [this](const Endpoint& to, const std::vector<std::uint8_t>& datagram) {

@@ -20,6 +20,7 @@ namespace OrvSdk::Server {
 struct ServerSettings {
     std::uint32_t address = 0;            // IPv4, host byte order; an address of one of the machine's interfaces
     std::uint64_t linkBitsPerSecond = 0;  // 0: no link limit
+    bool zippedDescription = false;
 };
 
 class CameraServer {

@@ -8,6 +8,7 @@
 
 #include <GenICam/GenericException.h>
 
+#include "server/descriptionarchive.h"
 #include "server/genicamdescription.h"
 #include "server/memorymap.h"
 
@@ -40,7 +41,9 @@ ServedCamera::ServedCamera(ITransportDevice& device, ServedCameraSettings settin
       m_stream(stream),
       m_clock(clock),
       m_features(device, m_settings.featureNames),
-      m_description(GenerateDescription(m_features, device.GetProperties())),
+      m_description(m_settings.zippedDescription
+                        ? ZipDescription("served.xml", GenerateDescription(m_features, device.GetProperties()))
+                        : GenerateDescription(m_features, device.GetProperties())),
       m_heartbeatTimeout(kDefaultHeartbeatTimeout) {
     const DeviceProperties& properties = device.GetProperties();
     const auto put = [this](std::uint32_t address, const std::string& text, std::size_t size) {
@@ -53,7 +56,8 @@ ServedCamera::ServedCamera(ITransportDevice& device, ServedCameraSettings settin
     put(kSerialNumber, Property(properties, "SerialNumber"), 16);
     put(kUserDefinedName, Property(properties, "UserDefinedName"), kUserDefinedNameSize);
     char url[kUrlSize] = {};
-    std::snprintf(url, sizeof url, "Local:served.xml;%x;%zx", kDescriptionAddress, m_description.size());
+    std::snprintf(url, sizeof url, "Local:served.%s;%x;%zx", m_settings.zippedDescription ? "zip" : "xml",
+                  kDescriptionAddress, m_description.size());
     put(kFirstUrl, url, kUrlSize);
 }
 

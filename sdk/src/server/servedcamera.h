@@ -31,6 +31,7 @@ struct ServedCameraSettings {
     std::uint32_t address = 0;  // the camera's IPv4 address, host byte order
     std::uint32_t subnetMask = 0;
     std::vector<std::string> featureNames;  // the node map's, in its order
+    bool zippedDescription = false;         // the description offered as a zip archive
     // The image layout grabbing would start with now; raises an SDK exception when there is none.
     std::function<FrameLayout()> currentLayout;
     // Sends a datagram to a client before the answer to its command is ready: the pending
@@ -52,8 +53,6 @@ public:
     // Drops the controller whose heartbeat has lapsed (which ends its acquisition).
     void CheckHeartbeat(Clock::time_point now);
 
-    const std::string& Description() const { return m_description; }
-
 private:
     std::vector<std::uint8_t> Answer(const GvcpCommand& command, const Endpoint& from, Clock::time_point now);
     std::uint16_t ReadMemory(std::uint32_t address, std::uint32_t count, std::vector<std::uint8_t>& data);
@@ -73,7 +72,7 @@ private:
     IStreamControl& m_stream;
     CameraClock& m_clock;
     FeatureRegisters m_features;
-    std::string m_description;
+    std::string m_description;  // as offered: the document, or its zip archive
     // The bootstrap block's fixed contents (strings, URL, counts); the registers with a
     // behaviour of their own are read and written by ReadWord and WriteWord.
     std::array<std::uint8_t, 0x1000> m_bootstrap{};

@@ -40,8 +40,10 @@ struct ServedDevice {
     std::unique_ptr<Server::CameraServer> server;
 };
 
-int Serve(const std::string& description, const std::vector<std::string>& addresses, const std::string& link) {
+int Serve(const std::string& description, const std::vector<std::string>& addresses, const std::string& link,
+          bool zip) {
     Server::ServerSettings settings;
+    settings.zippedDescription = zip;
     if (!link.empty()) {
         const std::optional<std::uint64_t> rate = Server::ParseLinkRate(link);
         if (!rate) ORV_SDK_THROW(InvalidArgumentException, "--link takes 1g or 10g, not \"" + link + "\"");
@@ -109,9 +111,11 @@ int main(int argc, char** argv) {
     app.add_option("--address", addresses, "The IPv4 address of a camera, one per GigE camera of the description")
         ->required();
     app.add_option("--link", link, "Pace the stream as a link of this rate: 1g or 10g");
+    bool zip = false;
+    app.add_flag("--zip", zip, "Offer the GenICam description as a zip archive");
     CLI11_PARSE(app, argc, argv);
     try {
-        return Serve(description, addresses, link);
+        return Serve(description, addresses, link, zip);
     } catch (const GenICam::GenericException& error) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.GetDescription());
         return 1;

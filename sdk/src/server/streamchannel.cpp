@@ -3,6 +3,7 @@
 #include "server/streamchannel.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <GenICam/GenericException.h>
 
@@ -49,7 +50,12 @@ void StreamChannel::Start(const StreamDestination& destination) {
         m_kept.clear();
     }
     m_stream = std::move(stream);
-    m_thread = std::thread([this] { Run(); });
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        m_stream.reset();
+        ORV_SDK_THROW(RuntimeException, "The served camera cannot start its stream thread");
+    }
 }
 
 void StreamChannel::Stop() {

@@ -26,12 +26,13 @@ public:
 };
 
 // The description the camera serves, checked as our transport checks it.
-std::string ServedDescription(OrvSdk::Emulation::EmulatedDevice& device) {
+std::string ServedDescription(OrvSdk::Emulation::EmulatedDevice& device, bool zipped = false) {
     NoStream stream;
     CameraClock clock;
     ServedCameraSettings settings;
     settings.featureNames = device.FeatureNames();
     settings.currentLayout = [&device] { return device.CurrentLayout(); };
+    settings.zippedDescription = zipped;
     ServedCamera camera(device, settings, stream, clock);
     const auto read = [&camera](std::uint32_t address, std::uint32_t count) {
         const std::vector<std::uint8_t> bytes = Command(0x0084, {address, count});
@@ -41,6 +42,7 @@ std::string ServedDescription(OrvSdk::Emulation::EmulatedDevice& device) {
     };
     const std::string url = read(0x0200, 512);
     const OrvSdk::GigEVision::DescriptionLocation location = OrvSdk::GigEVision::ParseDescriptionUrl(url.c_str());
+    EXPECT_EQ(location.zipped, zipped) << url;
     std::string document;
     for (std::uint32_t offset = 0; offset < location.size; offset += 512) {
         const std::uint32_t count = std::min<std::uint32_t>(512, (location.size - offset + 3) / 4 * 4);
@@ -71,6 +73,11 @@ TEST(ServedDescription, OffersEveryFeatureOfTheDeviceAndPassesOurTransportsCheck
     }
     EXPECT_TRUE(Has(document, "<EnumEntry Name=\"YUV422Packed\">"));
     EXPECT_TRUE(Has(document, "<IntReg Name=\"SensorWidth_Value\">\n    <Address>"));
+}
+
+TEST(ServedDescription, ZippedItIsTheSameDocument) {
+    ServerTest::EmulatedGigEDevice emulated;
+    EXPECT_EQ(ServedDescription(emulated.Device(), true), ServedDescription(emulated.Device()));
 }
 
 TEST(ServedDescription, FollowsTheEmulationsDescriptionOfTheDevice) {
