@@ -81,7 +81,7 @@ GvcpParseResult ParseGvcpCommand(const std::uint8_t* data, std::size_t size) {
 
     switch (command.code) {
     case GvcpCommandCode::Discovery:
-        command.allowBroadcastAck = (flags & kFlagCommandSpecific) != 0;
+        // Answered to the sender alone, whatever its flags allow.
         break;
     case GvcpCommandCode::ReadRegister:
         if (length == 0 || length / 4 > kMaxRegisterAccesses) return Refuse(result, GvcpStatus::kInvalidParameter);

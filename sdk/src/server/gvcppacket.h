@@ -29,7 +29,6 @@ inline constexpr std::uint16_t kInvalidAddress = 0x8003;
 inline constexpr std::uint16_t kWriteProtect = 0x8004;
 inline constexpr std::uint16_t kBadAlignment = 0x8005;
 inline constexpr std::uint16_t kAccessDenied = 0x8006;
-inline constexpr std::uint16_t kBusy = 0x8007;
 inline constexpr std::uint16_t kInvalidHeader = 0x800E;
 inline constexpr std::uint16_t kError = 0x8FFF;
 }  // namespace GvcpStatus
@@ -47,8 +46,7 @@ struct RegisterWrite {
 struct GvcpCommand {
     GvcpCommandCode code = GvcpCommandCode::Discovery;
     std::uint16_t requestId = 0;
-    bool acknowledge = false;  // the sender asked for an acknowledge
-    bool allowBroadcastAck = false;
+    bool acknowledge = false;                  // the sender asked for an acknowledge
     std::vector<std::uint32_t> readAddresses;  // ReadRegister
     std::vector<RegisterWrite> writes;         // WriteRegister
     std::uint32_t address = 0;                 // ReadMemory, WriteMemory

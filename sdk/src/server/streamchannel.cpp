@@ -36,10 +36,10 @@ std::uint32_t StreamChannel::BytesPerPacket() const {
 void StreamChannel::Start(const StreamDestination& destination) {
     if (m_stream) return;
     std::unique_ptr<IStream> stream = m_device.OpenStream();
-    const std::uint64_t imageSize = stream->GetLayout().imageSize;
+    m_imageSize = stream->GetLayout().imageSize;
     m_buffers.clear();
     for (std::size_t index = 0; index < kKeptFrames + kQueuedBuffers; ++index) {
-        m_buffers.push_back(std::make_unique<std::uint8_t[]>(imageSize));
+        m_buffers.push_back(std::make_unique<std::uint8_t[]>(m_imageSize));
     }
     for (std::size_t index = 0; index < kQueuedBuffers; ++index) stream->Queue(m_buffers[index].get());
     stream->StartAcquisition();
@@ -79,6 +79,12 @@ void StreamChannel::Run() {
         const FrameOutcome outcome = m_stream->WaitForFrame(filled, status);
         if (outcome == FrameOutcome::Removed || outcome == FrameOutcome::Cancelled) return;
         auto* buffer = static_cast<std::uint8_t*>(filled);
+        // A frame the camera failed is not sent (a gap in the block ids, as a real camera's lost
+        // frame leaves) and not kept.
+        if (outcome == FrameOutcome::Failed || m_destination.port == 0) {
+            m_stream->Queue(buffer);
+            continue;
+        }
         KeptFrame kept;
         kept.buffer = buffer;
         GvspFrame& frame = kept.frame;
@@ -91,16 +97,13 @@ void StreamChannel::Run() {
         frame.offsetX = status.offsetX;
         frame.offsetY = status.offsetY;
         frame.image = buffer;
-        frame.imageSize = m_stream->GetLayout().imageSize;
-        // A frame the camera failed leaves a gap in the block ids, as a real camera's lost frame does.
-        if (outcome == FrameOutcome::Frame && m_destination.port != 0) {
-            const std::uint32_t bytesPerPacket = BytesPerPacket();
-            const std::uint32_t last = GvspPayloadPackets(frame.imageSize, bytesPerPacket) + 1;
-            for (std::uint32_t packetId = 0; packetId <= last; ++packetId) {
-                const std::size_t size = BuildGvspPacket(frame, bytesPerPacket, packetId, m_packet.data());
-                pacer.Pace(size);
-                m_socket.SendTo(m_packet.data(), size, m_destination.address, m_destination.port);
-            }
+        frame.imageSize = m_imageSize;
+        const std::uint32_t bytesPerPacket = BytesPerPacket();
+        const std::uint32_t last = GvspPayloadPackets(frame.imageSize, bytesPerPacket) + 1;
+        for (std::uint32_t packetId = 0; packetId <= last; ++packetId) {
+            const std::size_t size = BuildGvspPacket(frame, bytesPerPacket, packetId, m_packet.data());
+            pacer.Pace(size);
+            m_socket.SendTo(m_packet.data(), size, m_destination.address, m_destination.port);
         }
         std::uint8_t* released = nullptr;
         {

@@ -54,6 +54,7 @@ private:
     // Set by Start before the thread starts, constant while it runs.
     StreamDestination m_destination;
     std::unique_ptr<IStream> m_stream;
+    std::size_t m_imageSize = 0;
     std::vector<std::unique_ptr<std::uint8_t[]>> m_buffers;
     std::thread m_thread;
     std::vector<std::uint8_t> m_packet;  // the stream thread's
