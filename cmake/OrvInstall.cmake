@@ -29,6 +29,8 @@ if(TARGET orvcam)
   endif()
   install(TARGETS orvcam RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 endif()
+# The served camera links the SDK runtime itself: no library to find.
+install(TARGETS orvcam-serve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvpylonwrapper3x DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT development)
 

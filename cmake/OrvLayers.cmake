@@ -5,7 +5,7 @@
 
 # The layers' include roots below the build tree; OrvCompileOptions maps __FILE__ below each.
 set(ORV_LAYER_ROOT "${CMAKE_BINARY_DIR}/layers")
-set(ORV_LAYERS platform common wrapper sdkinterface sdkclient sdkruntime)
+set(ORV_LAYERS platform common wrapper sdkinterface sdkclient sdkruntime sdkserver)
 
 # orv_layer_include_root(<target> <PUBLIC|PRIVATE|INTERFACE> <layer> <source folder>...)
 # Links each source folder into the layer's root under its own name and adds that root.

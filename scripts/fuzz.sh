@@ -15,11 +15,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-harnesses=(description values formatters devicedescription)
+harnesses=(description values formatters devicedescription gvcp)
 # Descriptions may be large: long enough for deep nesting (a device's, zipped or plain, up to
 # 64 KB); templates long enough to repeat a wide conversion hundreds of times (the formatters'
 # bound on the whole text); values files are short.
-declare -A max_len=([description]=200000 [values]=4096 [formatters]=16384 [devicedescription]=65536)
+declare -A max_len=([description]=200000 [values]=4096 [formatters]=16384 [devicedescription]=65536 [gvcp]=4096)
 
 mode=run
 if [ "${1:-}" = "--regression" ]; then

@@ -12,6 +12,8 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" --component tool >/dev/null
 test -x "$prefix/bin/orvcam"
+# the served camera, a program of its own installed with the tool
+"$prefix/bin/orvcam-serve" --help | grep -q -- "--address"
 
 # the page compressed without name or time stamp, the same text as the source
 page="$prefix/share/man/man1/orvcam.1.gz"

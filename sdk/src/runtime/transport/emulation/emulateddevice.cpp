@@ -175,4 +175,8 @@ std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
 
 void EmulatedDevice::Check(FaultOperation call) { m_camera->Faults().Check(call); }
 
+std::vector<std::string> EmulatedDevice::FeatureNames() const { return m_camera->Nodes().Names(); }
+
+FrameLayout EmulatedDevice::CurrentLayout() const { return m_camera->StreamSettings().layout; }
+
 }  // namespace OrvSdk::Emulation

@@ -81,6 +81,11 @@ public:
     std::unique_ptr<IStream> OpenStream() override;
     void Check(FaultOperation call) override;
 
+    // For serving the camera on the wire: its features in the node map's order, and the image
+    // layout a stream opened now would have (RuntimeException when it cannot grab).
+    std::vector<std::string> FeatureNames() const;
+    FrameLayout CurrentLayout() const;
+
 private:
     std::shared_ptr<EmulatedCamera> m_camera;
 };

@@ -1,0 +1,100 @@
+// The GenICam description a served camera offers, read as a client reads it (the first URL,
+// then the document in pieces): our GigE Vision transport's checks accept it, and it has the
+// device's own features with their kinds, limits and access, as the emulation describes them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/transport/gigevision/checkeddescription.h"
+#include "runtime/transport/gigevision/descriptionurl.h"
+#include "servedcamerapeer.h"
+#include "server/servedcamera.h"
+#include "support/testfiles.h"
+
+namespace {
+
+using namespace OrvSdk::Server;
+using ServerTest::Command;
+
+class NoStream final : public IStreamControl {
+public:
+    void Start(const StreamDestination&) override {}
+    void Stop() override {}
+    void Resend(std::uint64_t, std::uint32_t, std::uint32_t) override {}
+    void SendTestPacket(const StreamDestination&) override {}
+    std::uint16_t SourcePort() const override { return 0; }
+};
+
+// The description the camera serves, checked as our transport checks it.
+std::string ServedDescription(OrvSdk::Emulation::EmulatedDevice& device, bool zipped = false) {
+    NoStream stream;
+    CameraClock clock;
+    ServedCameraSettings settings;
+    settings.featureNames = device.FeatureNames();
+    settings.currentLayout = [&device] { return device.CurrentLayout(); };
+    settings.zippedDescription = zipped;
+    ServedCamera camera(device, settings, stream, clock);
+    const auto read = [&camera](std::uint32_t address, std::uint32_t count) {
+        const std::vector<std::uint8_t> bytes = Command(0x0084, {address, count});
+        const auto answer = camera.Respond(bytes.data(), bytes.size(), {0x7F000002, 5000}, ServedCamera::Clock::now());
+        EXPECT_TRUE(answer && answer->size() == 12 + count);
+        return answer ? std::string(answer->begin() + 12, answer->end()) : std::string();
+    };
+    const std::string url = read(0x0200, 512);
+    const OrvSdk::GigEVision::DescriptionLocation location = OrvSdk::GigEVision::ParseDescriptionUrl(url.c_str());
+    EXPECT_EQ(location.zipped, zipped) << url;
+    std::string document;
+    for (std::uint32_t offset = 0; offset < location.size; offset += 512) {
+        const std::uint32_t count = std::min<std::uint32_t>(512, (location.size - offset + 3) / 4 * 4);
+        document += read(location.address + offset, count);
+    }
+    document.resize(location.size);
+    return OrvSdk::GigEVision::CheckedPlainDescription(location, document);
+}
+
+bool Has(const std::string& document, const std::string& text) { return document.find(text) != std::string::npos; }
+
+TEST(ServedDescription, OffersEveryFeatureOfTheDeviceAndPassesOurTransportsChecks) {
+    ServerTest::EmulatedGigEDevice emulated;
+    const std::string document = ServedDescription(emulated.Device());
+    for (const std::string& name : emulated.Device().FeatureNames()) {
+        EXPECT_TRUE(Has(document, "<pFeature>" + name + "</pFeature>")) << name;
+    }
+    struct Node {
+        const char* element;
+        const char* name;
+    } const nodes[] = {
+        {"Integer", "Width"},           {"Float", "ExposureTimeAbs"},    {"Boolean", "AcquisitionFrameRateEnable"},
+        {"Enumeration", "PixelFormat"}, {"Command", "AcquisitionStart"}, {"IntReg", "PayloadSize"},
+        {"StringReg", "DeviceUserID"},
+    };
+    for (const Node& node : nodes) {
+        EXPECT_TRUE(Has(document, std::string("<") + node.element + " Name=\"" + node.name + "\">")) << node.name;
+    }
+    EXPECT_TRUE(Has(document, "<EnumEntry Name=\"YUV422Packed\">"));
+    EXPECT_TRUE(Has(document, "<IntReg Name=\"SensorWidth_Value\">\n    <Address>"));
+}
+
+TEST(ServedDescription, ZippedItIsTheSameDocument) {
+    ServerTest::EmulatedGigEDevice emulated;
+    EXPECT_EQ(ServedDescription(emulated.Device(), true), ServedDescription(emulated.Device()));
+}
+
+TEST(ServedDescription, FollowsTheEmulationsDescriptionOfTheDevice) {
+    const std::string path = OrvTest::TestFilePath(".json");
+    OrvTest::WriteFileText(path, R"({"devices": [{"deviceClass": "BaslerGigE", "features": {
+        "BalanceWhiteAuto": null,
+        "GainRaw": {"access": "RO"},
+        "BlackLevelRaw": {"access": "NA"}}}]})");
+    ServerTest::EmulatedGigEDevice emulated(path);
+    const std::string document = ServedDescription(emulated.Device());
+    EXPECT_FALSE(Has(document, "BalanceWhiteAuto"));
+    EXPECT_TRUE(Has(document, "<IntReg Name=\"GainRaw_Value\">\n    <Address>"));
+    const std::size_t gain = document.find("<IntReg Name=\"GainRaw_Value\">");
+    EXPECT_EQ(document.find("<AccessMode>RO</AccessMode>", gain), document.find("<AccessMode>", gain));
+    const std::size_t blackLevel = document.find("<Integer Name=\"BlackLevelRaw\">");
+    ASSERT_NE(blackLevel, std::string::npos);
+    EXPECT_EQ(document.find("<pIsAvailable>", blackLevel), document.find('\n', blackLevel) + 5);
+}
+
+}  // namespace
