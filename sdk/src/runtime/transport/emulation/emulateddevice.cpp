@@ -17,6 +17,8 @@ struct PixelFormatSize {
 // The formats the frame generators can write.
 constexpr std::uint64_t kEmulatedTickFrequency = 1000000000;
 
+constexpr const char* kUserIdFeature = "DeviceUserID";
+
 constexpr PixelFormatSize kPixelFormatSizes[] = {
     {"Mono8", 1, 0x01080001}, {"Mono16", 2, 0x01100007}, {"YUV422Packed", 2, 0x0210001F}};
 
@@ -46,9 +48,9 @@ std::uint32_t ImageOffset(const Node* offset) {
 
 }  // namespace
 
-EmulatedCamera::EmulatedCamera(const DeviceDescription& description)
-    : m_properties(description.properties),
-      m_serialNumber(description.serialNumber),
+EmulatedCamera::EmulatedCamera(const DeviceDescription& description, std::shared_ptr<UserNames> userNames)
+    : m_serialNumber(description.serialNumber),
+      m_userNames(std::move(userNames)),
       m_nodes(description.features),
       m_model(m_nodes),
       m_faults(description.faults),
@@ -57,6 +59,10 @@ EmulatedCamera::EmulatedCamera(const DeviceDescription& description)
       m_removeAfterFrames(description.removeAfterFrames),
       m_frameCount(std::make_shared<std::atomic<std::uint64_t>>(0)) {
     m_model.Settle(description.describedValues, description.errorContext);
+    if (Node* userId = m_nodes.Find(kUserIdFeature)) {
+        if (std::optional<std::string> written = m_userNames->Find(m_serialNumber))
+            userId->State().text.value = *written;
+    }
     m_nodes.SetObserver(this);
 }
 
@@ -74,7 +80,10 @@ void EmulatedCamera::OnWrite(const Node& node) {
     m_faults.Check(FaultOperation::SetValue, node.GetName());
 }
 
-void EmulatedCamera::OnWritten(Node& node) { m_model.OnWritten(node); }
+void EmulatedCamera::OnWritten(Node& node) {
+    if (node.GetName() == kUserIdFeature) m_userNames->Set(m_serialNumber, node.State().text.value);
+    m_model.OnWritten(node);
+}
 
 void EmulatedCamera::MarkRemoved() {
     if (m_removed.exchange(true)) return;
@@ -135,13 +144,16 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     return settings;
 }
 
-EmulatedDevice::EmulatedDevice(std::shared_ptr<EmulatedCamera> camera) : m_camera(std::move(camera)) {}
+EmulatedDevice::EmulatedDevice(std::shared_ptr<EmulatedCamera> camera, DeviceProperties properties)
+    : m_camera(std::move(camera)), m_properties(std::move(properties)) {}
 
 EmulatedDevice::~EmulatedDevice() { m_camera->SetRemovalHandler(this, nullptr); }
 
-const DeviceProperties& EmulatedDevice::GetProperties() const { return m_camera->GetProperties(); }
+const DeviceProperties& EmulatedDevice::GetProperties() const { return m_properties; }
 
 INode* EmulatedDevice::FindNode(const std::string& name) { return m_camera->Nodes().Find(name); }
+
+std::vector<std::string> EmulatedDevice::GetFeatureNames() { return m_camera->Nodes().Names(); }
 
 void EmulatedDevice::Open() {
     m_camera->RequirePresent();
