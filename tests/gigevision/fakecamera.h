@@ -86,15 +86,20 @@ inline int Run(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What a shell command prints on standard output, run to its end.
+inline std::string Output(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) output += chunk;
+    pclose(pipe);
+    return output;
+}
+
 // A feature's value as the camera holds it, read by Aravis's own tool while no one controls it.
 inline std::string CameraValue(const std::string& feature) {
-    std::string line;
-    const std::string command = std::string(kToolProgram) + " -a 127.0.0.1 control " + feature;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return line;
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) line += chunk;
-    pclose(pipe);
+    const std::string line = Output(std::string(kToolProgram) + " -a 127.0.0.1 control " + feature);
     const std::size_t equals = line.find(" = ");
     if (equals == std::string::npos) return line;
     const std::size_t end = line.find_first_of(" \n", equals + 3);
