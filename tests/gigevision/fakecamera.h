@@ -99,7 +99,7 @@ inline std::string Output(const std::string& command) {
 
 // A feature's value as the camera holds it, read by Aravis's own tool while no one controls it.
 inline std::string CameraValue(const std::string& feature) {
-    const std::string line = Output(std::string(kToolProgram) + " -a 127.0.0.1 control " + feature);
+    std::string line = Output(std::string(kToolProgram) + " -a 127.0.0.1 control " + feature);
     const std::size_t equals = line.find(" = ");
     if (equals == std::string::npos) return line;
     const std::size_t end = line.find_first_of(" \n", equals + 3);

@@ -42,7 +42,7 @@ std::string DescriptionWithoutUserId() {
     const std::size_t node = text.find("\t<StringReg Name=\"DeviceUserID\"");
     const std::string end = "</StringReg>\n";
     text.erase(node, text.find(end, node) + end.size() - node);
-    const std::string path = ::testing::TempDir() + "fakecamera-without-userid.xml";
+    std::string path = ::testing::TempDir() + "fakecamera-without-userid.xml";
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

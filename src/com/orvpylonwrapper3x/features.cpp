@@ -110,7 +110,7 @@ std::map<std::string, std::string> CategoriesOf(GenApi::INodeMap& nodes) {
         if (!category) continue;
         for (const GenICam::gcstring& member : category->GetFeatureNames()) parents[member.str()] = name.str();
     }
-    const auto depth = [&parents](std::string name) {
+    const auto depth = [&parents](const std::string& name) {
         std::size_t levels = 0;
         // Bounded: a description whose categories list each other in a ring ends here too.
         for (auto parent = parents.find(name); parent != parents.end() && levels <= parents.size();
