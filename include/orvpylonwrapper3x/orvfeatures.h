@@ -19,7 +19,7 @@ enum class FeatureKind { Integer, Float, Boolean, Enumeration, String, Command }
 enum class FeatureAccess { NotImplemented, NotAvailable, WriteOnly, ReadOnly, ReadWrite };
 
 // One feature as the camera reports it at the time of the call. The limits are set where the
-// kind has them and the feature is available.
+// kind has them, the feature is available and the camera can give them.
 struct FeatureInfo {
     std::string name;
     FeatureKind kind = FeatureKind::Integer;

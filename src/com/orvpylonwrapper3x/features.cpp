@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include <pylon/PylonIncludes.h>
 
@@ -126,8 +127,7 @@ std::map<std::string, std::string> CategoriesOf(GenApi::INodeMap& nodes) {
     return categories;
 }
 
-void FillLimits(GenApi::INode& node, FeatureInfo& info) {
-    if (!GenApi::IsAvailable(node.GetAccessMode())) return;
+void ReadLimits(GenApi::INode& node, FeatureInfo& info) {
     if (GenApi::IInteger* integer = node.AsInteger()) {
         info.integerMin = integer->GetMin();
         info.integerMax = integer->GetMax();
@@ -141,6 +141,19 @@ void FillLimits(GenApi::INode& node, FeatureInfo& info) {
     } else if (GenApi::IString* text = node.AsString()) {
         info.maxLength = text->GetMaxLength();
     }
+}
+
+// A camera whose description cannot give one feature's limits (a formula that fails) still
+// lists that feature, without them, and the others in full.
+void FillLimits(GenApi::INode& node, FeatureInfo& info) {
+    if (!GenApi::IsAvailable(node.GetAccessMode())) return;
+    FeatureInfo withLimits = info;
+    try {
+        ReadLimits(node, withLimits);
+    } catch (const GenICam::GenericException&) {
+        return;
+    }
+    info = std::move(withLimits);
 }
 
 FeatureInfo InfoOf(GenApi::INode& node, const std::map<std::string, std::string>& categories) {
