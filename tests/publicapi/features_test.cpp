@@ -156,6 +156,7 @@ TEST_F(FeaturesTest, AWrittenNameIsFoundByLaterDetections) {
     const std::vector<Orvane::DeviceListEntry> devices = Orvane::ListDevices();
     ASSERT_EQ(devices.size(), 2U);
     EXPECT_EQ(devices[0].userDefinedName, "Line-1");
+    EXPECT_EQ(devices[0].friendlyName, "Line-1 (63000101)") << "made from the name";
     EXPECT_EQ(devices[1].userDefinedName, "Other");
     std::unique_ptr<InstantCameraWrapperBase> found = DetectCamera("Line");
     ASSERT_TRUE(found);

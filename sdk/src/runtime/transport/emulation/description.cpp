@@ -627,6 +627,7 @@ void CompleteIdentities(std::vector<DeviceDescription>& devices) {
         DeviceProperties& properties = device.properties;
         properties["SerialNumber"] = device.serialNumber;
         if (properties.count("FriendlyName") == 0) {
+            device.friendlyNameFromName = true;
             const std::string& name =
                 properties["UserDefinedName"].empty() ? properties["ModelName"] : properties["UserDefinedName"];
             properties["FriendlyName"] = name + " (" + device.serialNumber + ")";

@@ -69,7 +69,7 @@ public:
         if (m_runtimeFaults) m_runtimeFaults->Check(FaultOperation::EnumerateDevices);
         std::vector<DeviceProperties> devices;
         for (std::size_t index = 0; index < m_cameras.size(); ++index) {
-            if (!IsRemoved(index)) devices.push_back(m_userNames->Current(m_description->devices[index].properties));
+            if (!IsRemoved(index)) devices.push_back(m_userNames->Current(m_description->devices[index]));
         }
         return devices;
     }
@@ -77,7 +77,7 @@ public:
     std::unique_ptr<ITransportDevice> Create(const DeviceProperties& filter) override {
         for (std::size_t index = 0; index < m_cameras.size(); ++index) {
             if (IsRemoved(index)) continue;
-            DeviceProperties properties = m_userNames->Current(m_description->devices[index].properties);
+            DeviceProperties properties = m_userNames->Current(m_description->devices[index]);
             if (!MatchesFilter(properties, filter)) continue;
             EmulatedCamera& camera = CameraAt(index);
             camera.Faults().Check(FaultOperation::CreateDevice);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/transport/emulation/description.h"
 #include "runtimeinterface/runtimeinterface.h"
 
 namespace OrvSdk::Emulation {
@@ -32,12 +33,15 @@ public:
     }
 
     // The properties as the device reports them now: its written name in place of the
-    // described one.
-    DeviceProperties Current(const DeviceProperties& described) const {
-        DeviceProperties properties = described;
-        const auto serial = described.find("SerialNumber");
-        if (serial == described.end()) return properties;
-        if (std::optional<std::string> name = Find(serial->second)) properties["UserDefinedName"] = std::move(*name);
+    // described one, in the friendly name too where that was made from the name.
+    DeviceProperties Current(const DeviceDescription& device) const {
+        DeviceProperties properties = device.properties;
+        const std::optional<std::string> name = Find(device.serialNumber);
+        if (!name) return properties;
+        properties["UserDefinedName"] = *name;
+        if (device.friendlyNameFromName)
+            properties["FriendlyName"] =
+                (name->empty() ? properties["ModelName"] : *name) + " (" + device.serialNumber + ")";
         return properties;
     }
 
