@@ -1,11 +1,13 @@
 #include "camerasetup.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include <CLI/CLI.hpp>
 
+#include "camerarows.h"
 #include "errors.h"
 #include "featuretable.h"
 #include "orvpylonwrapper3x/orvdevicelist.h"
@@ -56,6 +58,13 @@ PrepareCamera MakeCameraSetup(const SetupOptions& options) {
         setup->file = ReadSettingsFile(setup->path);
     }
     return [setup](InstantCameraWrapperBase& camera) { (*setup)(camera); };
+}
+
+void RequireCameraSettings(InstantCameraWrapperBase& camera, const SetupOptions& options) {
+    const std::vector<Setting> settings = ParseSettings(options.settings);
+    if (std::all_of(settings.begin(), settings.end(), [](const Setting& setting) { return setting.feature; })) return;
+    const CameraRows rows(camera);
+    ResolveSettings(rows, settings);
 }
 
 }  // namespace OrvCam

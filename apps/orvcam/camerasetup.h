@@ -28,4 +28,8 @@ void AddSetupOptions(CLI::App& parser, SetupOptions& options, const std::string&
 // fails (CommandFailed, every problem on standard error) when the file does not load whole.
 PrepareCamera MakeCameraSetup(const SetupOptions& options);
 
+// The --set settings that name no row of the table, found among the chosen camera's features
+// before it is opened: a name the camera lacks too is a UsageError with the camera untouched.
+void RequireCameraSettings(InstantCameraWrapperBase& camera, const SetupOptions& options);
+
 }  // namespace OrvCam

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "camerarows.h"
 #include "errors.h"
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
 #include "orvpylonwrapper3x/parameterlist.h"
@@ -39,15 +40,6 @@ ORV_PARAMETER_LIST(ORVCAM_VOCABULARY)
 
 // ---- reading ----
 
-template <typename Read>
-Reading Try(Read read) {
-    try {
-        return Reading{nlohmann::json(read()), {}};
-    } catch (const Orvane::COrvException& error) {
-        return Reading{nullptr, DescribeException(error)};
-    }
-}
-
 bool IsTrue(const Reading& reading) {
     return reading.error.empty() && reading.value.is_boolean() && reading.value.get<bool>();
 }
@@ -62,9 +54,9 @@ auto& Parameter(InstantCameraWrapperBase& camera) {
 template <auto Get>
 FeatureReport ReportAccess(InstantCameraWrapperBase& camera) {
     FeatureReport report;
-    report.implemented = Try([&] { return Parameter<Get>(camera).IsImplemented(); });
-    report.readable = Try([&] { return Parameter<Get>(camera).IsReadable(); });
-    report.writable = Try([&] { return Parameter<Get>(camera).IsWritable(); });
+    report.implemented = TryReading([&] { return Parameter<Get>(camera).IsImplemented(); });
+    report.readable = TryReading([&] { return Parameter<Get>(camera).IsReadable(); });
+    report.writable = TryReading([&] { return Parameter<Get>(camera).IsWritable(); });
     return report;
 }
 
@@ -73,18 +65,18 @@ template <auto Get>
 FeatureReport ReportNumber(InstantCameraWrapperBase& camera) {
     FeatureReport report = ReportAccess<Get>(camera);
     if (!IsTrue(report.implemented)) return report;
-    report.value = Try([&] { return Parameter<Get>(camera).GetValue(); });
-    report.min = Try([&] { return Parameter<Get>(camera).GetMinValue(); });
-    report.max = Try([&] { return Parameter<Get>(camera).GetMaxValue(); });
+    report.value = TryReading([&] { return Parameter<Get>(camera).GetValue(); });
+    report.min = TryReading([&] { return Parameter<Get>(camera).GetMinValue(); });
+    report.max = TryReading([&] { return Parameter<Get>(camera).GetMaxValue(); });
     using Wrapper = std::remove_reference_t<decltype(Parameter<Get>(camera))>;
     if constexpr (std::is_base_of_v<FloatWrapper, Wrapper>) {
-        const Reading hasIncrement = Try([&] { return Parameter<Get>(camera).HasIncrement(); });
+        const Reading hasIncrement = TryReading([&] { return Parameter<Get>(camera).HasIncrement(); });
         if (!hasIncrement.error.empty())
             report.increment = hasIncrement;
         else if (IsTrue(hasIncrement))
-            report.increment = Try([&] { return Parameter<Get>(camera).GetIncrement(); });
+            report.increment = TryReading([&] { return Parameter<Get>(camera).GetIncrement(); });
     } else {
-        report.increment = Try([&] { return Parameter<Get>(camera).GetIncrement(); });
+        report.increment = TryReading([&] { return Parameter<Get>(camera).GetIncrement(); });
     }
     return report;
 }
@@ -92,7 +84,7 @@ FeatureReport ReportNumber(InstantCameraWrapperBase& camera) {
 template <auto Get>
 FeatureReport ReportBoolean(InstantCameraWrapperBase& camera) {
     FeatureReport report = ReportAccess<Get>(camera);
-    if (IsTrue(report.implemented)) report.value = Try([&] { return Parameter<Get>(camera).GetValue(); });
+    if (IsTrue(report.implemented)) report.value = TryReading([&] { return Parameter<Get>(camera).GetValue(); });
     return report;
 }
 
@@ -109,11 +101,11 @@ FeatureReport ReportEnumeration(InstantCameraWrapperBase& camera) {
     FeatureReport report = ReportAccess<Get>(camera);
     if (!IsTrue(report.implemented)) return report;
     report.value =
-        Try([&] { return NameOf(Vocabulary, static_cast<std::int32_t>(Parameter<Get>(camera).GetValue())); });
+        TryReading([&] { return NameOf(Vocabulary, static_cast<std::int32_t>(Parameter<Get>(camera).GetValue())); });
     using Wrapper = std::remove_reference_t<decltype(Parameter<Get>(camera))>;
     using Value = decltype(std::declval<Wrapper&>().GetValue());
     if constexpr (std::is_base_of_v<SelectableEnumerationWrapper<Value>, Wrapper>) {
-        report.offered = Try([&] {
+        report.offered = TryReading([&] {
             nlohmann::json names = nlohmann::json::array();
             for (const VocabularyEntry& entry : Vocabulary) {
                 if (Parameter<Get>(camera).HasValue(static_cast<Value>(entry.value))) names.push_back(entry.name);
@@ -211,11 +203,9 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 }
 
 std::string SettableFeatureNames() {
-    std::string names;
-    for (const Feature& feature : FeatureTable()) {
-        if (feature.IsSettable()) names += (names.empty() ? "" : ", ") + std::string(feature.name);
-    }
-    return names;
+    std::vector<const Feature*> rows;
+    for (const Feature& feature : FeatureTable()) rows.push_back(&feature);
+    return SettableNames(rows);
 }
 
 std::string VocabularyNames(const Feature& feature) {
@@ -256,6 +246,10 @@ FeatureValue ParseValue(const Feature& feature, const std::string& text) {
             if (EqualsIgnoringCase(text, feature.vocabulary[i].name)) return feature.vocabulary[i].value;
         }
         RefuseValue(feature, text, VocabularyNames(feature));
+    case FeatureKind::String:
+        return text;  // the camera checks the length
+    case FeatureKind::Command:
+        break;
     }
     RefuseValue(feature, text, "nothing");
 }
@@ -272,6 +266,10 @@ const char* KindName(FeatureKind kind) {
         return "boolean";
     case FeatureKind::Enumeration:
         return "enumeration";
+    case FeatureKind::String:
+        return "string";
+    case FeatureKind::Command:
+        return "command";
     }
     return "unknown";
 }
@@ -305,9 +303,22 @@ Setting ParseSetting(const std::string& argument) {
     const std::string name = argument.substr(0, equals);
     const std::string text = argument.substr(equals + 1);
     const Feature* found = FindFeature(name);
-    if (!found || !found->IsSettable())
+    if (!found) return Setting{nullptr, name, text, {}};
+    if (!found->IsSettable())
         throw UsageError("unknown feature '" + name + "' (accepted: " + SettableFeatureNames() + ")");
-    return Setting{found, text, ParseValue(*found, text)};
+    return SettingFor(*found, text);
+}
+
+Setting SettingFor(const Feature& feature, const std::string& text) {
+    return Setting{&feature, feature.name, text, ParseValue(feature, text)};
+}
+
+std::string SettableNames(const std::vector<const Feature*>& rows) {
+    std::string names;
+    for (const Feature* feature : rows) {
+        if (feature->IsSettable()) names += (names.empty() ? "" : ", ") + std::string(feature->name);
+    }
+    return names;
 }
 
 std::vector<Setting> ParseSettings(const std::vector<std::string>& arguments) {
@@ -318,7 +329,14 @@ std::vector<Setting> ParseSettings(const std::vector<std::string>& arguments) {
 }
 
 void ApplySettings(InstantCameraWrapperBase& camera, const std::vector<Setting>& settings) {
-    for (const Setting& setting : settings) setting.feature->put(camera, setting.value);
+    const bool waiting =
+        std::any_of(settings.begin(), settings.end(), [](const Setting& setting) { return !setting.feature; });
+    if (!waiting) {
+        for (const Setting& setting : settings) setting.feature->put(camera, setting.value);
+        return;
+    }
+    const CameraRows rows(camera);  // lists the camera's features: only when a setting needs them
+    for (const Setting& setting : ResolveSettings(rows, settings)) setting.feature->put(camera, setting.value);
 }
 
 }  // namespace OrvCam

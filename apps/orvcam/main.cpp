@@ -67,10 +67,10 @@ int main(int argc, char** argv) {
         "Run orvcam SUBCOMMAND --help for the options of each.");
 
     const std::vector<OrvCam::Command> commands = {
-        OrvCam::AddListCommand(app),     OrvCam::AddInfoCommand(app),  OrvCam::AddGetCommand(app),
-        OrvCam::AddSetCommand(app),      OrvCam::AddSaveCommand(app),  OrvCam::AddLoadCommand(app),
-        OrvCam::AddGrabCommand(app),     OrvCam::AddBenchCommand(app), OrvCam::AddLanguageCommand(app),
-        OrvCam::AddCompleteCommand(app),
+        OrvCam::AddListCommand(app),     OrvCam::AddInfoCommand(app),     OrvCam::AddGetCommand(app),
+        OrvCam::AddSetCommand(app),      OrvCam::AddExecuteCommand(app),  OrvCam::AddSaveCommand(app),
+        OrvCam::AddLoadCommand(app),     OrvCam::AddGrabCommand(app),     OrvCam::AddBenchCommand(app),
+        OrvCam::AddLanguageCommand(app), OrvCam::AddCompleteCommand(app),
     };
 
     // CLI11 would call it an unexpected argument.

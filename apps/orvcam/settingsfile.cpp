@@ -1,5 +1,8 @@
 #include "settingsfile.h"
 
+#include <cstring>
+#include <iterator>
+
 #include <algorithm>
 #include <type_traits>
 #include <variant>
@@ -25,6 +28,10 @@ const char* ExpectedJson(FeatureKind kind) {
         return "true or false";
     case FeatureKind::Enumeration:
         return "a name in quotes";
+    case FeatureKind::String:
+        return "a text in quotes";
+    case FeatureKind::Command:
+        break;
     }
     return "nothing";
 }
@@ -38,17 +45,20 @@ bool HasJsonType(FeatureKind kind, const nlohmann::json& value) {
     case FeatureKind::Boolean:
         return value.is_boolean();
     case FeatureKind::Enumeration:
+    case FeatureKind::String:
         return value.is_string();
+    case FeatureKind::Command:
+        break;
     }
     return false;
 }
 
-// The JSON type checked, then the value through the parser of FEATURE=VALUE, so that a file
-// passes the same checks as the command line. UsageError without the file's name.
-Setting SettingFromJson(const Feature& feature, const nlohmann::json& value) {
-    if (!HasJsonType(feature.kind, value))
-        throw UsageError(std::string("expected ") + ExpectedJson(feature.kind) + ", not " + QuoteJson(value));
-    return ParseSetting(std::string(feature.name) + "=" + ValueText(value));
+// The user-defined name tells cameras apart: a file of one camera must not name another alike.
+constexpr const char* kIdentityFeatures[] = {"DeviceUserID"};
+
+bool IsIdentity(const char* name) {
+    return std::any_of(std::begin(kIdentityFeatures), std::end(kIdentityFeatures),
+                       [name](const char* identity) { return std::strcmp(name, identity) == 0; });
 }
 
 constexpr const char* kFileKind = "settings file";  // how messages name the file
@@ -97,7 +107,7 @@ SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
     for (const auto& [name, value] : features.items()) {
         const Feature* feature = FindFeature(name);
         if (!feature || !feature->IsSettable()) {
-            file.unknown.push_back(name);
+            file.cameraEntries.push_back({name, value});
             continue;
         }
         const bool twice = std::any_of(file.settings.begin(), file.settings.end(),
@@ -110,6 +120,12 @@ SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
         }
     }
     return file;
+}
+
+Setting SettingFromJson(const Feature& feature, const nlohmann::json& value) {
+    if (!HasJsonType(feature.kind, value))
+        throw UsageError(std::string("expected ") + ExpectedJson(feature.kind) + ", not " + QuoteJson(value));
+    return SettingFor(feature, ValueText(value));
 }
 
 nlohmann::json JsonValue(const Setting& setting) {
@@ -144,11 +160,13 @@ void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& fi
         replace ? ExistingFile::Replace : ExistingFile::Keep);
 }
 
-CapturedSettings CaptureSettings(InstantCameraWrapperBase& camera, const Orvane::DeviceListEntry& device) {
+CapturedSettings CaptureSettings(InstantCameraWrapperBase& camera, const CameraRows& rows,
+                                 const Orvane::DeviceListEntry& device) {
     CapturedSettings captured;
     captured.file.camera = {device.deviceClass, device.modelName, device.serialNumber};
-    for (const Feature& feature : FeatureTable()) {
-        if (!feature.IsSettable()) continue;
+    for (const Feature* row : rows.All()) {
+        const Feature& feature = *row;
+        if (!feature.IsSettable() || IsIdentity(feature.name)) continue;
         const FeatureReport report = feature.report(camera);
         const Reading* failed = nullptr;
         for (const Reading* reading : {&report.implemented, &report.readable, &report.writable}) {

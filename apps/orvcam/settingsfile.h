@@ -10,8 +10,11 @@
 //   }
 //
 // Integers and floats are JSON numbers (an integer feature takes no fraction), booleans JSON
-// booleans, enumerations their vocabulary names. A reader accepts feature names in any letter
-// case and keeps names it does not know, so that a file of a newer tool still loads the rest.
+// booleans, enumerations their vocabulary names (the camera's entry names for the camera's own
+// features), strings JSON strings. A reader accepts feature names in any letter case and keeps
+// names it does not know, so that a file of a newer tool or another camera still loads the
+// rest. The user-defined name (DeviceUserID) is the camera's identity, no setting: it is not
+// saved.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "camerarows.h"
 #include "featuretable.h"
 #include "orvpylonwrapper3x/orvdevicelist.h"
 
@@ -36,10 +40,17 @@ struct SettingsCamera {
     std::string serialNumber;
 };
 
+// An entry that names no table row: the camera's features decide (ApplySettingsFile).
+struct CameraEntry {
+    std::string name;
+    nlohmann::json value;
+};
+
 struct SettingsFile {
     SettingsCamera camera;
-    std::vector<Setting> settings;     // the features the table can write; a load orders them itself
-    std::vector<std::string> unknown;  // entries that name no writable feature
+    std::vector<Setting> settings;     // the features the table can write, and the camera's; a load orders them itself
+    std::vector<std::string> unknown;  // entries that name a constant of the table
+    std::vector<CameraEntry> cameraEntries;  // as read; a load finds them among the camera's features
 };
 
 // A feature that could not be saved, loaded or verified, and why.
@@ -64,14 +75,19 @@ void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& fi
 
 // The value as the file holds it.
 nlohmann::json JsonValue(const Setting& setting);
+// The JSON type checked, then the value through the parser of FEATURE=VALUE, so that a file
+// passes the same checks as the command line. UsageError without the file's name.
+Setting SettingFromJson(const Feature& feature, const nlohmann::json& value);
 
 struct CapturedSettings {
     SettingsFile file;
     std::vector<FeatureProblem> unreadable;  // readable and writable, yet the value could not be read
 };
 
-// Every feature of the table that the camera can read and write now, with its current value.
-CapturedSettings CaptureSettings(InstantCameraWrapperBase& camera, const Orvane::DeviceListEntry& device);
+// Every feature of the camera's rows that it can read and write now, with its current value;
+// the settings point into the rows.
+CapturedSettings CaptureSettings(InstantCameraWrapperBase& camera, const CameraRows& rows,
+                                 const Orvane::DeviceListEntry& device);
 
 // The warning for a file saved from another model or camera; empty when it came from this one.
 std::string CameraMismatch(const SettingsFile& file, const Orvane::DeviceListEntry& device);

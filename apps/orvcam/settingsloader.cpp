@@ -1,6 +1,7 @@
 #include "settingsloader.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -56,15 +57,31 @@ std::string Verify(InstantCameraWrapperBase& camera, const Setting& setting) {
 
 LoadReport ApplySettingsFile(InstantCameraWrapperBase& camera, const SettingsFile& file) {
     LoadReport report;
-    report.entries = file.settings.size() + file.unknown.size();
-    for (const std::string& name : file.unknown) {
-        const Feature* feature = FindFeature(name);
-        report.problems.push_back({name, feature ? "a constant, it cannot be written" : "unknown feature"});
+    report.entries = file.settings.size() + file.cameraEntries.size();
+
+    std::vector<Setting> settings = file.settings;
+    std::optional<CameraRows> rows;  // the camera's features, for the entries no table row names
+    if (!file.cameraEntries.empty()) rows.emplace(camera);
+    for (const CameraEntry& entry : file.cameraEntries) {
+        if (FindFeature(entry.name)) {
+            report.problems.push_back({entry.name, "a constant, it cannot be written"});
+            continue;
+        }
+        const Feature* feature = rows->Find(entry.name);
+        if (!feature || !feature->IsSettable()) {
+            report.problems.push_back({entry.name, "unknown feature"});
+            continue;
+        }
+        try {
+            settings.push_back(SettingFromJson(*feature, entry.value));
+        } catch (const UsageError& error) {
+            report.problems.push_back({entry.name, error.what()});
+        }
     }
 
     std::vector<const Setting*> values;  // in the order written
     std::vector<const Setting*> refused;
-    for (const LoadStep& step : PlanLoad(file.settings)) {
+    for (const LoadStep& step : PlanLoad(settings)) {
         if (step.toMinimum) {
             LowerToMinimum(camera, *step.setting->feature);
             continue;

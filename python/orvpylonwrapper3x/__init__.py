@@ -5,6 +5,7 @@
     with orv.detect_camera("Line") as cam:          # None when there is no camera
         cam.exposure_time_abs.value = 2000.0
         cam.pixel_format.value = orv.PixelFormat.Mono8
+        cam.features["GevSCPSPacketSize"].value = 1500  # any feature by the camera's name
         for image in cam.grab(count=10, timeout=5.0):
             print(image.array.shape, image.array.mean())
 
@@ -29,6 +30,8 @@ from ._native import (
     ExposureAutoParameter,
     ExposureMode,
     ExposureModeParameter,
+    Feature,
+    Features,
     FloatParameter,
     GainAuto,
     GainAutoParameter,
@@ -64,6 +67,8 @@ __all__ = [
     "ExposureAutoParameter",
     "ExposureMode",
     "ExposureModeParameter",
+    "Feature",
+    "Features",
     "FloatParameter",
     "GainAuto",
     "GainAutoParameter",

@@ -325,6 +325,59 @@ class DeviceInfo:
     def friendly_name(self) -> str:
         """The camera's display name."""
 
+class Feature:
+    """One feature of the camera by its name; each attribute asks the camera."""
+    @property
+    def name(self) -> str:
+        """The feature's name, as the camera gives it."""
+    @property
+    def kind(self) -> str:
+        """"Integer", "Float", "Boolean", "Enumeration", "String" or "Command"."""
+    @property
+    def access(self) -> str:
+        """"RW", "RO", "WO", "NA" (present, not available now) or "NI" (not implemented)."""
+    @property
+    def value(self) -> Union[int, float, bool, str]:
+        """The value: int, float, bool, the entry's name (enumerations) or str."""
+    @value.setter
+    def value(self, value: Union[int, float, bool, str]) -> None: ...
+    @property
+    def min(self) -> Optional[Union[int, float]]:
+        """The smallest value of an integer or float; None for other kinds."""
+    @property
+    def max(self) -> Optional[Union[int, float]]:
+        """The largest value of an integer or float; None for other kinds."""
+    @property
+    def increment(self) -> Optional[Union[int, float]]:
+        """The step of an integer, or of a float that has one; None otherwise."""
+    @property
+    def entries(self) -> List[str]:
+        """An enumeration's entry names in the camera's order; empty for other kinds."""
+    @property
+    def max_length(self) -> Optional[int]:
+        """The longest value of a string in bytes; None for other kinds."""
+    @property
+    def unit(self) -> str:
+        """The unit the camera gives an integer or float ("us"); empty when none."""
+    @property
+    def category(self) -> str:
+        """The category that shows the feature; empty when none does."""
+    def execute(self) -> None:
+        """Runs a command (TriggerSoftware); OrvError for other kinds."""
+
+class Features:
+    """Every feature of the camera by name: a read-only mapping of names to Feature objects."""
+    def __getitem__(self, name: str) -> Feature:
+        """The feature; OrvError when the camera has none."""
+    def __iter__(self) -> Iterator[str]:
+        """The names, sorted."""
+    def __len__(self) -> int:
+        """The number of features."""
+    def __contains__(self, name: object) -> bool:
+        """Whether the camera has the feature."""
+    def keys(self) -> List[str]:
+        """The names, sorted."""
+
 class GrabIterator(Iterator[Image]):
     """Images of Camera.grab(), each with its own copy of the bytes."""
     def __iter__(self) -> "GrabIterator": ...
@@ -348,6 +401,9 @@ class Camera:
     @property
     def device_info(self) -> DeviceInfo:
         """The camera's device information."""
+    @property
+    def features(self) -> Features:
+        """Every feature of the camera by the camera's name: features["GevSCPSPacketSize"].value."""
     def __enter__(self) -> "Camera":
         """Opens the camera unless it is open."""
     def __exit__(

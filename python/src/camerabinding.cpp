@@ -15,6 +15,7 @@
 #include <orvpylonwrapper3x/parameterlist.h>
 
 #include "cameraobject.h"
+#include "features.h"
 #include "grabiterator.h"
 #include "image.h"
 #include "parameters.h"
@@ -133,6 +134,9 @@ void BindLifecycle(CameraClass& cls) {
             "Whether the device was removed.")
         .def_property_readonly(
             "device_info", [](const CameraPointer& c) { return DeviceInfo(c); }, "The camera's device information.")
+        .def_property_readonly(
+            "features", &FeaturesOf,
+            "Every feature of the camera by the camera's name: features[\"GevSCPSPacketSize\"].value.")
         .def(
             "__enter__",
             [](const CameraPointer& c) {
@@ -260,6 +264,7 @@ void SetUpGarbageCollection(PyHeapTypeObject* heapType) {
 void BindCamera(py::module_& module) {
     BindImage(module);
     BindDeviceInfo(module);
+    BindFeatures(module);
     BindGrabIterator(module);
     CameraClass cls(module, "Camera",
                     "A camera found by detect_camera() or detect_camera_ex(). Use it as a context manager to open and "

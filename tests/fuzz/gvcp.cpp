@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Server::CameraClock clock;
         Server::ServedCameraSettings settings;
         settings.address = 0x7F000001;
-        settings.featureNames = emulated.FeatureNames();
+        settings.featureNames = emulated.GetFeatureNames();
         settings.currentLayout = [&emulated] { return emulated.CurrentLayout(); };
         Server::ServedCamera camera(*device, settings, stream, clock);
         auto now = Server::ServedCamera::Clock::now();

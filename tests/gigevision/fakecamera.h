@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -85,6 +86,26 @@ inline int Run(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What a shell command prints on standard output, run to its end.
+inline std::string Output(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) output += chunk;
+    pclose(pipe);
+    return output;
+}
+
+// A feature's value as the camera holds it, read by Aravis's own tool while no one controls it.
+inline std::string CameraValue(const std::string& feature) {
+    std::string line = Output(std::string(kToolProgram) + " -a 127.0.0.1 control " + feature);
+    const std::size_t equals = line.find(" = ");
+    if (equals == std::string::npos) return line;
+    const std::size_t end = line.find_first_of(" \n", equals + 3);
+    return line.substr(equals + 3, end - equals - 3);
+}
+
 inline const std::string kFixtureDescription = std::string(ORV_GIGE_FIXTURES) + "/fakecamera.xml";
 
 // Gives lo one more address of 127.0.0.0/8 unless it has it: the fake camera serves only an
@@ -122,7 +143,8 @@ public:
     FakeCamera& operator=(const FakeCamera&) = delete;
 
     // lossPerThousand: GVSP packets the camera drops, so that resends must mend its frames.
-    // Returns once the camera answers and carries its user-defined name.
+    // Returns once the camera answers and carries its user-defined name (a camera given no
+    // name, whose description may lack DeviceUserID, once it answers).
     ::testing::AssertionResult Start(int lossPerThousand = 0) {
         std::vector<std::string> arguments = {kFakeCameraProgram, "-i", m_address, "-s", m_serial};
         if (!m_description.empty()) {
@@ -151,9 +173,9 @@ public:
             return ::testing::AssertionFailure() << kFakeCameraProgram << " cannot be started";
         }
         // The name goes into the bootstrap register that discovery answers carry.
-        const std::string setName = "DeviceUserID=" + m_userDefinedName;
+        const std::string control = m_userDefinedName.empty() ? "DeviceModelName" : "DeviceUserID=" + m_userDefinedName;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            if (Run({kToolProgram, "-a", m_address, "control", setName}) == 0) return ::testing::AssertionSuccess();
+            if (Run({kToolProgram, "-a", m_address, "control", control}) == 0) return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return ::testing::AssertionFailure() << "the fake camera does not answer on " << m_address;

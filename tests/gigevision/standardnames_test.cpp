@@ -21,21 +21,6 @@ constexpr const char* kSerial = "21990006";
 constexpr const char* kName = "GigE-Standard";
 const std::string kStandardDescription = std::string(ORV_GIGE_FIXTURES) + "/fakecamera-standard.xml";
 
-// A feature's value as the camera holds it, read by Aravis's own tool while no one controls it.
-std::string CameraValue(const std::string& feature) {
-    std::string line;
-    const std::string command = std::string(GigETest::kToolProgram) + " -a 127.0.0.1 control " + feature;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return line;
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) line += chunk;
-    pclose(pipe);
-    const std::size_t equals = line.find(" = ");
-    if (equals == std::string::npos) return line;
-    const std::size_t end = line.find_first_of(" \n", equals + 3);
-    return line.substr(equals + 3, end - equals - 3);
-}
-
 // A parameter object, the camera's standard name for it, and a value it accepts.
 struct FloatAlias {
     FloatWrapper& (InstantCameraWrapperBase::*parameter)();
@@ -100,9 +85,9 @@ TEST_F(StandardNamesTest, BoundParametersReadAndWriteTheStandardFeatures) {
     }
     // What was written is in the camera's standard features.
     for (const FloatAlias& alias : kFloatAliases)
-        EXPECT_DOUBLE_EQ(std::stod(CameraValue(alias.standard)), alias.value) << alias.standard;
+        EXPECT_DOUBLE_EQ(std::stod(GigETest::CameraValue(alias.standard)), alias.value) << alias.standard;
     for (const IntegerAlias& alias : kIntegerAliases)
-        EXPECT_EQ(CameraValue(alias.standard), std::to_string(alias.value)) << alias.standard;
+        EXPECT_EQ(GigETest::CameraValue(alias.standard), std::to_string(alias.value)) << alias.standard;
 }
 
 // GainRaw counts raw steps, Gain decibels; ExposureTimeRaw and BlackLevelRaw likewise differ
@@ -110,7 +95,7 @@ TEST_F(StandardNamesTest, BoundParametersReadAndWriteTheStandardFeatures) {
 // AOI2. None of them may be bound to the standard feature.
 TEST_F(StandardNamesTest, ParametersWhoseStandardFeatureDiffersStayNotImplemented) {
     for (const char* standard : {"Gain", "ExposureTime", "BlackLevel", "AutoFunctionROISelector"})
-        ASSERT_NE(CameraValue(standard).find_first_of("0123456789"), std::string::npos) << standard;
+        ASSERT_NE(GigETest::CameraValue(standard).find_first_of("0123456789"), std::string::npos) << standard;
     auto camera = DetectCamera(kName);
     ASSERT_TRUE(camera);
     camera->Open();

@@ -27,26 +27,6 @@ constexpr auto kGrabTimeout = 60s;
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-// What a program prints on standard output, run to its end.
-std::string Output(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) output += chunk;
-    pclose(pipe);
-    return output;
-}
-
-// A feature's value as the camera holds it, read by Aravis's own tool while no one controls it.
-std::string CameraValue(const std::string& feature) {
-    std::string line = Output(std::string(GigETest::kToolProgram) + " -a 127.0.0.1 control " + feature);
-    const std::size_t equals = line.find(" = ");
-    if (equals == std::string::npos) return line;
-    const std::size_t end = line.find_first_of(" \n", equals + 3);
-    return line.substr(equals + 3, end - equals - 3);
-}
-
 class Frames {
 public:
     void Take(GrabResultWrapper& image) {
@@ -104,7 +84,7 @@ protected:
 // that for later opens.
 TEST_P(StreamChannelTest, OpenFitsAPacketSizeAboveTheMtu) {
     ASSERT_EQ(GigETest::Run({GigETest::kToolProgram, "-a", "127.0.0.1", "control", "GevSCPSPacketSize=9000"}), 0);
-    ASSERT_EQ(CameraValue("GevSCPSPacketSize"), "9000");
+    ASSERT_EQ(GigETest::CameraValue("GevSCPSPacketSize"), "9000");
     {
         auto camera = DetectCamera(kName);
         ASSERT_TRUE(camera);
@@ -114,7 +94,7 @@ TEST_P(StreamChannelTest, OpenFitsAPacketSizeAboveTheMtu) {
         EXPECT_EQ(frames.m_succeeded, 10) << frames.m_lastError;
         camera->Close();
     }
-    const int negotiated = std::stoi(CameraValue("GevSCPSPacketSize"));
+    const int negotiated = std::stoi(GigETest::CameraValue("GevSCPSPacketSize"));
     EXPECT_LE(negotiated, kMtu);
     EXPECT_GE(negotiated, 576);  // not the smallest size that gets through, but one that fits
 }
@@ -151,8 +131,8 @@ TEST_P(StreamChannelTest, InterfaceSettingsWriteTheOnlyStreamChannel) {
         EXPECT_EQ(frames.m_succeeded, 3) << frames.m_lastError;
         camera->Close();
     }
-    EXPECT_EQ(CameraValue("GevSCPSPacketSize"), "1200");
-    EXPECT_EQ(CameraValue("GevSCPD"), "20");
+    EXPECT_EQ(GigETest::CameraValue("GevSCPSPacketSize"), "1200");
+    EXPECT_EQ(GigETest::CameraValue("GevSCPD"), "20");
 }
 
 // Our description, with selector and test packet, and the fake camera's own without either.

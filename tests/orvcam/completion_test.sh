@@ -54,10 +54,10 @@ check() {
   fi
 }
 
-check "" "bench get grab info language list load save set"   # the hidden _complete is no command for users
+check "" "bench execute get grab info language list load save set"   # the hidden _complete is no command for users
 check "gr" "grab"
 check "--gige off l" "language list load"   # past a global option and its value
-check "--emulate " "bench get grab info language list load save set"
+check "--emulate " "bench execute get grab info language list load save set"
 check "grab --lo" "--load"
 check "--ver" "--verbose --version"
 check "grab --co" "--count"

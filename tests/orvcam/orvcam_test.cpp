@@ -202,12 +202,25 @@ TEST_F(OrvcamTest, InfoShowsEveryFeatureAndWhyOneCannotBeRead) {
                                             "GainAuto",
                                             "PixelFormat",
                                             "BalanceWhiteAuto"};
+    // The camera's other features follow the camera interface's, by name.
+    const std::vector<std::string> cameraOwn = {
+        "DeviceModelName",          "DeviceUserID",      "GevSCPD",      "GevSCPSPacketSize",
+        "GevStreamChannelSelector", "ParameterSelector", "RemoveLimits", "TriggerSoftware"};
     std::map<std::string, nlohmann::json> features;
     for (const auto& feature : info["features"]) features[feature["name"]] = feature;
     std::set<std::string> names;
-    for (const auto& [name, feature] : features) names.insert(name);
+    for (std::size_t index = 0; index < expected.size(); ++index) names.insert(info["features"][index]["name"]);
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(info["features"].size(), expected.size());
+    ASSERT_EQ(info["features"].size(), expected.size() + cameraOwn.size());
+    for (std::size_t index = 0; index < cameraOwn.size(); ++index)
+        EXPECT_EQ(info["features"][expected.size() + index]["name"], cameraOwn[index]);
+    EXPECT_EQ(features["GevSCPSPacketSize"]["value"], 1500);
+    EXPECT_EQ(features["GevSCPSPacketSize"]["unit"], "B");
+    EXPECT_EQ(features["GevSCPSPacketSize"]["category"], "TransportLayerControl");
+    EXPECT_EQ(features["DeviceUserID"]["kind"], "string");
+    EXPECT_EQ(features["DeviceUserID"]["value"], "Faulty Reads");
+    EXPECT_EQ(features["TriggerSoftware"]["kind"], "command");
+    EXPECT_EQ(features["GevStreamChannelSelector"]["entries"], nlohmann::json::array({"StreamChannel0"}));
 
     EXPECT_EQ(features["Width"]["errors"]["value"], "Emulated read failure");
     EXPECT_EQ(features["Width"]["min"], 16);
@@ -222,6 +235,9 @@ TEST_F(OrvcamTest, InfoShowsEveryFeatureAndWhyOneCannotBeRead) {
     ASSERT_EQ(table.exitCode, 0) << Describe(table);
     EXPECT_TRUE(std::regex_search(table.out, std::regex("\nWidth +RW +16 +1280 +16 +not available\n"))) << table.out;
     EXPECT_TRUE(std::regex_search(table.out, std::regex("\nGainRaw +NI +not available\n"))) << table.out;
+    EXPECT_TRUE(std::regex_search(table.out, std::regex("\nGevSCPSPacketSize +RW +220 +16404 +4 +1500\n")))
+        << table.out;
+    EXPECT_TRUE(std::regex_search(table.out, std::regex("\nTriggerSoftware +WO +\\(orvcam execute\\)\n"))) << table.out;
 }
 
 // ---- grab ----

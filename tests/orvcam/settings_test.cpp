@@ -185,13 +185,62 @@ TEST_F(SettingsTest, SetRefusalsAndUsageErrors) {
     ExpectCameraUntouched(refused);
 }
 
+// The camera's features beyond the camera interface, by the names the camera gives them: a
+// string, the packet size, a command, through get, set, execute and load.
+TEST_F(SettingsTest, TheCamerasOwnFeaturesByName) {
+    const Result set = Run({"set", "Shifted", "gevscpspacketsize=9000", "DeviceUserID=Line-1", kSettingsCameras});
+    ASSERT_EQ(set.exitCode, 0) << Describe(set);
+    EXPECT_EQ(set.out, "GevSCPSPacketSize=9000\nDeviceUserID=Line-1\n");
+    EXPECT_EQ(Writes(Trace()), (std::vector<std::string>{"GevSCPSPacketSize=9000", "DeviceUserID=Line-1"}));
+
+    const Result get = Run({"get", "Shifted", "DeviceModelName", "--json", kSettingsCameras});
+    ASSERT_EQ(get.exitCode, 0) << Describe(get);
+    EXPECT_EQ(nlohmann::json::parse(get.out),
+              (nlohmann::json{{"name", "DeviceModelName"}, {"kind", "string"}, {"value", "Shifted Model"}}));
+
+    fs::remove(Trace());
+    const Result execute = Run({"execute", "Shifted", "triggersoftware", kSettingsCameras});
+    ASSERT_EQ(execute.exitCode, 0) << Describe(execute);
+    EXPECT_TRUE(Contains(ReadFileText(Trace()), "Execute\t51000001\tTriggerSoftware\n")) << ReadFileText(Trace());
+
+    fs::remove(Trace());
+    const fs::path file = WriteSettings("own.json", SettingsDocument({{"GevSCPD", 100}, {"RemoveLimits", true}}));
+    const Result load = Run({"load", "Shifted", file.string(), kSettingsCameras});
+    EXPECT_EQ(load.exitCode, 0) << Describe(load);
+    EXPECT_EQ(Writes(Trace()), (std::vector<std::string>{"GevSCPD=100", "RemoveLimits=true"}));
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"set", "Shifted", "GevSCPSPacketSize=big"},
+         2,
+         "invalid value 'big' for GevSCPSPacketSize (accepted: an integer)"},
+        {{"set", "Shifted", "TriggerSoftware=1"}, 2, "TriggerSoftware is a command: orvcam execute runs it"},
+        {{"set", "Shifted", "NoSuchFeature=1"}, 2, "unknown feature 'NoSuchFeature' (accepted: SensorWidth,"},
+        {{"execute", "Shifted", "Width"}, 2, "'Width' is no command feature of the camera"},
+        {{"set", "Shifted", "DeviceUserID=" + std::string(65, 'x')}, 1, "the camera holds at most 64 bytes"},
+    };
+    for (const Case& test : cases) {
+        fs::remove(Trace());
+        std::vector<std::string> arguments = test.arguments;
+        arguments.push_back(kSettingsCameras);
+        const Result result = Run(arguments);
+        EXPECT_EQ(result.exitCode, test.exitCode) << Describe(result);
+        EXPECT_TRUE(Contains(result.err, test.err)) << Describe(result);
+        EXPECT_TRUE(Writes(Trace()).empty()) << ReadFileText(Trace());
+    }
+}
+
 // ---- save ----
 
 TEST_F(SettingsTest, SaveWritesEveryReadableAndWritableFeature) {
     fs::create_directories(Folder("files"));
     const Result result = Run({"save", "Shifted", File("shifted.json").string(), kSettingsCameras});
     ASSERT_EQ(result.exitCode, 0) << Describe(result);
-    EXPECT_EQ(result.out, "saved 31 features of 'Shifted' (BaslerGigE, serial 51000001) to " +
+    EXPECT_EQ(result.out, "saved 36 features of 'Shifted' (BaslerGigE, serial 51000001) to " +
                               File("shifted.json").string() + "\n");
     EXPECT_EQ(FilesIn(Folder("files")), std::vector<std::string>{"shifted.json"});  // no temporary file left
 
@@ -202,7 +251,10 @@ TEST_F(SettingsTest, SaveWritesEveryReadableAndWritableFeature) {
         document["camera"],
         (nlohmann::json{{"deviceClass", "BaslerGigE"}, {"modelName", "Shifted Model"}, {"serialNumber", "51000001"}}));
     const nlohmann::json& features = document["features"];
-    EXPECT_EQ(features.size(), 31u) << features.dump(2);
+    // The camera interface's 31 and the camera's own writable ones; its name is no setting.
+    EXPECT_EQ(features.size(), 36u) << features.dump(2);
+    EXPECT_EQ(features["GevSCPSPacketSize"], 1500);
+    EXPECT_FALSE(features.contains("DeviceUserID"));
     // Values in the forms --set takes, each of its JSON type.
     EXPECT_TRUE(features["Width"].is_number_integer());
     EXPECT_EQ(features["Width"], 64);

@@ -61,7 +61,9 @@ void PrintJson(const GrabReport& report, bool withGaps) {
 
 int RunBench(const BenchOptions& options) {
     PrepareCamera setup = MakeCameraSetup(options.setup);
-    ReconnectingGrab grab(DetectRequiredCamera(options.camera), std::move(setup), options.reconnect);
+    ChosenCamera chosen = DetectRequiredCamera(options.camera);
+    RequireCameraSettings(*chosen.camera, options.setup);
+    ReconnectingGrab grab(std::move(chosen), std::move(setup), options.reconnect);
 
     GrabPlan plan;
     plan.duration = std::chrono::duration<double>(options.seconds);

@@ -21,6 +21,7 @@ Command AddGrabCommand(CLI::App& app);
 Command AddBenchCommand(CLI::App& app);
 Command AddGetCommand(CLI::App& app);
 Command AddSetCommand(CLI::App& app);
+Command AddExecuteCommand(CLI::App& app);
 Command AddSaveCommand(CLI::App& app);
 Command AddLoadCommand(CLI::App& app);
 Command AddLanguageCommand(CLI::App& app);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cameraaccess.h"
+#include "camerarows.h"
 #include "commands/commands.h"
 #include "errors.h"
 #include "featuretable.h"
@@ -25,11 +26,13 @@ struct GetOptions {
 
 int RunGet(GetOptions options) {
     TakeNameWhenAlone(options.camera, options.feature);
-    if (options.feature.empty()) throw UsageError("get needs a FEATURE (one of: " + FeatureNames() + ")");
-    const Feature* feature = FindFeature(options.feature);
-    if (!feature) throw UsageError("unknown feature '" + options.feature + "' (accepted: " + FeatureNames() + ")");
+    if (options.feature.empty())
+        throw UsageError("get needs a FEATURE (one of: " + FeatureNames() + ", or one orvcam info lists)");
 
     const ChosenCamera chosen = DetectRequiredCamera(options.camera);
+    const CameraRows rows(*chosen.camera);
+    const Feature* feature = rows.Find(options.feature);
+    if (!feature) throw UsageError("unknown feature '" + options.feature + "' (accepted: " + RowNames(rows) + ")");
     chosen.camera->Open();
     const FeatureReport report = feature->report(*chosen.camera);
     chosen.camera->Close();

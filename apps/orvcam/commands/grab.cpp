@@ -116,7 +116,9 @@ int RunGrab(const GrabOptions& options) {
     const std::optional<std::filesystem::path> folder =
         options.out.empty() ? std::nullopt : std::optional(PrepareFolder(options.out, options.overwrite));
 
-    ReconnectingGrab grab(DetectRequiredCamera(options.camera), std::move(setup), options.reconnect);
+    ChosenCamera chosen = DetectRequiredCamera(options.camera);
+    RequireCameraSettings(*chosen.camera, options.setup);
+    ReconnectingGrab grab(std::move(chosen), std::move(setup), options.reconnect);
 
     std::unique_ptr<ImageQueue> queue;
     if (folder) {

@@ -1,5 +1,6 @@
-// orvcam info: the device information and every feature of the camera object, with value,
-// range, increment, access and the entries an enumeration offers.
+// orvcam info: the device information and every feature of the camera (the camera interface's
+// first, then the camera's others by name), with value, range, increment, access and the
+// entries an enumeration offers.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cameraaccess.h"
+#include "camerarows.h"
 #include "commands/commands.h"
 #include "devicetable.h"
 #include "errors.h"
@@ -56,6 +58,8 @@ nlohmann::json FeatureJson(const Feature& feature, const FeatureReport& report) 
         for (std::size_t i = 0; i < feature.vocabularySize; ++i) names.push_back(feature.vocabulary[i].name);
         object["entries"] = names;
     }
+    if (!report.unit.empty()) object["unit"] = report.unit;
+    if (!report.category.empty()) object["category"] = report.category;
     return object;
 }
 
@@ -97,6 +101,7 @@ constexpr const char* kNotAvailable = "not available";
 
 TableRow FeatureRow(const Feature& feature, const FeatureReport& report) {
     const std::string access = AccessCell(report);
+    if (feature.kind == FeatureKind::Command) return {feature.name, access, "", "", "", "(orvcam execute)"};
     // A feature that is missing or cannot be read: one remark, not a failure in every column.
     if (access != "RW" && access != "RO") return {feature.name, access, "", "", "", kNotAvailable};
     return {feature.name,           access,
@@ -138,8 +143,9 @@ int RunInfo(const InfoOptions& options, bool verbose) {
 
     nlohmann::json device = DeviceJson(chosen.device);
     device["friendlyName"] = chosen.device.friendlyName;
+    const CameraRows rows(*camera);
     std::vector<std::pair<const Feature*, FeatureReport>> features;
-    for (const Feature& feature : FeatureTable()) features.emplace_back(&feature, feature.report(*camera));
+    for (const Feature* feature : rows.All()) features.emplace_back(feature, feature->report(*camera));
     camera->Close();
 
     if (options.json) {

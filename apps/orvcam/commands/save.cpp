@@ -42,7 +42,8 @@ int RunSave(SaveOptions options) {
 
     const ChosenCamera chosen = DetectRequiredCamera(options.camera);
     chosen.camera->Open();
-    const CapturedSettings captured = CaptureSettings(*chosen.camera, chosen.device);
+    const CameraRows rows(*chosen.camera);
+    const CapturedSettings captured = CaptureSettings(*chosen.camera, rows, chosen.device);
     chosen.camera->Close();
     WriteSettingsFile(path, captured.file, options.overwrite);
 

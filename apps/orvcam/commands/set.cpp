@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cameraaccess.h"
+#include "camerarows.h"
 #include "commands/commands.h"
 #include "errors.h"
 #include "featuretable.h"
@@ -33,10 +34,12 @@ int RunSet(SetOptions options) {
         if (argument.find('=') == std::string::npos)
             throw UsageError("set takes FEATURE=VALUE after the camera's NAME, not '" + argument + "'");
     }
-    const std::vector<Setting> settings = ParseSettings(options.settings);
+    const std::vector<Setting> parsed = ParseSettings(options.settings);
 
     const ChosenCamera chosen = DetectRequiredCamera(options.camera);
     InstantCameraWrapperBase& camera = *chosen.camera;
+    const CameraRows rows(camera);
+    const std::vector<Setting> settings = ResolveSettings(rows, parsed);  // usage errors before the camera opens
     camera.Open();
     for (const Setting& setting : settings) {
         try {
@@ -74,12 +77,14 @@ Command AddSetCommand(CLI::App& app) {
     auto options = std::make_shared<SetOptions>();
     AddCameraOptions(*parser, options->camera);
     parser->add_option("FEATURE=VALUE", options->settings,
-                       "Integers, floats, true/false/1/0, enumerations by name (NAME may be left out)");
+                       "Any feature info lists: integers, floats, true/false/1/0, enumerations by name, strings "
+                       "(NAME may be left out; commands: orvcam execute)");
     parser->footer(
         "Examples:\n"
         "  orvcam set \"Line Camera\" Width=640 Height=480\n"
         "  orvcam set --serial 21000001 PixelFormat=YUV422Packed\n"
-        "  orvcam set ExposureAuto=Off ExposureTimeAbs=5000");
+        "  orvcam set ExposureAuto=Off ExposureTimeAbs=5000\n"
+        "  orvcam set \"Line Camera\" DeviceUserID=Line-1 GevSCPSPacketSize=1500");
     return {parser, [options] { return RunSet(*options); }};
 }
 

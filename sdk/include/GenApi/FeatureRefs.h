@@ -71,6 +71,7 @@ public:
     GenApi::IEnumEntry* GetEntryByName(const GenICam::gcstring& symbolic);
     GenApi::IEnumEntry* GetEntry(std::int64_t cameraValue);
     GenApi::IEnumEntry* GetCurrentEntry();
+    std::vector<GenApi::IEnumEntry*> GetEntries();
 
     // In the family's numbers: AccessException "EnumEntry <n> not present" for an entry the
     // table or the camera lacks (nothing is written), "Unknown IntValue <v>" for a current
@@ -132,6 +133,36 @@ public:
     using IBoolean::operator=;
 };
 
+class CStringRef final : public IString, public OrvSdk::NodeReference {
+public:
+    CStringRef() = default;
+    void Bind(OrvSdk::INode* node, const char* name) noexcept;
+
+    EAccessMode GetAccessMode() const override { return AccessMode(); }
+    void SetValue(const GenICam::gcstring& value, bool verify = true) override;
+    GenICam::gcstring GetValue(bool verify = false, bool ignoreCache = false) override;
+    std::int64_t GetMaxLength() override;
+    using IString::operator=;
+};
+
+class CCommandRef final : public ICommand, public OrvSdk::NodeReference {
+public:
+    CCommandRef() = default;
+    void Bind(OrvSdk::INode* node, const char* name) noexcept;
+
+    EAccessMode GetAccessMode() const override { return AccessMode(); }
+    void Execute(bool verify = true) override;
+};
+
+class CCategoryRef final : public ICategory, public OrvSdk::NodeReference {
+public:
+    CCategoryRef() = default;
+    void Bind(OrvSdk::INode* node, const char* name) noexcept;
+
+    EAccessMode GetAccessMode() const override { return AccessMode(); }
+    std::vector<GenICam::gcstring> GetFeatureNames() const override;
+};
+
 // An enumeration in the family's numbering E, with the family's table of E.
 template <typename E>
 class CEnumerationTRef final : public IEnumerationT<E> {
@@ -152,6 +183,7 @@ public:
     IEnumEntry* GetCurrentEntry(bool /*verify*/ = false, bool /*ignoreCache*/ = false) override {
         return m_binding.GetCurrentEntry();
     }
+    std::vector<IEnumEntry*> GetEntries() override { return m_binding.GetEntries(); }
 
     void SetValue(E value, bool verify = true) override {
         m_binding.SetFamilyValue(static_cast<std::int64_t>(value), verify);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <GenICam/GCString.h>
 
@@ -100,9 +101,48 @@ public:
     virtual IEnumEntry* GetEntryByName(const GenICam::gcstring& symbolic) = 0;
     virtual IEnumEntry* GetEntry(std::int64_t intValue) = 0;
     virtual IEnumEntry* GetCurrentEntry(bool verify = false, bool ignoreCache = false) = 0;
+    // Every entry the camera has, in its order; valid while the feature is bound.
+    virtual std::vector<IEnumEntry*> GetEntries() = 0;
 
 protected:
     ~IEnumeration() = default;
+};
+
+// A text feature; the maximum length counts bytes, and a longer value is refused
+// (OutOfRangeException) with nothing written.
+class IString : public IBase {
+public:
+    virtual void SetValue(const GenICam::gcstring& value, bool verify = true) = 0;
+    virtual GenICam::gcstring GetValue(bool verify = false, bool ignoreCache = false) = 0;
+    virtual std::int64_t GetMaxLength() = 0;
+
+    IString& operator=(const GenICam::gcstring& value) {
+        SetValue(value);
+        return *this;
+    }
+    GenICam::gcstring operator()() { return GetValue(); }
+
+protected:
+    ~IString() = default;
+};
+
+// A feature that makes the camera do something (TriggerSoftware).
+class ICommand : public IBase {
+public:
+    virtual void Execute(bool verify = true) = 0;
+
+protected:
+    ~ICommand() = default;
+};
+
+// A group of features (and of other categories) as the camera presents them.
+class ICategory : public IBase {
+public:
+    // The names of its features and categories, in the camera's order.
+    virtual std::vector<GenICam::gcstring> GetFeatureNames() const = 0;
+
+protected:
+    ~ICategory() = default;
 };
 
 // An enumeration seen through a camera family's own numbering E: the family's table gives

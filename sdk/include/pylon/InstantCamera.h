@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <GenApi/INodeMap.h>
 #include <pylon/ConfigurationEventHandler.h>
 #include <pylon/DeviceInfo.h>
 #include <pylon/ImageEventHandler.h>
@@ -74,6 +75,9 @@ public:
     bool IsCameraDeviceRemoved() const;
     // Valid while the device is attached; LogicalErrorException when none is.
     const CDeviceInfo& GetDeviceInfo() const;
+    // Every feature of the attached device by name; valid while the device is attached,
+    // LogicalErrorException when none is.
+    GenApi::INodeMap& GetNodeMap();
 
     // Grabs until StopGrabbing; images go to the image event handlers on the grab thread.
     void StartGrabbing(EGrabStrategy strategy = GrabStrategy_OneByOne,

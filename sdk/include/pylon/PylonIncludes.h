@@ -2,6 +2,7 @@
 #pragma once
 
 #include <GenApi/FeatureRefs.h>
+#include <GenApi/INodeMap.h>
 #include <GenApi/Nodes.h>
 #include <GenICam/GCString.h>
 #include <GenICam/GenericException.h>

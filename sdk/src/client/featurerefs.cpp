@@ -81,6 +81,14 @@ GenApi::IEnumEntry* EnumerationBinding::GetEntry(std::int64_t cameraValue) {
 
 GenApi::IEnumEntry* EnumerationBinding::GetCurrentEntry() { return GetEntry(GetIntValue()); }
 
+std::vector<GenApi::IEnumEntry*> EnumerationBinding::GetEntries() {
+    Node();
+    std::vector<GenApi::IEnumEntry*> entries;
+    entries.reserve(m_entries.size());
+    for (Entry& entry : m_entries) entries.push_back(&entry);
+    return entries;
+}
+
 EnumerationBinding::Entry* EnumerationBinding::OfferedEntry(std::int64_t familyValue) const {
     for (std::size_t t = 0; t < m_table.count; ++t)
         if (m_table.entries[t].value == familyValue) return m_offered[t];
@@ -132,5 +140,25 @@ void CBooleanRef::Bind(OrvSdk::INode* node, const char* name) noexcept {
 }
 void CBooleanRef::SetValue(bool value, bool verify) { Node().SetBoolean(value, verify); }
 bool CBooleanRef::GetValue(bool, bool) const { return Node().GetBoolean(); }
+
+void CStringRef::Bind(OrvSdk::INode* node, const char* name) noexcept {
+    BindNode(node, OrvSdk::NodeKind::String, name);
+}
+void CStringRef::SetValue(const GenICam::gcstring& value, bool verify) { Node().SetString(value.str(), verify); }
+GenICam::gcstring CStringRef::GetValue(bool, bool) { return Node().GetString(); }
+std::int64_t CStringRef::GetMaxLength() { return Node().GetStringMaxLength(); }
+
+void CCommandRef::Bind(OrvSdk::INode* node, const char* name) noexcept {
+    BindNode(node, OrvSdk::NodeKind::Command, name);
+}
+void CCommandRef::Execute(bool verify) { Node().Execute(verify); }
+
+void CCategoryRef::Bind(OrvSdk::INode* node, const char* name) noexcept {
+    BindNode(node, OrvSdk::NodeKind::Category, name);
+}
+std::vector<GenICam::gcstring> CCategoryRef::GetFeatureNames() const {
+    const std::vector<std::string>& names = Node().GetCategoryFeatures();
+    return std::vector<GenICam::gcstring>(names.begin(), names.end());
+}
 
 }  // namespace GenApi

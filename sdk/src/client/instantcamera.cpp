@@ -9,6 +9,7 @@
 #include <GenICam/GenericException.h>
 #include <pylon/TlFactory.h>
 
+#include "client/genericnodemap.h"
 #include "client/handlerregistry.h"
 #include "client/runtimeloader.h"
 #include "runtimeinterface/runtimeinterface.h"
@@ -155,6 +156,7 @@ public:
     std::atomic<CInstantCamera*> m_camera;  // null once the camera is destroyed
     IPylonDevice* m_device = nullptr;
     OrvSdk::IDevice* m_runtimeDevice = nullptr;               // m_device's, while attached
+    std::unique_ptr<OrvSdk::GenericNodeMap> m_nodeMap;        // m_runtimeDevice's, made at the first ask
     OrvSdk::IClientCallFaults* m_clientCallFaults = nullptr;  // m_runtimeDevice's, if emulated
     ECleanup m_deviceCleanup = Cleanup_None;
     ImageHandlers m_imageHandlers;
@@ -272,6 +274,7 @@ IPylonDevice* CInstantCamera::DetachStopped() noexcept {
     device->m_camera = nullptr;
     impl.m_device = nullptr;
     impl.m_runtimeDevice = nullptr;
+    impl.m_nodeMap.reset();
     impl.m_clientCallFaults = nullptr;
     impl.m_deviceCleanup = Cleanup_None;
     return device;
@@ -296,6 +299,12 @@ void CInstantCamera::ReleaseDevice() noexcept {
 OrvSdk::IDevice& CInstantCamera::AttachedDevice() const {
     if (!m_impl->m_runtimeDevice) ORV_SDK_THROW(LogicalErrorException, "No device is attached to the camera");
     return *m_impl->m_runtimeDevice;
+}
+
+GenApi::INodeMap& CInstantCamera::GetNodeMap() {
+    OrvSdk::IDevice& device = AttachedDevice();
+    if (!m_impl->m_nodeMap) m_impl->m_nodeMap = std::make_unique<OrvSdk::GenericNodeMap>(device);
+    return *m_impl->m_nodeMap;
 }
 
 void CInstantCamera::Open() {

@@ -47,6 +47,8 @@ INode* Device::FindNode(const std::string& name) {
     return m_nodes.emplace(name, std::move(traced)).first->second.get();
 }
 
+std::vector<std::string> Device::GetFeatureNames() { return m_transportDevice->GetFeatureNames(); }
+
 void Device::Open() {
     m_trace.Write({"Open", m_serial});
     if (m_isOpen) return;

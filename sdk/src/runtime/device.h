@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "runtime/grabengine.h"
 #include "runtime/trace.h"
@@ -27,6 +28,7 @@ public:
 
     const DeviceProperties& GetProperties() const override;
     INode* FindNode(const std::string& name) override;
+    std::vector<std::string> GetFeatureNames() override;
     void Open() override;
     void Close() override;
     bool IsOpen() const override;

@@ -2,6 +2,7 @@
 // calls around reads and writes. Transport-independent.
 #include "runtime/nodemap.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -93,6 +94,15 @@ void CheckFloatWrite(double value, const FloatState& floating, const std::string
     }
 }
 
+void CheckStringWrite(const std::string& value, std::int64_t maxLength, const std::string& name) {
+    if (static_cast<std::uint64_t>(value.size()) > static_cast<std::uint64_t>(std::max<std::int64_t>(maxLength, 0))) {
+        ORV_SDK_THROW(OutOfRangeException,
+                      NamedText("Value of " + std::to_string(value.size()) +
+                                    " bytes must be no longer than the maximum length " + std::to_string(maxLength),
+                                name));
+    }
+}
+
 Node::Node(NodeMap& map, NodeState state) : m_map(map), m_state(std::move(state)) {}
 
 const std::string& Node::GetName() const {
@@ -106,6 +116,10 @@ NodeKind Node::GetKind() const {
 GenApi::EAccessMode Node::GetAccessMode() const {
     const auto lock = m_map.Lock();
     return m_state.access;
+}
+
+std::string Node::GetUnit() const {
+    return m_state.unit;  // fixed for the node's life
 }
 
 void Node::RequireKind(NodeKind kind, const char* what) const {
@@ -292,6 +306,44 @@ GenApi::EAccessMode Node::GetEntryAccessMode(std::size_t index) const {
                       NamedText("Entry index " + std::to_string(index) + " is out of range", m_state.name));
     }
     return m_state.enumeration.entryAccess[index];
+}
+
+std::string Node::GetString() {
+    const auto lock = m_map.Lock();
+    RequireKind(NodeKind::String, "a string");
+    RequireReadable();
+    NotifyRead();
+    return m_state.text.value;
+}
+
+void Node::SetString(const std::string& value, bool /*verify*/) {
+    const auto lock = m_map.Lock();
+    RequireKind(NodeKind::String, "a string");
+    NotifyWrite();
+    RequireWritable();
+    CheckStringWrite(value, m_state.text.maxLength, m_state.name);
+    m_state.text.value = value;
+    NotifyWritten();
+}
+
+std::int64_t Node::GetStringMaxLength() {
+    const auto lock = m_map.Lock();
+    RequireKind(NodeKind::String, "a string");
+    RequireAvailable();
+    return m_state.text.maxLength;
+}
+
+void Node::Execute(bool /*verify*/) {
+    const auto lock = m_map.Lock();
+    RequireKind(NodeKind::Command, "a command");
+    NotifyWrite();
+    RequireWritable();
+    NotifyWritten();
+}
+
+const std::vector<std::string>& Node::GetCategoryFeatures() const {
+    RequireKind(NodeKind::Category, "a category");
+    return m_state.categoryFeatures;  // fixed for the node's life
 }
 
 NodeMap::NodeMap(std::vector<NodeState> nodes) {

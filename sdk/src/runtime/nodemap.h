@@ -39,16 +39,24 @@ struct EnumerationState {
     std::size_t current = 0;                       // index into entries
 };
 
+struct StringState {
+    std::string value;
+    std::int64_t maxLength = 0;  // bytes
+};
+
 // Everything a node holds; also what a node map is built from. Only the part of the node's
-// kind is meaningful.
+// kind is meaningful (and the unit only for integers and floats).
 struct NodeState {
     std::string name;
     NodeKind kind = NodeKind::Integer;
     GenApi::EAccessMode access = GenApi::RW;
+    std::string unit;
     IntegerState integer;
     FloatState floating;
     bool boolean = false;
     EnumerationState enumeration;
+    StringState text;
+    std::vector<std::string> categoryFeatures;
 };
 
 class Node;
@@ -62,7 +70,7 @@ public:
     virtual void OnRead(const Node& node) = 0;
     // At every write call, before it is checked.
     virtual void OnWrite(const Node& node) = 0;
-    // After a write was stored.
+    // After a write was stored, and after a command was executed.
     virtual void OnWritten(Node& node) = 0;
 
 protected:
@@ -78,6 +86,7 @@ public:
     const std::string& GetName() const override;
     NodeKind GetKind() const override;
     GenApi::EAccessMode GetAccessMode() const override;
+    std::string GetUnit() const override;
 
     std::int64_t GetInteger() override;
     void SetInteger(std::int64_t value, bool verify) override;
@@ -97,6 +106,12 @@ public:
 
     const std::vector<EnumEntryInfo>& GetEntries() const override;
     GenApi::EAccessMode GetEntryAccessMode(std::size_t index) const override;
+
+    std::string GetString() override;
+    void SetString(const std::string& value, bool verify) override;
+    std::int64_t GetStringMaxLength() override;
+    void Execute(bool verify) override;
+    const std::vector<std::string>& GetCategoryFeatures() const override;
 
     // The node's state without checks or notifications, for the map's owner; the caller holds
     // the map's lock (NodeMap::Lock).
@@ -150,6 +165,7 @@ private:
 // OutOfRangeException naming the value, the limit and the feature.
 void CheckIntegerWrite(std::int64_t value, const IntegerState& integer, const std::string& name);
 void CheckFloatWrite(double value, const FloatState& floating, const std::string& name);
+void CheckStringWrite(const std::string& value, std::int64_t maxLength, const std::string& name);
 
 // Increments count from the minimum.
 bool IsOnIncrement(std::int64_t value, const IntegerState& integer);

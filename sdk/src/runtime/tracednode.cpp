@@ -1,6 +1,9 @@
 // The trace line of a feature write, in the texts of the trace: enumerations by entry name,
-// floats in their shortest form, booleans as true/false.
+// floats in their shortest form, booleans as true/false, strings with their control
+// characters as spaces (the trace's fields and lines are separated by tabs and newlines).
 #include "runtime/tracednode.h"
+
+#include <algorithm>
 
 #include "runtime/nodemap.h"
 
@@ -27,6 +30,21 @@ void TracedNode::SetFloat(double value, bool verify) {
 void TracedNode::SetBoolean(bool value, bool verify) {
     if (m_trace.IsOn() && m_node.GetKind() == NodeKind::Boolean) TraceWrite(value ? "true" : "false");
     m_node.SetBoolean(value, verify);
+}
+
+void TracedNode::SetString(const std::string& value, bool verify) {
+    if (m_trace.IsOn() && m_node.GetKind() == NodeKind::String) {
+        std::string shown = value;
+        std::replace_if(
+            shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+        TraceWrite(shown);
+    }
+    m_node.SetString(value, verify);
+}
+
+void TracedNode::Execute(bool verify) {
+    if (m_trace.IsOn() && m_node.GetKind() == NodeKind::Command) m_trace.Write({"Execute", m_serial, m_node.GetName()});
+    m_node.Execute(verify);
 }
 
 }  // namespace OrvSdk

@@ -1,6 +1,7 @@
 // A transport's node as the device facade hands it out: every write call of the node's kind
-// is traced ("SetValue <serial> <feature> <value>") before it reaches the transport, whatever
-// the transport and whether the write then succeeds; everything else passes straight through.
+// is traced ("SetValue <serial> <feature> <value>", "Execute <serial> <feature>") before it
+// reaches the transport, whatever the transport and whether the write then succeeds;
+// everything else passes straight through.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@ public:
     const std::string& GetName() const override { return m_node.GetName(); }
     NodeKind GetKind() const override { return m_node.GetKind(); }
     GenApi::EAccessMode GetAccessMode() const override { return m_node.GetAccessMode(); }
+    std::string GetUnit() const override { return m_node.GetUnit(); }
 
     std::int64_t GetInteger() override { return m_node.GetInteger(); }
     void SetInteger(std::int64_t value, bool verify) override;
@@ -41,6 +43,12 @@ public:
     GenApi::EAccessMode GetEntryAccessMode(std::size_t index) const override {
         return m_node.GetEntryAccessMode(index);
     }
+
+    std::string GetString() override { return m_node.GetString(); }
+    void SetString(const std::string& value, bool verify) override;
+    std::int64_t GetStringMaxLength() override { return m_node.GetStringMaxLength(); }
+    void Execute(bool verify) override;
+    const std::vector<std::string>& GetCategoryFeatures() const override { return m_node.GetCategoryFeatures(); }
 
 private:
     void TraceWrite(const std::string& valueText);

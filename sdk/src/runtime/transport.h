@@ -83,6 +83,8 @@ public:
     virtual ~ITransportDevice() = default;
     virtual const DeviceProperties& GetProperties() const = 0;
     virtual INode* FindNode(const std::string& name) = 0;
+    // Every name FindNode finds, sorted (IDevice::GetFeatureNames).
+    virtual std::vector<std::string> GetFeatureNames() = 0;
     virtual void Open() = 0;
     virtual void Close() = 0;
     virtual bool IsRemoved() const = 0;

@@ -17,7 +17,7 @@
 
 namespace OrvSdk {
 
-inline constexpr std::uint32_t kRuntimeInterfaceVersion = 5;
+inline constexpr std::uint32_t kRuntimeInterfaceVersion = 6;
 inline constexpr const char* kRuntimeEntrySymbol = "OrvSdkRuntimeEntry";
 inline constexpr const char* kRuntimeLibraryName = "libOrvCameraSdk.so";
 
@@ -26,7 +26,7 @@ inline constexpr const char* kRuntimeLibraryName = "libOrvCameraSdk.so";
 // A filter matches a device when every property set in it equals the device's.
 using DeviceProperties = std::map<std::string, std::string>;
 
-enum class NodeKind { Integer, Float, Boolean, Enumeration };
+enum class NodeKind { Integer, Float, Boolean, Enumeration, String, Command, Category };
 
 struct EnumEntryInfo {
     std::string symbolic;
@@ -42,6 +42,8 @@ public:
     virtual const std::string& GetName() const = 0;
     virtual NodeKind GetKind() const = 0;
     virtual GenApi::EAccessMode GetAccessMode() const = 0;
+    // Integer and float nodes: the unit the camera gives ("us", "Hz"); empty when none.
+    virtual std::string GetUnit() const = 0;
 
     // Integer nodes; enumeration nodes answer GetInteger/SetInteger with the current entry's
     // camera value (an unknown value raises AccessException "EnumEntry <n> not present").
@@ -64,6 +66,19 @@ public:
     // Enumeration nodes: the entries the camera offers, fixed for the device's life.
     virtual const std::vector<EnumEntryInfo>& GetEntries() const = 0;
     virtual GenApi::EAccessMode GetEntryAccessMode(std::size_t index) const = 0;
+
+    // String nodes: a write longer than the maximum length (bytes) raises OutOfRangeException
+    // and writes nothing.
+    virtual std::string GetString() = 0;
+    virtual void SetString(const std::string& value, bool verify) = 0;
+    virtual std::int64_t GetStringMaxLength() = 0;
+
+    // Command nodes; a command that is not writable raises AccessException.
+    virtual void Execute(bool verify) = 0;
+
+    // Category nodes: the names of the features and categories it groups, in the camera's
+    // order, fixed for the device's life.
+    virtual const std::vector<std::string>& GetCategoryFeatures() const = 0;
 
 protected:
     ~INode() = default;
@@ -129,6 +144,9 @@ public:
     virtual const DeviceProperties& GetProperties() const = 0;
     // nullptr when the device has no feature of that name.
     virtual INode* FindNode(const std::string& name) = 0;
+    // The name of every node FindNode finds, categories included, sorted; fixed for the
+    // device's life.
+    virtual std::vector<std::string> GetFeatureNames() = 0;
 
     virtual void Open() = 0;
     virtual void Close() = 0;  // stops grabbing first

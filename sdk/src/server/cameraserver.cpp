@@ -59,7 +59,7 @@ CameraServer::CameraServer(Emulation::EmulatedDevice& device, const ServerSettin
     ServedCameraSettings cameraSettings;
     cameraSettings.address = settings.address;
     cameraSettings.subnetMask = networkInterface.mask;
-    cameraSettings.featureNames = device.FeatureNames();
+    cameraSettings.featureNames = device.GetFeatureNames();
     cameraSettings.zippedDescription = settings.zippedDescription;
     cameraSettings.currentLayout = [&device] { return device.CurrentLayout(); };
     // Only the control thread answers, from the camera's own socket.

@@ -75,6 +75,12 @@ std::uint64_t ReadRegister(INode& node, Register which) {
         return which == Register::Value && node.GetBoolean() ? 1 : 0;
     case NodeKind::Enumeration:
         return which == Register::Value ? IntegerBits(node.GetInteger()) : 0;
+    case NodeKind::Command:
+        // A command's register is written only; it reads as done.
+    case NodeKind::String:
+    case NodeKind::Category:
+        // Never in a block (FeatureRegisters).
+        break;
     }
     return 0;
 }
@@ -90,6 +96,13 @@ void WriteValue(INode& node, std::uint64_t bits) {
         break;
     case NodeKind::Boolean:
         node.SetBoolean(bits != 0, true);
+        break;
+    case NodeKind::Command:
+        if (bits != 0) node.Execute(true);
+        break;
+    case NodeKind::String:
+    case NodeKind::Category:
+        // Never in a block (FeatureRegisters).
         break;
     }
 }
@@ -112,7 +125,11 @@ FeatureRegisters::FeatureRegisters(ITransportDevice& device, const std::vector<s
     std::uint32_t address = kFeatures;
     for (const std::string& name : names) {
         INode* node = device.FindNode(name);
-        if (node == nullptr) continue;
+        if (node == nullptr || node->GetKind() == NodeKind::String) continue;
+        if (node->GetKind() == NodeKind::Category) {
+            m_categories.push_back(node);
+            continue;
+        }
         m_blocks.push_back({node, address});
         address += kFeatureBlockSize;
     }

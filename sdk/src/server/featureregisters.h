@@ -19,10 +19,13 @@ struct FeatureBlock {
 
 class FeatureRegisters {
 public:
-    // One block per node of `names` that the device has, in that order.
+    // One block per node of `names` that the device has, in that order; strings are served
+    // from the bootstrap block where a camera has them (the user-defined name, the model).
     FeatureRegisters(ITransportDevice& device, const std::vector<std::string>& names);
 
     const std::vector<FeatureBlock>& Blocks() const { return m_blocks; }
+    // The device's categories (no registers: the description's own structure).
+    const std::vector<INode*>& Categories() const { return m_categories; }
     // The node of a feature, or nullptr.
     INode* Find(const std::string& name) const;
     bool Contains(std::uint32_t address, std::size_t count) const;
@@ -34,6 +37,7 @@ public:
 
 private:
     std::vector<FeatureBlock> m_blocks;
+    std::vector<INode*> m_categories;
 };
 
 // The status a camera answers with when the node map refuses a call with this exception.

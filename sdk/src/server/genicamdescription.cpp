@@ -1,5 +1,6 @@
 // The description as text: one feature node over value and limit registers per feature, the
-// standard GigE Vision nodes after them, one category that lists every feature.
+// standard GigE Vision nodes after them, a root category that lists every feature and the
+// device's own categories.
 #include "server/genicamdescription.h"
 
 #include <cstdint>
@@ -103,7 +104,7 @@ std::string ValueRegister(Writer& writer, const FeatureBlock& block, const std::
         writer.IntegerRegister(value, kStreamChannelPacketDelay, 4, AccessText(block.node->GetAccessMode()));
         return value;
     }
-    const char* access = AccessText(block.node->GetAccessMode());
+    const char* access = block.node->GetKind() == NodeKind::Command ? "WO" : AccessText(block.node->GetAccessMode());
     if (block.node->GetKind() == NodeKind::Float) {
         writer.Register("FloatReg", value, block.address, 8, access);
     } else {
@@ -172,6 +173,14 @@ void Feature(Writer& writer, const FeatureBlock& block) {
         text << "    <pValue>" << value << "</pValue>\n  </Enumeration>\n";
         break;
     }
+    case NodeKind::Command:
+        head("Command");
+        text << "    <pValue>" << value << "</pValue>\n    <CommandValue>1</CommandValue>\n  </Command>\n";
+        break;
+    case NodeKind::String:
+    case NodeKind::Category:
+        // Never in a block (FeatureRegisters).
+        break;
     }
 }
 
@@ -231,8 +240,21 @@ std::string GenerateDescription(const FeatureRegisters& features, const DevicePr
              << " xsi:schemaLocation=\"http://www.genicam.org/GenApi/Version_1_1 GenApiSchema_Version_1_1.xsd\">\n"
              << "  <Category Name=\"Root\">\n";
     for (const std::string& name : names) document << "    <pFeature>" << Escaped(name) << "</pFeature>\n";
-    document << "  </Category>\n"
-             << writer.Text().str() << "  <Integer Name=\"" << kNotAvailable << "\">\n    <Value>0</Value>\n"
+    for (const INode* category : features.Categories()) {
+        if (category->GetName() != "Root")
+            document << "    <pFeature>" << Escaped(category->GetName()) << "</pFeature>\n";
+    }
+    document << "  </Category>\n";
+    // The device's own grouping, of the features the description has (Root lists them all).
+    for (const INode* category : features.Categories()) {
+        if (category->GetName() == "Root") continue;
+        document << "  <Category Name=\"" << Escaped(category->GetName()) << "\">\n";
+        for (const std::string& feature : category->GetCategoryFeatures()) {
+            if (names.count(feature) != 0) document << "    <pFeature>" << Escaped(feature) << "</pFeature>\n";
+        }
+        document << "  </Category>\n";
+    }
+    document << writer.Text().str() << "  <Integer Name=\"" << kNotAvailable << "\">\n    <Value>0</Value>\n"
              << "  </Integer>\n  <Port Name=\"Device\"/>\n</RegisterDescription>\n";
     return document.str();
 }

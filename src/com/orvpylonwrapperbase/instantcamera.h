@@ -28,6 +28,7 @@
 #include "com/orvpylonwrapperbase/lazyobject.h"
 #include "com/orvpylonwrapperbase/pyloneventhandler.h"
 #include "com/orvpylonwrapperbase/pylonlib.h"
+#include "com/orvpylonwrapperbase/sdkcameraaccess.h"
 #include "com/orvpylonwrapperbase/sdkguard.h"
 #include "com/orvpylonwrapperbase/valuewrapperimplementations.h"
 #include "orvpylonwrapper3x/instantcamerawrapperbase.h"
@@ -37,7 +38,8 @@ namespace Orvane::Cameras {
 template <typename Family>
 class InstantCamera final : public InstantCameraWrapperBase,
                             public PylonEventHandler,
-                            public SdkRuntime::PylonLibContainer {
+                            public SdkRuntime::PylonLibContainer,
+                            public SdkCameraAccess {
 public:
     using SdkCamera = typename Family::SdkCamera;
 
@@ -54,6 +56,8 @@ public:
     void ApplyCameraInterfaceSettings(const CameraInterfaceSettings& settings) override {
         Family::ApplyCameraInterfaceSettings(m_camera.get(), settings);
     }
+
+    Pylon::CInstantCamera& GetSdkCamera() override { return *m_camera; }
 
     void SetImageGrabbedCallback(ImageGrabbedCallback callback) override {
         *m_imageGrabbedCallback = std::move(callback);

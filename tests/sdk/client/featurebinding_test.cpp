@@ -33,11 +33,18 @@ public:
     void SetBoolean(bool, bool) override {}
     const std::vector<EnumEntryInfo>& GetEntries() const override { return m_entries; }
     GenApi::EAccessMode GetEntryAccessMode(std::size_t) const override { return GenApi::RW; }
+    std::string GetUnit() const override { return {}; }
+    std::string GetString() override { return {}; }
+    void SetString(const std::string&, bool) override {}
+    std::int64_t GetStringMaxLength() override { return 0; }
+    void Execute(bool) override {}
+    const std::vector<std::string>& GetCategoryFeatures() const override { return m_features; }
 
 private:
     std::string m_name;
     NodeKind m_kind;
     std::vector<EnumEntryInfo> m_entries;
+    std::vector<std::string> m_features;
 };
 
 class NodesDevice final : public IDevice {
@@ -48,6 +55,7 @@ public:
         return found == m_nodes.end() ? nullptr : found->second;
     }
     MOCK_METHOD(const DeviceProperties&, GetProperties, (), (const, override));
+    MOCK_METHOD(std::vector<std::string>, GetFeatureNames, (), (override));
     MOCK_METHOD(void, Open, (), (override));
     MOCK_METHOD(void, Close, (), (override));
     MOCK_METHOD(bool, IsOpen, (), (const, override));

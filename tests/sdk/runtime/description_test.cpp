@@ -164,6 +164,11 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
         {OneDevice(R"("features": { "GainRaw": { "access": "RWX" } })"), {"feature \"GainRaw\": field \"access\": unknown access \"RWX\""}},
         {OneDevice(R"("features": { "Width": 640 })"), {"feature \"Width\": must be an object"}},
         {OneDevice(R"("features": { "WidthMax": { "value": 640 } })"), {"feature \"WidthMax\"", "computes"}},
+        {OneDevice(R"("features": { "DeviceUserID": { "value": "x" } })"), {"feature \"DeviceUserID\": field \"value\": unknown field"}},
+        {OneDevice(R"("features": { "DeviceUserID": { "maxLength": 2 } })"), {"feature \"DeviceUserID\": maxLength 2 is below the"}},
+        {OneDevice(R"("features": { "TriggerSoftware": { "unit": "s" } })"), {"feature \"TriggerSoftware\": field \"unit\": unknown field"}},
+        {OneDevice(R"("features": { "Root": { "features": ["Widht"] } })"), {"feature \"Root\": field \"features\": the device has no feature \"Widht\""}},
+        {OneDevice(R"("features": { "Root": { "features": ["Width", "Width"] } })"), {"lists the feature \"Width\" twice"}},
         // clang-format on
         {OneDevice(R"("features": { "ExposureTimeAbs": { "value": 100.0 }, "ExposureTimeRaw": { "value": 5 } })"),
          {"feature \"ExposureTimeRaw\"", "not both"}},

@@ -30,7 +30,7 @@ std::string ServedDescription(OrvSdk::Emulation::EmulatedDevice& device, bool zi
     NoStream stream;
     CameraClock clock;
     ServedCameraSettings settings;
-    settings.featureNames = device.FeatureNames();
+    settings.featureNames = device.GetFeatureNames();
     settings.currentLayout = [&device] { return device.CurrentLayout(); };
     settings.zippedDescription = zipped;
     ServedCamera camera(device, settings, stream, clock);
@@ -57,16 +57,19 @@ bool Has(const std::string& document, const std::string& text) { return document
 TEST(ServedDescription, OffersEveryFeatureOfTheDeviceAndPassesOurTransportsChecks) {
     ServerTest::EmulatedGigEDevice emulated;
     const std::string document = ServedDescription(emulated.Device());
-    for (const std::string& name : emulated.Device().FeatureNames()) {
+    // Every feature and category in the tree below the root.
+    for (const std::string& name : emulated.Device().GetFeatureNames()) {
+        if (name == "Root") continue;
         EXPECT_TRUE(Has(document, "<pFeature>" + name + "</pFeature>")) << name;
     }
+    EXPECT_TRUE(Has(document, "<Category Name=\"ImageFormatControl\">\n    <pFeature>"));
     struct Node {
         const char* element;
         const char* name;
     } const nodes[] = {
         {"Integer", "Width"},           {"Float", "ExposureTimeAbs"},    {"Boolean", "AcquisitionFrameRateEnable"},
         {"Enumeration", "PixelFormat"}, {"Command", "AcquisitionStart"}, {"IntReg", "PayloadSize"},
-        {"StringReg", "DeviceUserID"},
+        {"StringReg", "DeviceUserID"},  {"Command", "TriggerSoftware"},
     };
     for (const Node& node : nodes) {
         EXPECT_TRUE(Has(document, std::string("<") + node.element + " Name=\"" + node.name + "\">")) << node.name;

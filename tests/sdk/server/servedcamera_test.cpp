@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "servedcamerapeer.h"
+#include "server/featureregisters.h"
 #include "server/memorymap.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
         ServedCameraSettings settings;
         settings.address = kCameraAddress;
         settings.subnetMask = 0xFF000000;
-        settings.featureNames = m_emulated.Device().FeatureNames();
+        settings.featureNames = m_emulated.Device().GetFeatureNames();
         settings.currentLayout = [this] { return m_emulated.Device().CurrentLayout(); };
         settings.sendEarly = [this](const Endpoint& to, const std::vector<std::uint8_t>& datagram) {
             m_early.emplace_back(to, datagram);
@@ -75,10 +76,14 @@ protected:
         return answer && answer->size() == 12 ? Read32(*answer, 8) : 0xDEADBEEF;
     }
     // The block of the feature's registers.
+    // The block the camera gives the feature, laid out as the camera lays them out.
     std::uint32_t FeatureAddress(const std::string& name) {
-        const std::vector<std::string> names = m_emulated.Device().FeatureNames();
-        const auto found = std::find(names.begin(), names.end(), name);
-        return MemoryMap::kFeatures + static_cast<std::uint32_t>(found - names.begin()) * MemoryMap::kFeatureBlockSize;
+        const FeatureRegisters registers(m_emulated.Device(), m_emulated.Device().GetFeatureNames());
+        for (const FeatureBlock& block : registers.Blocks()) {
+            if (block.node->GetName() == name) return block.address;
+        }
+        ADD_FAILURE() << "the camera serves no feature " << name;
+        return 0;
     }
 
     ServerTest::EmulatedGigEDevice m_emulated;

@@ -124,6 +124,20 @@ TYPED_TEST_P(TransportContract, NodesHaveTheirKindsAndRefuseWritesOutsideTheirLi
     device.Close();
 }
 
+// The listing names nodes only, sorted, and every camera has its user-defined name as a string.
+TYPED_TEST_P(TransportContract, TheFeatureNamesAreNodesAndIncludeTheUserDefinedName) {
+    ITransportDevice& device = this->CreatePeerDevice();
+    const std::vector<std::string> names = device.GetFeatureNames();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    for (const std::string& name : names) EXPECT_NE(device.FindNode(name), nullptr) << name;
+    for (const char* expected : {"Width", "PixelFormat", "DeviceUserID"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    OrvSdk::INode* userId = device.FindNode("DeviceUserID");
+    ASSERT_NE(userId, nullptr);
+    EXPECT_EQ(userId->GetKind(), NodeKind::String);
+    EXPECT_GT(userId->GetStringMaxLength(), 0);
+}
+
 TYPED_TEST_P(TransportContract, TheStreamFillsTheQueuedBuffersInTheirOrder) {
     ITransportDevice& device = this->CreatePeerDevice();
     device.Open();
@@ -219,6 +233,7 @@ REGISTER_TYPED_TEST_SUITE_P(TransportContract,
                             EnumerationGivesTheSdksDeviceInformation,
                             CreationFindsOnlyWhatTheFilterMatches,
                             NodesHaveTheirKindsAndRefuseWritesOutsideTheirLimits,
+                            TheFeatureNamesAreNodesAndIncludeTheUserDefinedName,
                             TheStreamFillsTheQueuedBuffersInTheirOrder,
                             ABufferQueuedInPlaceOfAFilledOneIsFilledAndTheOtherIsLeftAlone,
                             CancelWakesAWaitingStreamAndEndsEveryLaterWait,

@@ -82,8 +82,8 @@ TEST_F(StringTableReader, ReadsAnEntryInExactlyTheLanguage) {
     EXPECT_EQ(LoadStringFromModule(own, kMsgCameraNotFound, 0x0409), kCameraNotFoundEnglish);
     EXPECT_EQ(LoadStringFromModule(own, kMsgCameraNotFound, 0x0407), kCameraNotFoundGerman);
     EXPECT_EQ(LoadStringFromModule(own, kMsgCameraNotFound, 0x040C), std::nullopt);
-    EXPECT_EQ(LoadStringFromModule(own, 0x600F, 0x0409), std::nullopt) << "an empty entry is no entry";
-    EXPECT_EQ(LoadStringFromModule(own, 0x6010, 0x0409), std::nullopt);
+    EXPECT_EQ(LoadStringFromModule(own, 0x6011, 0x0409), std::nullopt) << "an empty entry is no entry";
+    EXPECT_EQ(LoadStringFromModule(own, 0x6020, 0x0409), std::nullopt);
     EXPECT_EQ(LoadStringFromModule(m_strings.GetHandle(), 25000, 0x0407),
               L"Die Bibliothek %1 konnte nicht geladen werden.");
 }
@@ -163,7 +163,7 @@ TEST_F(StringResourceTest, IdsThatNoModuleHasEndInTheNotFoundAssertion) {
     } cases[] = {
         {0, LoadStringMode::AllModules, L"0"},
         {0x10000, LoadStringMode::AllModules, L"65536"},
-        {0x600F, LoadStringMode::OwnModule, L"24591"},  // an empty entry of the own block
+        {0x6011, LoadStringMode::OwnModule, L"24593"},  // an empty entry of the own block
     };
     for (const auto& entry : cases) {
         const std::optional<COrvException> error = NotFoundError(entry.id, entry.mode);

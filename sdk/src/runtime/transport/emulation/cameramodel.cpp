@@ -53,6 +53,11 @@ std::string ValueText(const NodeState& node) {
         return node.boolean ? "true" : "false";
     case NodeKind::Enumeration:
         return node.enumeration.entries.at(node.enumeration.current).symbolic;
+    case NodeKind::String:
+        return node.text.value;
+    case NodeKind::Command:
+    case NodeKind::Category:
+        break;  // no value
     }
     return {};
 }

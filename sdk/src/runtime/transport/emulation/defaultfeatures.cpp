@@ -12,6 +12,10 @@
 // GigE only: GevSCPSPacketSize 220 to 16404 bytes in steps of 4 (1500), GevSCPD 0 to 65535
 // ticks (0), and RemoveLimits, one switch per ParameterSelector entry, of which the camera
 // model applies the one of "Gain" to GainRaw.
+// Both: DeviceUserID (the user-defined name, up to 64 bytes) and DeviceModelName as strings,
+// the command TriggerSoftware (the emulated cameras run free: a trigger only reaches the call
+// trace), the units of the absolute times and rates, and the categories of a camera's
+// control panel under Root.
 #include "runtime/transport/emulation/defaultfeatures.h"
 
 #include <algorithm>
@@ -29,22 +33,53 @@ constexpr std::int64_t kSensorWidth = 1280;
 constexpr std::int64_t kSensorHeight = 1024;
 constexpr std::int64_t kLimitMax = 65535;
 
+constexpr std::int64_t kUserIdLength = 64;
+
 NodeState Integer(const char* name, std::int64_t value, std::int64_t min, std::int64_t max, std::int64_t inc,
-                  GenApi::EAccessMode access = GenApi::RW) {
+                  GenApi::EAccessMode access = GenApi::RW, const char* unit = "") {
     NodeState node;
     node.name = name;
     node.kind = NodeKind::Integer;
     node.access = access;
+    node.unit = unit;
     node.integer = {value, min, max, inc};
     return node;
 }
 
-NodeState Float(const char* name, double value, double min, double max, GenApi::EAccessMode access = GenApi::RW) {
+NodeState Float(const char* name, double value, double min, double max, GenApi::EAccessMode access = GenApi::RW,
+                const char* unit = "") {
     NodeState node;
     node.name = name;
     node.kind = NodeKind::Float;
     node.access = access;
+    node.unit = unit;
     node.floating = {value, min, max, std::nullopt};
+    return node;
+}
+
+NodeState String(const char* name, std::int64_t maxLength, GenApi::EAccessMode access) {
+    NodeState node;
+    node.name = name;
+    node.kind = NodeKind::String;
+    node.access = access;
+    node.text.maxLength = maxLength;
+    return node;
+}
+
+NodeState Command(const char* name) {
+    NodeState node;
+    node.name = name;
+    node.kind = NodeKind::Command;
+    node.access = GenApi::WO;
+    return node;
+}
+
+NodeState Category(const char* name, std::initializer_list<const char*> features) {
+    NodeState node;
+    node.name = name;
+    node.kind = NodeKind::Category;
+    node.access = GenApi::RO;
+    node.categoryFeatures.assign(features.begin(), features.end());
     return node;
 }
 
@@ -128,12 +163,12 @@ std::vector<NodeState> Defaults(Family family) {
         Integer("BlackLevelRaw", 32, 0, 255, 1),
         Integer("AutoGainRawLowerLimit", 0, 0, 500, 1),
         Integer("AutoGainRawUpperLimit", 500, 0, 500, 1),
-        Float("ExposureTimeBaseAbs", 20.0, 1.0, 100.0),
-        Float("ExposureTimeAbs", 10000.0, 20.0, 1000000.0),
-        Float("AutoExposureTimeAbsLowerLimit", 100.0, 20.0, 1000000.0),
-        Float("AutoExposureTimeAbsUpperLimit", 100000.0, 20.0, 1000000.0),
-        Float("AcquisitionFrameRateAbs", 30.0, 1.0, 1000.0),
-        Float("ResultingFrameRateAbs", 100.0, 0.0, 1000000.0, GenApi::RO),
+        Float("ExposureTimeBaseAbs", 20.0, 1.0, 100.0, GenApi::RW, "us"),
+        Float("ExposureTimeAbs", 10000.0, 20.0, 1000000.0, GenApi::RW, "us"),
+        Float("AutoExposureTimeAbsLowerLimit", 100.0, 20.0, 1000000.0, GenApi::RW, "us"),
+        Float("AutoExposureTimeAbsUpperLimit", 100000.0, 20.0, 1000000.0, GenApi::RW, "us"),
+        Float("AcquisitionFrameRateAbs", 30.0, 1.0, 1000.0, GenApi::RW, "Hz"),
+        Float("ResultingFrameRateAbs", 100.0, 0.0, 1000000.0, GenApi::RO, "Hz"),
         Boolean("AcquisitionFrameRateEnable", false),
         Enumeration(family, "TriggerMode", "Off"),
         Enumeration(family, "TriggerActivation", "RisingEdge"),
@@ -148,17 +183,38 @@ std::vector<NodeState> Defaults(Family family) {
                     {"Mono8", "Mono8Signed", "Mono10", "Mono12", "Mono16", "Mono10Packed", "Mono12Packed", "RGB8Packed",
                      "BGR8Packed", "BayerGR8", "BayerRG8", "BayerGB8", "BayerBG8", "YUV422Packed"}),
         Enumeration(family, "TestImageSelector", "Off"),
+        String("DeviceUserID", kUserIdLength, GenApi::RW),
+        String("DeviceModelName", kUserIdLength, GenApi::RO),
+        Command("TriggerSoftware"),
+        Category("DeviceControl", {"DeviceModelName", "DeviceUserID"}),
+        Category("ImageFormatControl",
+                 {"SensorWidth", "SensorHeight", "WidthMax", "HeightMax", "Width", "Height", "OffsetX", "OffsetY",
+                  "BinningHorizontal", "BinningVertical", "PixelFormat", "TestImageSelector"}),
+        Category("AcquisitionControl",
+                 {"AcquisitionMode", "TriggerMode", "TriggerActivation", "TriggerSoftware", "ExposureMode",
+                  "ExposureAuto", "ExposureTimeRaw", "ExposureTimeBaseAbs", "ExposureTimeAbs",
+                  "AcquisitionFrameRateEnable", "AcquisitionFrameRateAbs", "ResultingFrameRateAbs"}),
+        Category("AnalogControl", {"GainAuto", "GainRaw", "BlackLevelRaw", "BalanceWhiteAuto"}),
+        Category("AutoFunctions",
+                 {"AutoGainRawLowerLimit", "AutoGainRawUpperLimit", "AutoExposureTimeAbsLowerLimit",
+                  "AutoExposureTimeAbsUpperLimit", "AutoFunctionProfile", "AutoFunctionAOISelector",
+                  "AutoFunctionAOIWidth", "AutoFunctionAOIHeight", "AutoFunctionAOIOffsetX", "AutoFunctionAOIOffsetY"}),
     };
     if (family == Family::GigE) {
         const std::initializer_list<NodeState> gigeOnly = {
             Enumeration(family, "GevStreamChannelSelector", "StreamChannel0"),
-            Integer("GevSCPSPacketSize", 1500, 220, 16404, 4),
+            Integer("GevSCPSPacketSize", 1500, 220, 16404, 4, GenApi::RW, "B"),
             Integer("GevSCPD", 0, 0, 65535, 1),
             Enumeration(family, "ParameterSelector", "Gain"),
             Boolean("RemoveLimits", false),
+            Category("TransportLayerControl",
+                     {"GevStreamChannelSelector", "GevSCPSPacketSize", "GevSCPD", "ParameterSelector", "RemoveLimits"}),
         };
         nodes.insert(nodes.end(), gigeOnly);
     }
+    nodes.push_back(Category(
+        "Root", {"DeviceControl", "ImageFormatControl", "AcquisitionControl", "AnalogControl", "AutoFunctions"}));
+    if (family == Family::GigE) nodes.back().categoryFeatures.emplace_back("TransportLayerControl");
     return nodes;
 }
 

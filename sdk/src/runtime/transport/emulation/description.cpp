@@ -415,12 +415,30 @@ bool ApplyEnumeration(NodeState& node, Family family, const Json& fields, const 
     return true;
 }
 
-bool ApplyFeature(NodeState& node, Family family, const Json& fields, const Where& where) {
+bool HasFeature(const std::vector<NodeState>& features, const std::string& name) {
+    return std::any_of(features.begin(), features.end(), [&name](const NodeState& node) { return node.name == name; });
+}
+
+// A category lists features of the device, each once.
+void ApplyCategory(NodeState& node, const std::vector<NodeState>& features, const Json& value, const Where& where) {
+    if (!value.is_array()) where.Fail("must be a list of feature names, not " + Quote(value));
+    node.categoryFeatures.clear();
+    for (const Json& item : value) {
+        const std::string name = String(item, where);
+        if (!HasFeature(features, name)) where.Fail("the device has no feature \"" + name + "\"");
+        if (std::find(node.categoryFeatures.begin(), node.categoryFeatures.end(), name) != node.categoryFeatures.end())
+            where.Fail("lists the feature \"" + name + "\" twice");
+        node.categoryFeatures.push_back(name);
+    }
+}
+
+bool ApplyFeature(NodeState& node, const std::vector<NodeState>& features, Family family, const Json& fields,
+                  const Where& where) {
     RequireObject(fields, where);
     switch (node.kind) {
     case NodeKind::Integer:
     case NodeKind::Float:
-        RequireKnownKeys(fields, {"value", "min", "max", "inc", "access"}, where);
+        RequireKnownKeys(fields, {"value", "min", "max", "inc", "access", "unit"}, where);
         break;
     case NodeKind::Boolean:
         RequireKnownKeys(fields, {"value", "access"}, where);
@@ -428,9 +446,29 @@ bool ApplyFeature(NodeState& node, Family family, const Json& fields, const Wher
     case NodeKind::Enumeration:
         RequireKnownKeys(fields, {"value", "entries", "access"}, where);
         break;
+    case NodeKind::String:
+        // Their values are the device's own fields (userDefinedName, modelName).
+        RequireKnownKeys(fields, {"maxLength", "access"}, where);
+        break;
+    case NodeKind::Command:
+        RequireKnownKeys(fields, {"access"}, where);
+        break;
+    case NodeKind::Category:
+        RequireKnownKeys(fields, {"features"}, where);
+        break;
     }
     if (fields.contains("access")) node.access = Access(fields["access"], where.Field("access"));
+    if (fields.contains("unit")) node.unit = String(fields["unit"], where.Field("unit"));
     switch (node.kind) {
+    case NodeKind::String:
+        if (fields.contains("maxLength"))
+            node.text.maxLength = static_cast<std::int64_t>(Count(fields["maxLength"], where.Field("maxLength"), 0));
+        return false;
+    case NodeKind::Command:
+        return false;
+    case NodeKind::Category:
+        if (fields.contains("features")) ApplyCategory(node, features, fields["features"], where.Field("features"));
+        return false;
     case NodeKind::Integer:
         return ApplyInteger(node.integer, fields, where);
     case NodeKind::Float:
@@ -457,13 +495,32 @@ void ApplyFeatures(DeviceDescription& device, const Json& features, const Where&
             device.features.erase(node);
             continue;
         }
-        if (ApplyFeature(*node, device.family, item.value(), feature)) device.describedValues.insert(item.key());
+        if (ApplyFeature(*node, device.features, device.family, item.value(), feature))
+            device.describedValues.insert(item.key());
+    }
+    // The default categories lose the features the description removes.
+    for (NodeState& node : device.features) {
+        std::vector<std::string>& members = node.categoryFeatures;
+        members.erase(std::remove_if(members.begin(), members.end(),
+                                     [&device](const std::string& name) { return !HasFeature(device.features, name); }),
+                      members.end());
     }
 }
 
-bool HasFeature(const DeviceDescription& device, const std::string& name) {
-    return std::any_of(device.features.begin(), device.features.end(),
-                       [&name](const NodeState& node) { return node.name == name; });
+// The strings that show the device's fields; a name longer than the camera holds cannot stand.
+void FillDeviceStrings(DeviceDescription& device, const Where& where) {
+    const std::pair<const char*, const char*> strings[] = {{"DeviceUserID", "UserDefinedName"},
+                                                           {"DeviceModelName", "ModelName"}};
+    for (const auto& [feature, property] : strings) {
+        const auto node = std::find_if(device.features.begin(), device.features.end(),
+                                       [feature = feature](const NodeState& state) { return state.name == feature; });
+        if (node == device.features.end()) continue;
+        node->text.value = device.properties[property];
+        if (static_cast<std::uint64_t>(node->text.value.size()) > static_cast<std::uint64_t>(node->text.maxLength)) {
+            where.Feature(feature).Fail("maxLength " + std::to_string(node->text.maxLength) + " is below the " +
+                                        std::to_string(node->text.value.size()) + " bytes of the device's " + property);
+        }
+    }
 }
 
 void CheckDeviceOperation(const DeviceDescription& device, const std::string& operation, const Where& where) {
@@ -473,7 +530,7 @@ void CheckDeviceOperation(const DeviceDescription& device, const std::string& op
         const std::string prefix = known.name + std::string(kFeatureFaultSeparator);
         if (operation.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string feature = operation.substr(prefix.size());
-        if (HasFeature(device, feature)) return;
+        if (HasFeature(device.features, feature)) return;
         where.Fail("the device has no feature \"" + feature + "\"");
     }
     where.Fail("unknown operation");
@@ -513,6 +570,7 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
 
     device.features = FamilyDefaults(device.family);
     if (fields.contains("features")) ApplyFeatures(device, fields["features"], where);
+    FillDeviceStrings(device, where);
     if (fields.contains("faults")) {
         device.faults = Faults(fields["faults"], where.Field("faults"),
                                [&device](const std::string& operation, const Where& fault) {
@@ -569,6 +627,7 @@ void CompleteIdentities(std::vector<DeviceDescription>& devices) {
         DeviceProperties& properties = device.properties;
         properties["SerialNumber"] = device.serialNumber;
         if (properties.count("FriendlyName") == 0) {
+            device.friendlyNameFromName = true;
             const std::string& name =
                 properties["UserDefinedName"].empty() ? properties["ModelName"] : properties["UserDefinedName"];
             properties["FriendlyName"] = name + " (" + device.serialNumber + ")";

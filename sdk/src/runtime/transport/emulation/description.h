@@ -23,6 +23,9 @@ struct DeviceDescription {
     Family family = Family::GigE;
     // DeviceClass, UserDefinedName, ModelName, FriendlyName, SerialNumber, FullName.
     DeviceProperties properties;
+    // FriendlyName was made from the name ("<name> (<serial>)"), not described: it follows a
+    // name written later.
+    bool friendlyNameFromName = false;
     std::string serialNumber;
     // The family's defaults with the description's changes, removed features left out.
     std::vector<NodeState> features;

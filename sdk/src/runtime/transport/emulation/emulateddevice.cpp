@@ -16,6 +16,8 @@ struct PixelFormatSize {
 
 constexpr std::uint64_t kEmulatedTickFrequency = 1000000000;
 
+constexpr const char* kUserIdFeature = "DeviceUserID";
+
 // The formats the frame generators can write; an older name shares its number with the
 // current one (RGB8Packed is RGB8).
 constexpr PixelFormatSize kPixelFormatSizes[] = {
@@ -53,9 +55,9 @@ std::uint32_t ImageOffset(const Node* offset) {
 
 }  // namespace
 
-EmulatedCamera::EmulatedCamera(const DeviceDescription& description)
-    : m_properties(description.properties),
-      m_serialNumber(description.serialNumber),
+EmulatedCamera::EmulatedCamera(const DeviceDescription& description, std::shared_ptr<UserNames> userNames)
+    : m_serialNumber(description.serialNumber),
+      m_userNames(std::move(userNames)),
       m_nodes(description.features),
       m_model(m_nodes),
       m_faults(description.faults),
@@ -64,6 +66,10 @@ EmulatedCamera::EmulatedCamera(const DeviceDescription& description)
       m_removeAfterFrames(description.removeAfterFrames),
       m_frameCount(std::make_shared<std::atomic<std::uint64_t>>(0)) {
     m_model.Settle(description.describedValues, description.errorContext);
+    if (Node* userId = m_nodes.Find(kUserIdFeature)) {
+        if (std::optional<std::string> written = m_userNames->Find(m_serialNumber))
+            userId->State().text.value = *written;
+    }
     m_nodes.SetObserver(this);
 }
 
@@ -81,7 +87,10 @@ void EmulatedCamera::OnWrite(const Node& node) {
     m_faults.Check(FaultOperation::SetValue, node.GetName());
 }
 
-void EmulatedCamera::OnWritten(Node& node) { m_model.OnWritten(node); }
+void EmulatedCamera::OnWritten(Node& node) {
+    if (node.GetName() == kUserIdFeature) m_userNames->Set(m_serialNumber, node.State().text.value);
+    m_model.OnWritten(node);
+}
 
 void EmulatedCamera::MarkRemoved() {
     if (m_removed.exchange(true)) return;
@@ -143,13 +152,16 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     return settings;
 }
 
-EmulatedDevice::EmulatedDevice(std::shared_ptr<EmulatedCamera> camera) : m_camera(std::move(camera)) {}
+EmulatedDevice::EmulatedDevice(std::shared_ptr<EmulatedCamera> camera, DeviceProperties properties)
+    : m_camera(std::move(camera)), m_properties(std::move(properties)) {}
 
 EmulatedDevice::~EmulatedDevice() { m_camera->SetRemovalHandler(this, nullptr); }
 
-const DeviceProperties& EmulatedDevice::GetProperties() const { return m_camera->GetProperties(); }
+const DeviceProperties& EmulatedDevice::GetProperties() const { return m_properties; }
 
 INode* EmulatedDevice::FindNode(const std::string& name) { return m_camera->Nodes().Find(name); }
+
+std::vector<std::string> EmulatedDevice::GetFeatureNames() { return m_camera->Nodes().Names(); }
 
 void EmulatedDevice::Open() {
     m_camera->RequirePresent();
@@ -174,8 +186,6 @@ std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
 }
 
 void EmulatedDevice::Check(FaultOperation call) { m_camera->Faults().Check(call); }
-
-std::vector<std::string> EmulatedDevice::FeatureNames() const { return m_camera->Nodes().Names(); }
 
 FrameLayout EmulatedDevice::CurrentLayout() const { return m_camera->StreamSettings().layout; }
 

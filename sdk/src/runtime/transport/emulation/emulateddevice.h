@@ -19,18 +19,19 @@
 #include "runtime/transport/emulation/description.h"
 #include "runtime/transport/emulation/emulatedstream.h"
 #include "runtime/transport/emulation/faults.h"
+#include "runtime/transport/emulation/usernames.h"
 
 namespace OrvSdk::Emulation {
 
 class EmulatedCamera final : private INodeObserver {
 public:
     // Raises a RuntimeException naming the device and feature when the described features
-    // contradict each other.
-    explicit EmulatedCamera(const DeviceDescription& description);
+    // contradict each other. A name written earlier in the process (userNames) is the
+    // camera's DeviceUserID; a write of it goes there.
+    EmulatedCamera(const DeviceDescription& description, std::shared_ptr<UserNames> userNames);
     EmulatedCamera(const EmulatedCamera&) = delete;
     EmulatedCamera& operator=(const EmulatedCamera&) = delete;
 
-    const DeviceProperties& GetProperties() const { return m_properties; }
     NodeMap& Nodes() { return m_nodes; }
     FaultTable& Faults() { return m_faults; }
 
@@ -51,8 +52,8 @@ private:
     void OnWrite(const Node& node) override;
     void OnWritten(Node& node) override;
 
-    DeviceProperties m_properties;
     std::string m_serialNumber;
+    std::shared_ptr<UserNames> m_userNames;
     NodeMap m_nodes;
     CameraModel m_model;
     FaultTable m_faults;
@@ -67,13 +68,15 @@ private:
 
 class EmulatedDevice final : public ITransportDevice, public IClientCallFaults {
 public:
-    explicit EmulatedDevice(std::shared_ptr<EmulatedCamera> camera);
+    // properties: the device's as enumeration reports them now.
+    EmulatedDevice(std::shared_ptr<EmulatedCamera> camera, DeviceProperties properties);
     ~EmulatedDevice() override;
     EmulatedDevice(const EmulatedDevice&) = delete;
     EmulatedDevice& operator=(const EmulatedDevice&) = delete;
 
     const DeviceProperties& GetProperties() const override;
     INode* FindNode(const std::string& name) override;
+    std::vector<std::string> GetFeatureNames() override;
     void Open() override;
     void Close() override;
     bool IsRemoved() const override;
@@ -81,13 +84,13 @@ public:
     std::unique_ptr<IStream> OpenStream() override;
     void Check(FaultOperation call) override;
 
-    // For serving the camera on the wire: its features in the node map's order, and the image
-    // layout a stream opened now would have (RuntimeException when it cannot grab).
-    std::vector<std::string> FeatureNames() const;
+    // For serving the camera on the wire: the image layout a stream opened now would have
+    // (RuntimeException when it cannot grab).
     FrameLayout CurrentLayout() const;
 
 private:
     std::shared_ptr<EmulatedCamera> m_camera;
+    DeviceProperties m_properties;
 };
 
 }  // namespace OrvSdk::Emulation

@@ -39,6 +39,7 @@ public:
         m_cameras.assign(description->devices.size(), nullptr);
         if (description != m_goneFrom) {
             m_gone.assign(description->devices.size(), false);
+            m_userNames->Clear();
             m_goneFrom = description;
         }
         m_description = std::move(description);
@@ -69,17 +70,19 @@ public:
         std::vector<DeviceProperties> devices;
         devices.reserve(m_cameras.size());
         for (std::size_t index = 0; index < m_cameras.size(); ++index) {
-            if (!IsRemoved(index)) devices.push_back(m_description->devices[index].properties);
+            if (!IsRemoved(index)) devices.push_back(m_userNames->Current(m_description->devices[index]));
         }
         return devices;
     }
 
     std::unique_ptr<ITransportDevice> Create(const DeviceProperties& filter) override {
         for (std::size_t index = 0; index < m_cameras.size(); ++index) {
-            if (IsRemoved(index) || !MatchesFilter(m_description->devices[index].properties, filter)) continue;
+            if (IsRemoved(index)) continue;
+            DeviceProperties properties = m_userNames->Current(m_description->devices[index]);
+            if (!MatchesFilter(properties, filter)) continue;
             EmulatedCamera& camera = CameraAt(index);
             camera.Faults().Check(FaultOperation::CreateDevice);
-            return std::make_unique<EmulatedDevice>(m_cameras[index]);
+            return std::make_unique<EmulatedDevice>(m_cameras[index], std::move(properties));
         }
         return nullptr;
     }
@@ -92,15 +95,17 @@ private:
     // A camera comes to life when a device is first created on it and lives until the stop:
     // an initialisation builds only the cameras it uses.
     EmulatedCamera& CameraAt(std::size_t index) {
-        if (!m_cameras[index]) m_cameras[index] = std::make_shared<EmulatedCamera>(m_description->devices[index]);
+        if (!m_cameras[index])
+            m_cameras[index] = std::make_shared<EmulatedCamera>(m_description->devices[index], m_userNames);
         return *m_cameras[index];
     }
 
     DescriptionCache m_descriptions;  // kept across initialisations; the cameras are not
-    // The devices of that description removed for good ("staysRemoved"), kept across
-    // initialisations until another description is read.
+    // The devices of that description removed for good ("staysRemoved") and the names written
+    // to its cameras, kept across initialisations until another description is read.
     std::shared_ptr<const Description> m_goneFrom;
     std::vector<bool> m_gone;
+    const std::shared_ptr<UserNames> m_userNames = std::make_shared<UserNames>();
     // While started:
     std::shared_ptr<const Description> m_description;
     std::vector<std::shared_ptr<EmulatedCamera>> m_cameras;  // one per described device, null until used

@@ -154,6 +154,7 @@ GigEVisionDevice::GigEVisionDevice(const DiscoveredDevice& found, DeviceProperti
 GigEVisionDevice::~GigEVisionDevice() {
     m_watch.reset();
     m_nodes.clear();
+    m_userId.reset();
     g_signal_handler_disconnect(m_device, m_controlLostHandler);
     // Aravis gives up control as it lets go of the device, whether it holds control or not;
     // without control (closed, busy or removed) there is nothing to give up, and a camera
@@ -170,10 +171,38 @@ const DeviceProperties& GigEVisionDevice::GetProperties() const { return m_prope
 
 INode* GigEVisionDevice::FindNode(const std::string& name) {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
+    return FindNodeLocked(name);
+}
+
+// Every camera has the user-defined name's register, so DeviceUserID is a feature of every
+// camera, its description's or the SDK's own.
+INode* GigEVisionDevice::FindNodeLocked(const std::string& name) {
     const auto known = m_nodes.find(name);
-    if (known != m_nodes.end()) return known->second.get();
-    ArvGcNode* node = arv_device_get_feature(m_device, name.c_str());
-    return m_nodes.emplace(name, GigEVisionNode::Make(node, m_state)).first->second.get();
+    INode* node =
+        known != m_nodes.end()
+            ? known->second.get()
+            : m_nodes.emplace(name, GigEVisionNode::Make(arv_device_get_feature(m_device, name.c_str()), m_state))
+                  .first->second.get();
+    if (node != nullptr || name != BootstrapUserId::kName) return node;
+    if (!m_userId) m_userId = std::make_unique<BootstrapUserId>(m_device, m_state);
+    return &m_userId->Node();
+}
+
+std::vector<std::string> GigEVisionDevice::GetFeatureNames() {
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    std::set<std::string> names;
+    std::vector<std::string> pending{"Root"};
+    // Each category is walked once, however the description links them.
+    while (!pending.empty()) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        INode* node = FindNodeLocked(name);
+        if (node == nullptr || !names.insert(name).second || node->GetKind() != NodeKind::Category) continue;
+        const std::vector<std::string>& members = node->GetCategoryFeatures();
+        pending.insert(pending.end(), members.begin(), members.end());
+    }
+    names.insert(BootstrapUserId::kName);
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 void GigEVisionDevice::Open() {

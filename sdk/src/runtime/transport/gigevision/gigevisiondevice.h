@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/transport.h"
 #include "runtime/transport/gigevision/aravisdeclarations.h"
+#include "runtime/transport/gigevision/bootstrapuserid.h"
 #include "runtime/transport/gigevision/devicestate.h"
 #include "runtime/transport/gigevision/discovery.h"
 #include "runtime/transport/gigevision/gigevisionnode.h"
@@ -27,6 +29,8 @@ public:
 
     const DeviceProperties& GetProperties() const override;
     INode* FindNode(const std::string& name) override;
+    // The features the description's categories show from Root, and the categories.
+    std::vector<std::string> GetFeatureNames() override;
     void Open() override;
     void Close() override;
     bool IsRemoved() const override;
@@ -36,6 +40,7 @@ public:
     std::unique_ptr<IStream> OpenStream() override;
 
 private:
+    INode* FindNodeLocked(const std::string& name);
     INode& RequireNode(const char* name);
     FrameLayout CurrentLayout();
 
@@ -48,7 +53,8 @@ private:
     ArvDevice* m_device = nullptr;
     unsigned long m_controlLostHandler = 0;
     std::map<std::string, std::unique_ptr<GigEVisionNode>, std::less<>> m_nodes;  // nullptr: no such feature
-    std::unique_ptr<HeartbeatWatch> m_watch;                                      // while open
+    std::unique_ptr<BootstrapUserId> m_userId;  // where the description has no DeviceUserID
+    std::unique_ptr<HeartbeatWatch> m_watch;    // while open
 };
 
 }  // namespace OrvSdk::GigEVision

@@ -26,14 +26,25 @@ struct KindOfNode {
 
 // The kind from the Aravis type behind the node. An enumeration is an integer to Aravis too,
 // so it is asked first; a StructEntry, a bit field of a register, is an integer; a register
-// that is no number (Register, StringReg) has no kind here.
+// that is no number or text (Register) has no kind here.
 std::optional<KindOfNode> KindOf(ArvGcNode* node) {
     const bool hasLimits = !ARV_IS_GC_SWISS_KNIFE(node);
     if (ARV_IS_GC_ENUMERATION(node)) return KindOfNode{NodeKind::Enumeration, true};
     if (ARV_IS_GC_BOOLEAN(node)) return KindOfNode{NodeKind::Boolean, true};
     if (ARV_IS_GC_INTEGER(node)) return KindOfNode{NodeKind::Integer, hasLimits};
     if (ARV_IS_GC_FLOAT(node)) return KindOfNode{NodeKind::Float, hasLimits};
+    if (ARV_IS_GC_STRING(node)) return KindOfNode{NodeKind::String, true};
+    if (ARV_IS_GC_COMMAND(node)) return KindOfNode{NodeKind::Command, true};
+    if (ARV_IS_GC_CATEGORY(node)) return KindOfNode{NodeKind::Category, true};
     return std::nullopt;
+}
+
+// Aravis answers null for no unit.
+std::string UnitOf(ArvGcNode* node, NodeKind kind) {
+    const char* unit = nullptr;
+    if (kind == NodeKind::Integer) unit = arv_gc_integer_get_unit(ARV_GC_INTEGER(node));
+    if (kind == NodeKind::Float) unit = arv_gc_float_get_unit(ARV_GC_FLOAT(node));
+    return unit != nullptr ? unit : "";
 }
 
 std::string NamedText(const std::string& text, const std::string& name) { return text + " : " + name; }
@@ -85,6 +96,13 @@ std::unique_ptr<GigEVisionNode> GigEVisionNode::Make(ArvGcNode* node, std::share
     const std::optional<KindOfNode> kind = KindOf(node);
     if (!kind) return nullptr;
     std::unique_ptr<GigEVisionNode> made(new GigEVisionNode(node, kind->kind, kind->hasLimits, std::move(state)));
+    made->m_unit = UnitOf(node, kind->kind);
+    if (kind->kind == NodeKind::Category) {
+        for (const GSList* item = arv_gc_category_get_features(ARV_GC_CATEGORY(node)); item != nullptr;
+             item = item->next) {
+            made->m_categoryFeatures.emplace_back(static_cast<const char*>(item->data));
+        }
+    }
     if (kind->kind != NodeKind::Enumeration) return made;
     for (const GSList* item = arv_gc_enumeration_get_entries(ARV_GC_ENUMERATION(node)); item != nullptr;
          item = item->next) {
@@ -108,6 +126,8 @@ GigEVisionNode::GigEVisionNode(ArvGcNode* node, NodeKind kind, bool hasLimits, s
 const std::string& GigEVisionNode::GetName() const { return m_name; }
 
 NodeKind GigEVisionNode::GetKind() const { return m_kind; }
+
+std::string GigEVisionNode::GetUnit() const { return m_unit; }
 
 GenApi::EAccessMode GigEVisionNode::GetAccessMode() const {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
@@ -341,6 +361,47 @@ GenApi::EAccessMode GigEVisionNode::GetEntryAccessMode(std::size_t index) const 
                       NamedText("Entry index " + std::to_string(index) + " is out of range", m_name));
     }
     return m_state->removed.load() ? GenApi::NA : EntryAccessOf(m_entryNodes[index]);
+}
+
+std::string GigEVisionNode::GetString() {
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    RequireKind(NodeKind::String, "a string");
+    RequireReadable();
+    const char* value = Checked(
+        "cannot read", [this](GError** error) { return arv_gc_string_get_value(ARV_GC_STRING(m_node), error); });
+    return value != nullptr ? value : "";
+}
+
+void GigEVisionNode::SetString(const std::string& value, bool /*verify*/) {
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    RequireKind(NodeKind::String, "a string");
+    RequireWritable();
+    const std::int64_t maxLength = Checked("cannot read the maximum length of", [this](GError** error) {
+        return arv_gc_string_get_max_length(ARV_GC_STRING(m_node), error);
+    });
+    CheckStringWrite(value, maxLength, m_name);
+    Checked("cannot write",
+            [this, &value](GError** error) { arv_gc_string_set_value(ARV_GC_STRING(m_node), value.c_str(), error); });
+}
+
+std::int64_t GigEVisionNode::GetStringMaxLength() {
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    RequireKind(NodeKind::String, "a string");
+    RequireAvailable();
+    return Checked("cannot read the maximum length of",
+                   [this](GError** error) { return arv_gc_string_get_max_length(ARV_GC_STRING(m_node), error); });
+}
+
+void GigEVisionNode::Execute(bool /*verify*/) {
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    RequireKind(NodeKind::Command, "a command");
+    RequireWritable();
+    Checked("cannot execute", [this](GError** error) { arv_gc_command_execute(ARV_GC_COMMAND(m_node), error); });
+}
+
+const std::vector<std::string>& GigEVisionNode::GetCategoryFeatures() const {
+    RequireKind(NodeKind::Category, "a category");
+    return m_categoryFeatures;
 }
 
 }  // namespace OrvSdk::GigEVision

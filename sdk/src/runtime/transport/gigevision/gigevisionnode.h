@@ -1,6 +1,6 @@
 // One feature of a GigE Vision camera: the SDK's node over a node of the camera's own GenICam
-// description, which Aravis evaluates. Integer, float, boolean and enumeration features;
-// other kinds are no features the SDK offers.
+// description, which Aravis evaluates. Integer, float, boolean, enumeration, string and
+// command features and categories; other kinds are no features the SDK offers.
 #pragma once
 
 #include <memory>
@@ -24,6 +24,7 @@ public:
     const std::string& GetName() const override;
     NodeKind GetKind() const override;
     GenApi::EAccessMode GetAccessMode() const override;
+    std::string GetUnit() const override;
 
     std::int64_t GetInteger() override;
     void SetInteger(std::int64_t value, bool verify) override;
@@ -43,6 +44,12 @@ public:
 
     const std::vector<EnumEntryInfo>& GetEntries() const override;
     GenApi::EAccessMode GetEntryAccessMode(std::size_t index) const override;
+
+    std::string GetString() override;
+    void SetString(const std::string& value, bool verify) override;
+    std::int64_t GetStringMaxLength() override;
+    void Execute(bool verify) override;
+    const std::vector<std::string>& GetCategoryFeatures() const override;
 
 private:
     GigEVisionNode(ArvGcNode* node, NodeKind kind, bool hasLimits, std::shared_ptr<DeviceState> state);
@@ -69,9 +76,11 @@ private:
     NodeKind m_kind;
     bool m_hasLimits;  // false for formulas, whose range is that of their type
     std::string m_name;
+    std::string m_unit;  // integers and floats: fixed by the description
     std::shared_ptr<DeviceState> m_state;
-    std::vector<EnumEntryInfo> m_entries;  // enumerations: fixed for the device's life
-    std::vector<ArvGcNode*> m_entryNodes;  // one per entry
+    std::vector<std::string> m_categoryFeatures;  // categories: fixed by the description
+    std::vector<EnumEntryInfo> m_entries;         // enumerations: fixed for the device's life
+    std::vector<ArvGcNode*> m_entryNodes;         // one per entry
 };
 
 }  // namespace OrvSdk::GigEVision
