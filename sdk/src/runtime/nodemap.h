@@ -49,6 +49,7 @@ struct NodeState {
     FloatState floating;
     bool boolean = false;
     EnumerationState enumeration;
+    std::string unit;  // of an integer or float value, as a description names it; may be empty
 };
 
 class Node;

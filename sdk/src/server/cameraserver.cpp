@@ -60,6 +60,9 @@ CameraServer::CameraServer(Emulation::EmulatedDevice& device, const ServerSettin
     cameraSettings.address = settings.address;
     cameraSettings.subnetMask = networkInterface.mask;
     cameraSettings.featureNames = device.FeatureNames();
+    const std::vector<std::string> locked = device.LayoutFeatureNames();
+    cameraSettings.featureTraits.lockedWhileAcquiring.insert(locked.begin(), locked.end());
+    cameraSettings.featureTraits.units = device.FeatureUnits();
     cameraSettings.zippedDescription = settings.zippedDescription;
     cameraSettings.currentLayout = [&device] { return device.CurrentLayout(); };
     // Only the control thread answers, from the camera's own socket.

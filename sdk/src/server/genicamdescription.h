@@ -4,6 +4,8 @@
 // stream channel, the heartbeat, the time stamp, acquisition start and stop, payload size).
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "runtimeinterface/runtimeinterface.h"
@@ -11,7 +13,16 @@
 
 namespace OrvSdk::Server {
 
+// What the node map's interface does not tell of the features.
+struct FeatureTraits {
+    // Not writable while TLParamsLocked is set (GenICam's pIsLocked): those that set the image
+    // layout, which the camera locks while it acquires.
+    std::set<std::string> lockedWhileAcquiring;
+    std::map<std::string, std::string> units;  // of integer and float features that have one
+};
+
 // The device's properties give the description's model and vendor names.
-std::string GenerateDescription(const FeatureRegisters& features, const DeviceProperties& properties);
+std::string GenerateDescription(const FeatureRegisters& features, const DeviceProperties& properties,
+                                const FeatureTraits& traits);
 
 }  // namespace OrvSdk::Server
