@@ -187,6 +187,14 @@ void Feature(Writer& writer, const FeatureBlock& block, const FeatureTraits& tra
 
 }  // namespace
 
+FeatureTraits TraitsOf(const Emulation::EmulatedDevice& device) {
+    FeatureTraits traits;
+    const std::vector<std::string> locked = device.LayoutFeatureNames();
+    traits.lockedWhileAcquiring.insert(locked.begin(), locked.end());
+    traits.units = device.FeatureUnits();
+    return traits;
+}
+
 std::string GenerateDescription(const FeatureRegisters& features, const DeviceProperties& properties,
                                 const FeatureTraits& traits) {
     const auto property = [&properties](const char* name) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "runtime/transport/emulation/emulateddevice.h"
 #include "runtimeinterface/runtimeinterface.h"
 #include "server/featureregisters.h"
 
@@ -20,6 +21,9 @@ struct FeatureTraits {
     std::set<std::string> lockedWhileAcquiring;
     std::map<std::string, std::string> units;  // of integer and float features that have one
 };
+
+// What the emulated device tells of its features beyond its nodes.
+FeatureTraits TraitsOf(const Emulation::EmulatedDevice& device);
 
 // The device's properties give the description's model and vendor names.
 std::string GenerateDescription(const FeatureRegisters& features, const DeviceProperties& properties,
