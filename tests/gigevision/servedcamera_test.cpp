@@ -202,32 +202,28 @@ TEST_F(ServedCameraTest, OurTransportDetectsItByNameWorksItsFeaturesAndGrabs) {
 // A camera that another application grabs from is busy for us: our Open is refused through
 // the control privilege, and succeeds once the other has let go.
 TEST_F(ServedCameraTest, ACameraAnotherApplicationControlsCannotBeOpened) {
-    const pid_t other = fork();
-    if (other == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        execlp("arv-camera-test-0.8", "arv-camera-test-0.8", "-n", "127.0.0.1", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    bool held = false;
-    for (int attempt = 0; attempt < 100 && !held; ++attempt) {
-        held = GigETest::Run({ORV_TAKE_CONTROL_PROGRAM, "127.0.0.1"}) == 2;
-        if (!held) std::this_thread::sleep_for(50ms);
-    }
     auto camera = DetectCamera("Served-Line");
     ASSERT_TRUE(camera);
+    // Aravis's grabbing tool for three seconds; it holds control once it tells the image width.
+    FILE* other = popen("timeout -s INT 3 arv-camera-test-0.8 -n 127.0.0.1 2>&1", "r");
+    ASSERT_NE(other, nullptr);
+    std::string output;
+    char line[512];
+    while (output.find("image width") == std::string::npos && std::fgets(line, sizeof line, other) != nullptr)
+        output += line;
     std::string refusal;
     try {
         camera->Open();
     } catch (const Orvane::COrvException& error) {
         refusal = Narrow(error.GetDescription());
     }
-    kill(other, SIGINT);
-    waitpid(other, nullptr, 0);
-    ASSERT_TRUE(held) << "the other application took the camera";
+    while (std::fgets(line, sizeof line, other) != nullptr) output += line;
+    pclose(other);
+    ASSERT_NE(output.find("image width"), std::string::npos) << output;
     EXPECT_NE(refusal.find("another application controls it"), std::string::npos) << refusal;
     EXPECT_FALSE(camera->IsOpen());
     camera->Open();
-    EXPECT_TRUE(camera->IsOpen());
+    EXPECT_TRUE(camera->IsOpen()) << "once the other has let go";
     camera->Close();
 }
 
