@@ -140,7 +140,8 @@ void Feature(Writer& writer, const FeatureBlock& block, const FeatureTraits& tra
     const auto head = [&](const char* element) {
         text << "  <" << element << " Name=\"" << name << "\">\n";
         if (access == GenApi::NA) text << "    <pIsAvailable>" << kNotAvailable << "</pIsAvailable>\n";
-        if (traits.lockedWhileAcquiring.count(node.GetName()) != 0) text << "    <pIsLocked>TLParamsLocked</pIsLocked>\n";
+        if (traits.lockedWhileAcquiring.count(node.GetName()) != 0)
+            text << "    <pIsLocked>TLParamsLocked</pIsLocked>\n";
     };
     // After the limits, where the schema places it.
     const auto unit = [&]() {

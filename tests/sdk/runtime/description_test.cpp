@@ -246,7 +246,8 @@ TEST(DescriptionTest, AddedAndRenamedFeatures) {
     EXPECT_EQ(NodeOf(gige, "LineCount").GetInteger(), 1) << "the minimum, when no value is given";
     EXPECT_EQ(NodeOf(gige, "LineCount").GetAccessMode(), RO);
     EXPECT_TRUE(NodeOf(gige, "Flip").GetBoolean());
-    EXPECT_EQ(EntriesOf(NodeOf(gige, "Mode")), (std::vector<std::pair<std::string, std::int64_t>>{{"Fast", 0}, {"Fine", 1}}));
+    EXPECT_EQ(EntriesOf(NodeOf(gige, "Mode")),
+              (std::vector<std::pair<std::string, std::int64_t>>{{"Fast", 0}, {"Fine", 1}}));
     EXPECT_EQ(NodeOf(gige, "Mode").GetInteger(), 1);
 
     // The images take their width from the renamed feature.

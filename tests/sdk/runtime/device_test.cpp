@@ -365,8 +365,12 @@ TEST_F(GrabTest, TheImageLayoutIsLockedWhileGrabbing) {
         std::int64_t value;  // one the feature takes once grabbing ends
     };
     const Case cases[] = {
-        {"Width", 32},           {"Height", 32},          {"OffsetX", 16},
-        {"OffsetY", 16},         {"BinningHorizontal", 2}, {"BinningVertical", 2},
+        {"Width", 32},
+        {"Height", 32},
+        {"OffsetX", 16},
+        {"OffsetY", 16},
+        {"BinningHorizontal", 2},
+        {"BinningVertical", 2},
         {"PixelFormat", Basler_GigECamera::PixelFormat_Mono16},
     };
     camera.StartGrabbing(false, 0, 0, 0);

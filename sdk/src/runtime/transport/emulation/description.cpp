@@ -458,8 +458,8 @@ NodeState AddedFeature(const std::string& name, const Json& fields, const Where&
     NodeState node;
     node.name = name;
     const std::string kind = String(fields["kind"], where.Field("kind"));
-    const auto known = std::find_if(std::begin(kKindTexts), std::end(kKindTexts),
-                                    [&kind](const char* text) { return kind == text; });
+    const auto known =
+        std::find_if(std::begin(kKindTexts), std::end(kKindTexts), [&kind](const char* text) { return kind == text; });
     if (known == std::end(kKindTexts))
         where.Field("kind").Fail("unknown kind \"" + kind + "\" (known: integer, float, boolean, enumeration)");
     node.kind = kKinds[known - std::begin(kKindTexts)];
@@ -525,7 +525,8 @@ void ApplyFeatures(DeviceDescription& device, const Json& features, const Where&
         const auto node = std::find_if(device.features.begin(), device.features.end(),
                                        [&item](const NodeState& state) { return state.name == item.key(); });
         if (node == device.features.end()) {
-            if (AddOrRenameFeature(device, item.key(), item.value(), feature)) device.describedValues.insert(item.key());
+            if (AddOrRenameFeature(device, item.key(), item.value(), feature))
+                device.describedValues.insert(item.key());
             continue;
         }
         if (item.value().is_null()) {

@@ -29,9 +29,9 @@ constexpr PixelFormatSize kPixelFormatSizes[] = {
 
 // The features that set the image layout, by their family names; the sensor size too, which a
 // description may make writable and which bounds the image.
-constexpr const char* kLayoutFeatures[] = {"Width",           "Height",           "OffsetX",     "OffsetY",
-                                           "BinningHorizontal", "BinningVertical", "SensorWidth", "SensorHeight",
-                                           "PixelFormat"};
+constexpr const char* kLayoutFeatures[] = {
+    "Width",           "Height",      "OffsetX",      "OffsetY",    "BinningHorizontal",
+    "BinningVertical", "SensorWidth", "SensorHeight", "PixelFormat"};
 
 const NodeState& RequireNode(const Node* node, const char* name, const std::string& serialNumber) {
     if (node == nullptr) {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,7 +76,7 @@ private:
     std::uint64_t m_removeAfterFrames;
     std::atomic<bool> m_removed{false};
     std::shared_ptr<std::atomic<std::uint64_t>> m_frameCount;
-    std::size_t m_layoutLocks = 0;                              // under the node map's lock
+    std::size_t m_layoutLocks = 0;                                // under the node map's lock
     std::map<std::string, GenApi::EAccessMode> m_unlockedAccess;  // the locked features' own access
     std::mutex m_controlMutex;
     const void* m_controller = nullptr;
