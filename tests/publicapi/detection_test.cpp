@@ -54,6 +54,28 @@ TEST(DetectionTest, ParametersReachTheStandardNamesOfADescribedCamera) {
     camera->Close();
 }
 
+// Two camera objects of one emulated camera: the second one's Open is refused as a busy
+// camera's, with the SDK's text, until the first one closes.
+TEST(DetectionTest, ASecondCameraObjectOfAnOpenCameraCannotOpenIt) {
+    const CameraEmulation cameras(FixturePath("road.json"));
+    auto first = DetectCamera("Line");
+    auto second = DetectCamera("Line");
+    ASSERT_TRUE(first && second);
+    first->Open();
+    std::wstring refusal;
+    try {
+        second->Open();
+    } catch (const Orvane::COrvException& error) {
+        refusal = error.GetDescription();
+    }
+    EXPECT_NE(refusal.find(L"cannot be opened: another camera object controls it"), std::wstring::npos) << refusal;
+    EXPECT_FALSE(second->IsOpen());
+    first->Close();
+    second->Open();
+    EXPECT_TRUE(second->IsOpen());
+    second->Close();
+}
+
 TEST(DetectionTest, WholeRoadOfACamera) {
     const CameraEmulation cameras(FixturePath("road.json"));
     auto camera = DetectCamera("Line");
