@@ -177,6 +177,7 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
         {OneDevice(R"("features": { "Gamma": { "kind": "float", "min": 0, "max": 4, "value": 5 } })"), {"feature \"Gamma\": value 5 is above max 4"}},
         {OneDevice(R"("features": { "Gamma": { "kind": "float", "min": 0, "max": 4, "unit": "" } })"), {"feature \"Gamma\": field \"unit\": must be a non-empty text"}},
         {OneDevice(R"("features": { "Mode": { "kind": "enumeration" } })"), {"feature \"Mode\": field \"entries\" is missing"}},
+        {OneDevice(R"("features": { "Line\tMode": { "kind": "boolean" } })"), {"feature \"Line\tMode\": must be a non-empty text without control characters"}},
         {OneDevice(R"("features": { "Flag": { "kind": "boolean", "min": 0 } })"), {"feature \"Flag\": field \"min\": unknown field"}},
         {OneDevice(R"("features": { "Flag": { "kind": "boolean", "renames": "RemoveLimits" } })"), {"feature \"Flag\": give \"kind\" or \"renames\", not both"}},
         {OneDevice(R"("features": { "ExposureTime": { "renames": 1 } })"), {"feature \"ExposureTime\": field \"renames\": must be a string"}},

@@ -497,6 +497,8 @@ bool AddOrRenameFeature(DeviceDescription& device, const std::string& name, cons
                    " (add one with \"kind\", or offer one of its own by this name with \"renames\")");
     }
     if (adds && renames) where.Fail("give \"kind\" or \"renames\", not both");
+    // The name goes into the trace lines, whose fields tabs separate.
+    CheckNoControlCharacters(name, where);
     if (adds) {
         device.features.push_back(AddedFeature(name, fields, where));
         return ApplyFeature(device.features.back(), device.family, DescribingFields(fields), where);
