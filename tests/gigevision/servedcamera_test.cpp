@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 constexpr const char* kSerial = "21980001";
 constexpr const char* kName = "Served-Line-1";
 const std::string kDescription = std::string(ORV_GIGE_FIXTURES) + "/servedcamera.json";
+// A camera that offers its features by the standard names only, shared with the in-process tests.
+const std::string kStandardNames = std::string(ORV_GIGE_FIXTURES) + "/../fixtures/publicapi/standard-names.json";
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
@@ -44,13 +46,13 @@ std::pair<std::string, int> Output(const std::string& command) {
 class ServedCamera {
 public:
     // extra: one more option of orvcam-serve, or none.
-    ::testing::AssertionResult Start(const char* extra = nullptr) {
+    ::testing::AssertionResult Start(const char* extra = nullptr, const std::string& description = kDescription) {
         const pid_t parent = getpid();
         m_pid = fork();
         if (m_pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(127);
-            execl(ORV_SERVE_PROGRAM, ORV_SERVE_PROGRAM, kDescription.c_str(), "--address", "127.0.0.1", extra,
+            execl(ORV_SERVE_PROGRAM, ORV_SERVE_PROGRAM, description.c_str(), "--address", "127.0.0.1", extra,
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -180,8 +182,71 @@ TEST_F(ServedCameraTest, OurTransportDetectsItByNameWorksItsFeaturesAndGrabs) {
         EXPECT_EQ(image.blockId, facts.m_facts[index - 1].blockId + 1) << index;
         EXPECT_GT(image.cameraTimeStamp, facts.m_facts[index - 1].cameraTimeStamp) << index;
     }
+
+    // While it acquires, the camera's image layout is locked, as our transport and the camera
+    // both see it; the rest stays writable.
+    camera->StartGrabbing();
+    ASSERT_TRUE(facts.WaitFor(kImages + 1));
+    EXPECT_FALSE(camera->GetWidth().IsWritable());
+    EXPECT_FALSE(camera->GetPixelFormat().IsWritable());
+    EXPECT_THROW(camera->GetWidth().PutValue(640), Orvane::COrvException);
+    camera->GetExposureTimeAbs().PutValue(4000.0);
+    camera->StopGrabbing();
+    EXPECT_TRUE(camera->GetWidth().IsWritable());
+    EXPECT_EQ(camera->GetWidth().GetValue(), 320);
+    EXPECT_EQ(facts.m_facts.back().width, 320U);
     camera->Close();
     EXPECT_EQ(GigETest::Run({ORV_TAKE_CONTROL_PROGRAM, "127.0.0.1"}), 0) << "right after Close";
+}
+
+// A camera that another application grabs from is busy for us: our Open is refused through
+// the control privilege, and succeeds once the other has let go.
+TEST_F(ServedCameraTest, ACameraAnotherApplicationControlsCannotBeOpened) {
+    auto camera = DetectCamera("Served-Line");
+    ASSERT_TRUE(camera);
+    // Aravis's grabbing tool for three seconds; it holds control once it tells the image width.
+    FILE* other = popen("timeout -s INT 3 arv-camera-test-0.8 -n 127.0.0.1 2>&1", "r");
+    ASSERT_NE(other, nullptr);
+    std::string output;
+    char line[512];
+    while (output.find("image width") == std::string::npos && std::fgets(line, sizeof line, other) != nullptr)
+        output += line;
+    std::string refusal;
+    try {
+        camera->Open();
+    } catch (const Orvane::COrvException& error) {
+        refusal = Narrow(error.GetDescription());
+    }
+    while (std::fgets(line, sizeof line, other) != nullptr) output += line;
+    pclose(other);
+    ASSERT_NE(output.find("image width"), std::string::npos) << output;
+    EXPECT_NE(refusal.find("another application controls it"), std::string::npos) << refusal;
+    EXPECT_FALSE(camera->IsOpen());
+    camera->Open();
+    EXPECT_TRUE(camera->IsOpen()) << "once the other has let go";
+    camera->Close();
+}
+
+// A description that renames family features and adds one: Aravis's tools see the camera's
+// features by those names, with their units.
+TEST(ServedStandardNamesTest, AravisToolsSeeTheNamesTheDescriptionGives) {
+    ORV_REQUIRE_GIGE_PEER();
+    ServedCamera served;
+    ASSERT_TRUE(served.Start("--zip", kStandardNames));
+    const auto [features, listed] = Output(std::string(GigETest::kToolProgram) + " -a 127.0.0.1 features");
+    EXPECT_EQ(listed, 0);
+    for (const char* line : {"[RW] 'ExposureTime'", "[RW] 'AcquisitionFrameRate'", "[RO] 'ResultingFrameRate'",
+                             "[RW] 'AutoFunctionROIWidth'", "[RW] 'AutoExposureTimeLowerLimit'", "[RW] 'Gamma'"}) {
+        EXPECT_NE(features.find(line), std::string::npos) << line << "\n" << features;
+    }
+    for (const char* renamed : {"'ExposureTimeAbs'", "'AutoFunctionAOIWidth'", "'ResultingFrameRateAbs'"})
+        EXPECT_EQ(features.find(renamed), std::string::npos) << renamed;
+    const auto [control, controlled] = Output(std::string(GigETest::kToolProgram) +
+                                              " -a 127.0.0.1 control ExposureTime=2000 ResultingFrameRate Gamma");
+    EXPECT_EQ(controlled, 0);
+    for (const char* line : {"ExposureTime = 2000 us", "ResultingFrameRate = 500 Hz", "Gamma = 1 min:0.25 max:4"})
+        EXPECT_NE(control.find(line), std::string::npos) << line << "\n" << control;
+    EXPECT_EQ(served.Stop(), 0);
 }
 
 }  // namespace

@@ -33,6 +33,49 @@ std::string ModelOf(const std::unique_ptr<InstantCameraWrapperBase>& camera) {
     return camera ? camera->GetDeviceInfo().GetModelName() : "(none)";
 }
 
+// A described camera that offers its features by their standard names only: the parameter
+// objects bound to the family's names reach them, and the camera's rules follow them.
+TEST(DetectionTest, ParametersReachTheStandardNamesOfADescribedCamera) {
+    const CameraEmulation cameras(FixturePath("standard-names.json"));
+    auto camera = DetectCamera("Standard-Names");
+    ASSERT_TRUE(camera);
+    camera->Open();
+    FloatWrapper& exposure = camera->GetExposureTimeAbs();
+    ASSERT_TRUE(exposure.IsImplemented());
+    exposure.PutValue(4000.0);
+    EXPECT_DOUBLE_EQ(exposure.GetValue(), 4000.0);
+    EXPECT_DOUBLE_EQ(camera->GetResultingFrameRateAbs().GetValue(), 250.0) << "follows ExposureTime";
+    camera->GetAcquisitionFrameRateEnable().PutValue(true);
+    camera->GetAcquisitionFrameRateAbs().PutValue(25.0);
+    EXPECT_DOUBLE_EQ(camera->GetResultingFrameRateAbs().GetValue(), 25.0);
+    camera->GetAutoFunctionAOIWidth().PutValue(320);
+    EXPECT_EQ(camera->GetAutoFunctionAOIWidth().GetValue(), 320);
+    EXPECT_EQ(camera->GetAutoFunctionAOIOffsetX().GetMaxValue(), 960) << "the auto-function area follows its new names";
+    camera->Close();
+}
+
+// Two camera objects of one emulated camera: the second one's Open is refused as a busy
+// camera's, with the SDK's text, until the first one closes.
+TEST(DetectionTest, ASecondCameraObjectOfAnOpenCameraCannotOpenIt) {
+    const CameraEmulation cameras(FixturePath("road.json"));
+    auto first = DetectCamera("Line");
+    auto second = DetectCamera("Line");
+    ASSERT_TRUE(first && second);
+    first->Open();
+    std::wstring refusal;
+    try {
+        second->Open();
+    } catch (const Orvane::COrvException& error) {
+        refusal = error.GetDescription();
+    }
+    EXPECT_NE(refusal.find(L"cannot be opened: another camera object controls it"), std::wstring::npos) << refusal;
+    EXPECT_FALSE(second->IsOpen());
+    first->Close();
+    second->Open();
+    EXPECT_TRUE(second->IsOpen());
+    second->Close();
+}
+
 TEST(DetectionTest, WholeRoadOfACamera) {
     const CameraEmulation cameras(FixturePath("road.json"));
     auto camera = DetectCamera("Line");

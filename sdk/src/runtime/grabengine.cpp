@@ -288,9 +288,12 @@ private:
             result.errorCode = status.errorCode;
 
             // The last image of a counted grab ends grabbing before it is delivered, so that
-            // its receiver already sees the camera idle.
+            // its receiver already sees the camera idle, its image layout no longer locked.
             const bool last = session.counted && imageNumber == session.maxImages;
-            if (last) m_grabbing = false;
+            if (last) {
+                m_grabbing = false;
+                session.stream->Cancel();
+            }
             ++m_delivered;
             if (!result.succeeded) ++m_failed;
             if (Notify([&result](IDeviceEvents& events) { events.OnImageGrabbed(result); })) ++m_handlerErrors;

@@ -13,6 +13,7 @@
 
 #include <GenICam/GenericException.h>
 
+#include "server/genicamdescription.h"
 #include "server/gvcppacket.h"
 
 namespace OrvSdk::Server {
@@ -60,6 +61,7 @@ CameraServer::CameraServer(Emulation::EmulatedDevice& device, const ServerSettin
     cameraSettings.address = settings.address;
     cameraSettings.subnetMask = networkInterface.mask;
     cameraSettings.featureNames = device.GetFeatureNames();
+    cameraSettings.featureTraits = TraitsOf(device);
     cameraSettings.zippedDescription = settings.zippedDescription;
     cameraSettings.currentLayout = [&device] { return device.CurrentLayout(); };
     // Only the control thread answers, from the camera's own socket.

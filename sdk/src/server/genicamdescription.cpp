@@ -132,7 +132,7 @@ std::string LimitRegisters(Writer& writer, const FeatureBlock& block, const std:
     return referenceText;
 }
 
-void Feature(Writer& writer, const FeatureBlock& block) {
+void Feature(Writer& writer, const FeatureBlock& block, const FeatureTraits& traits) {
     INode& node = *block.node;
     const std::string name = Escaped(node.GetName());
     const GenApi::EAccessMode access = node.GetAccessMode();
@@ -141,18 +141,29 @@ void Feature(Writer& writer, const FeatureBlock& block) {
     const auto head = [&](const char* element) {
         text << "  <" << element << " Name=\"" << name << "\">\n";
         if (access == GenApi::NA) text << "    <pIsAvailable>" << kNotAvailable << "</pIsAvailable>\n";
+        if (traits.lockedWhileAcquiring.count(node.GetName()) != 0)
+            text << "    <pIsLocked>TLParamsLocked</pIsLocked>\n";
+    };
+    // After the limits, where the schema places it.
+    const auto unit = [&]() {
+        const std::string unitName = node.GetUnit();
+        if (!unitName.empty()) text << "    <Unit>" << Escaped(unitName) << "</Unit>\n";
     };
     switch (node.GetKind()) {
     case NodeKind::Integer: {
         const std::string limits = LimitRegisters(writer, block, name, false, true);
         head("Integer");
-        text << "    <pValue>" << value << "</pValue>\n" << limits << "  </Integer>\n";
+        text << "    <pValue>" << value << "</pValue>\n" << limits;
+        unit();
+        text << "  </Integer>\n";
         break;
     }
     case NodeKind::Float: {
         const std::string limits = LimitRegisters(writer, block, name, true, node.HasFloatInc());
         head("Float");
-        text << "    <pValue>" << value << "</pValue>\n" << limits << "  </Float>\n";
+        text << "    <pValue>" << value << "</pValue>\n" << limits;
+        unit();
+        text << "  </Float>\n";
         break;
     }
     case NodeKind::Boolean:
@@ -186,7 +197,15 @@ void Feature(Writer& writer, const FeatureBlock& block) {
 
 }  // namespace
 
-std::string GenerateDescription(const FeatureRegisters& features, const DeviceProperties& properties) {
+FeatureTraits TraitsOf(const Emulation::EmulatedDevice& device) {
+    FeatureTraits traits;
+    const std::vector<std::string> locked = device.LayoutFeatureNames();
+    traits.lockedWhileAcquiring.insert(locked.begin(), locked.end());
+    return traits;
+}
+
+std::string GenerateDescription(const FeatureRegisters& features, const DeviceProperties& properties,
+                                const FeatureTraits& traits) {
     const auto property = [&properties](const char* name) {
         const auto found = properties.find(name);
         return found == properties.end() ? std::string() : found->second;
@@ -195,7 +214,7 @@ std::string GenerateDescription(const FeatureRegisters& features, const DevicePr
     std::set<std::string> names;
     for (const FeatureBlock& block : features.Blocks()) {
         if (block.node->GetAccessMode() == GenApi::NI) continue;
-        Feature(writer, block);
+        Feature(writer, block, traits);
         names.insert(block.node->GetName());
     }
     // What every GigE Vision camera has, unless the node map has a feature of that name.

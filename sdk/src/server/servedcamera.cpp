@@ -42,8 +42,9 @@ ServedCamera::ServedCamera(ITransportDevice& device, ServedCameraSettings settin
       m_clock(clock),
       m_features(device, m_settings.featureNames),
       m_description(m_settings.zippedDescription
-                        ? ZipDescription("served.xml", GenerateDescription(m_features, device.GetProperties()))
-                        : GenerateDescription(m_features, device.GetProperties())),
+                        ? ZipDescription("served.xml", GenerateDescription(m_features, device.GetProperties(),
+                                                                           m_settings.featureTraits))
+                        : GenerateDescription(m_features, device.GetProperties(), m_settings.featureTraits)),
       m_heartbeatTimeout(kDefaultHeartbeatTimeout) {
     const DeviceProperties& properties = device.GetProperties();
     const auto put = [this](std::uint32_t address, const std::string& text, std::size_t size) {

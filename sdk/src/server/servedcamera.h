@@ -16,6 +16,7 @@
 #include "runtime/transport.h"
 #include "server/cameraclock.h"
 #include "server/featureregisters.h"
+#include "server/genicamdescription.h"
 #include "server/gvcppacket.h"
 #include "server/streamcontrol.h"
 
@@ -31,6 +32,7 @@ struct ServedCameraSettings {
     std::uint32_t address = 0;  // the camera's IPv4 address, host byte order
     std::uint32_t subnetMask = 0;
     std::vector<std::string> featureNames;  // the node map's, in its order
+    FeatureTraits featureTraits;            // what the description tells of them beyond the nodes
     bool zippedDescription = false;         // the description offered as a zip archive
     // The image layout grabbing would start with now; raises an SDK exception when there is none.
     std::function<FrameLayout()> currentLayout;

@@ -11,6 +11,7 @@
 
 #include <pylon/BaslerGigEEnums.h>
 
+#include "devicereceiver.h"
 #include "runtimesession.h"
 #include "support/testfiles.h"
 
@@ -174,6 +175,25 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
          {"feature \"ExposureTimeRaw\"", "not both"}},
         {OneDevice(R"("features": { "Width": { "value": 1280 }, "OffsetX": { "value": 16 } })"),
          {device + ": feature \"OffsetX\": value 16 is above max 0"}},
+        // clang-format off
+        {OneDevice(R"("features": { "Gamma": { "value": 1.0 } })"), {"feature \"Gamma\": unknown feature for BaslerGigE", "\"kind\"", "\"renames\""}},
+        {OneDevice(R"("features": { "Gamma": { "kind": "double", "min": 0, "max": 4 } })"), {"feature \"Gamma\": field \"kind\": unknown kind \"double\""}},
+        {OneDevice(R"("features": { "Gamma": { "kind": "float", "max": 4 } })"), {"feature \"Gamma\": field \"min\" is missing"}},
+        {OneDevice(R"("features": { "Gamma": { "kind": "float", "min": 0, "max": 4, "value": 5 } })"), {"feature \"Gamma\": value 5 is above max 4"}},
+        {OneDevice(R"("features": { "Gamma": { "kind": "float", "min": 0, "max": 4, "unit": "" } })"), {"feature \"Gamma\": field \"unit\": must be a non-empty text"}},
+        {OneDevice(R"("features": { "Mode": { "kind": "enumeration" } })"), {"feature \"Mode\": field \"entries\" is missing"}},
+        {OneDevice(R"("features": { "Line\tMode": { "kind": "boolean" } })"), {"feature \"Line\tMode\": must be a non-empty text without control characters"}},
+        {OneDevice(R"("features": { "Flag": { "kind": "boolean", "min": 0 } })"), {"feature \"Flag\": field \"min\": unknown field"}},
+        {OneDevice(R"("features": { "Flag": { "kind": "boolean", "renames": "RemoveLimits" } })"), {"feature \"Flag\": give \"kind\" or \"renames\", not both"}},
+        {OneDevice(R"("features": { "ExposureTime": { "renames": 1 } })"), {"feature \"ExposureTime\": field \"renames\": must be a string"}},
+        {OneDevice(R"("features": { "ExposureTime": { "renames": "Exposure" } })"), {"feature \"ExposureTime\": field \"renames\": \"Exposure\" is no feature of BaslerGigE"}},
+        {OneDevice(R"("features": { "ExposureTimeAbs": null, "ExposureTime": { "renames": "ExposureTimeAbs" } })"), {"feature \"ExposureTime\": field \"renames\""}},
+        {OneDevice(R"("features": { "A": { "renames": "GainRaw" }, "B": { "renames": "GainRaw" } })"), {"feature \"B\": field \"renames\": \"GainRaw\" is no feature"}},
+        {OneDevice(R"("features": { "Width": { "renames": "Height" } })"), {"feature \"Width\": field \"renames\": unknown field"}},
+        {OneDevice(R"("features": { "ExposureTime": { "renames": "ExposureTimeAbs", "value": 10.0 } })"), {"feature \"ExposureTime\": value 10 is below min 20"}},
+        {OneDevice(R"("features": { "ResultingFrameRate": { "renames": "ResultingFrameRateAbs", "value": 5.0 } })"), {"feature \"ResultingFrameRate\"", "computes"}},
+        {OneDevice(R"("features": { "ExposureTime": { "renames": "ExposureTimeAbs", "value": 100.0 }, "ExposureTimeRaw": { "value": 5 } })"), {"feature \"ExposureTimeRaw\"", "ExposureTime a value, not both"}},
+        // clang-format on
         {OneDevice(R"("faults": { "Opne": "x" })"), {device + ": field \"faults\": fault \"Opne\": unknown operation"}},
         {OneDevice(R"("features": { "Width": null }, "faults": { "GetValue:Width": "x" })"),
          {"fault \"GetValue:Width\": the device has no feature \"Width\""}},
@@ -197,6 +217,60 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
         }
         EXPECT_THROW(TheRuntime().EnumerateDevices(), LogicalErrorException) << text;
     }
+}
+
+// A description adds features the family lacks and offers family features by other names; the
+// camera's rules then follow the feature by its new name.
+TEST(DescriptionTest, AddedAndRenamedFeatures) {
+    const CameraEmulation emulation = CameraEmulation::WithDescription(R"({ "devices": [ {
+        "deviceClass": "BaslerGigE", "serialNumber": "21000001", "features": {
+            "ExposureTime": { "renames": "ExposureTimeAbs", "value": 2000.0 },
+            "ResultingFrameRate": { "renames": "ResultingFrameRateAbs" },
+            "ImageWidth": { "renames": "Width", "value": 640 },
+            "Gamma": { "kind": "float", "min": 0.25, "max": 4.0, "inc": 0.25, "value": 1.0, "unit": "1" },
+            "LineCount": { "kind": "integer", "min": 1, "max": 8, "access": "RO" },
+            "Flip": { "kind": "boolean", "value": true },
+            "Mode": { "kind": "enumeration", "entries": ["Fast", "Fine"], "value": "Fine" } } } ] })");
+    const Initialized initialized;
+    OrvSdk::IDevice& gige = CreateBySerial("21000001");
+    for (const char* renamed : {"ExposureTimeAbs", "ResultingFrameRateAbs", "Width"})
+        EXPECT_EQ(gige.FindNode(renamed), nullptr) << renamed << " is offered by its new name only";
+    const std::vector<std::string>& imageFormat = NodeOf(gige, "ImageFormatControl").GetCategoryFeatures();
+    EXPECT_NE(std::find(imageFormat.begin(), imageFormat.end(), "ImageWidth"), imageFormat.end())
+        << "a renamed feature stays in its category";
+
+    EXPECT_DOUBLE_EQ(NodeOf(gige, "ResultingFrameRate").GetFloat(), 500.0) << "follows the renamed exposure";
+    EXPECT_EQ(NodeOf(gige, "ExposureTimeRaw").GetInteger(), 100);
+    NodeOf(gige, "ExposureTime").SetFloat(4000.0, true);
+    EXPECT_DOUBLE_EQ(NodeOf(gige, "ResultingFrameRate").GetFloat(), 250.0);
+    NodeOf(gige, "ExposureTimeRaw").SetInteger(500, true);
+    EXPECT_DOUBLE_EQ(NodeOf(gige, "ExposureTime").GetFloat(), 10000.0);
+    NodeOf(gige, "OffsetX").SetInteger(320, true);
+    EXPECT_EQ(NodeOf(gige, "ImageWidth").GetIntegerMax(), 960) << "the image area follows the renamed width";
+
+    OrvSdk::INode& gamma = NodeOf(gige, "Gamma");
+    EXPECT_DOUBLE_EQ(gamma.GetFloat(), 1.0);
+    EXPECT_DOUBLE_EQ(gamma.GetFloatInc(), 0.25);
+    EXPECT_THROW(gamma.SetFloat(1.1, true), GenICam::OutOfRangeException);
+    EXPECT_EQ(NodeOf(gige, "LineCount").GetInteger(), 1) << "the minimum, when no value is given";
+    EXPECT_EQ(NodeOf(gige, "LineCount").GetAccessMode(), RO);
+    EXPECT_TRUE(NodeOf(gige, "Flip").GetBoolean());
+    EXPECT_EQ(EntriesOf(NodeOf(gige, "Mode")),
+              (std::vector<std::pair<std::string, std::int64_t>>{{"Fast", 0}, {"Fine", 1}}));
+    EXPECT_EQ(NodeOf(gige, "Mode").GetInteger(), 1);
+
+    // The images take their width from the renamed feature.
+    Receiver receiver;
+    std::uint32_t offsetX = 0;  // the grab thread's until its handler is done
+    receiver.onImage = [&offsetX](const OrvSdk::GrabResultData& result) { offsetX = result.offsetX; };
+    gige.SetEvents(&receiver);
+    gige.Open();
+    gige.StartGrabbing(true, 1, 0, 0);
+    ASSERT_TRUE(receiver.WaitForHandledImages(1));
+    gige.SetEvents(nullptr);
+    EXPECT_EQ(receiver.Images().front().width, 640U);
+    EXPECT_EQ(offsetX, 320U);
+    gige.Close();
 }
 
 // Limits keep a hostile or mistaken file from exhausting the stack or the memory: the nesting

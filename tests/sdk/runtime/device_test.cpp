@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <GenICam/GenericException.h>
+#include <pylon/BaslerGigEEnums.h>
 
 #include "devicereceiver.h"
 #include "runtimeinterface/runtimeinterface.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using GenICam::AccessException;
 using GenICam::InvalidArgumentException;
 using GenICam::LogicalErrorException;
 using GenICam::RuntimeException;
@@ -351,6 +353,73 @@ TEST_F(GrabTest, TransportFaultsOfOpenAndStartGrabbingReachTheCaller) {
     EXPECT_FALSE(camera.IsGrabbing());
     EXPECT_THAT(DeviceTraceLines(),
                 ElementsAre("Open\t31000031", "Open\t31000031", "StartGrabbing\t31000031\t-\t0\t0"));
+}
+
+// As a camera locks them while it acquires: the features that set the image layout read as
+// not writable, a write is refused and changes nothing, and the images keep the layout the
+// features read. The others stay writable; the lock ends with grabbing.
+TEST_F(GrabTest, TheImageLayoutIsLockedWhileGrabbing) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    struct Case {
+        const char* feature;
+        std::int64_t value;  // one the feature takes once grabbing ends
+    };
+    const Case cases[] = {
+        {"Width", 32},
+        {"Height", 32},
+        {"OffsetX", 16},
+        {"OffsetY", 16},
+        {"BinningHorizontal", 2},
+        {"BinningVertical", 2},
+        {"PixelFormat", Basler_GigECamera::PixelFormat_Mono16},
+    };
+    camera.StartGrabbing(false, 0, 0, 0);
+    for (const Case& c : cases) {
+        OrvSdk::INode& node = NodeOf(camera, c.feature);
+        const std::int64_t before = node.GetInteger();
+        EXPECT_EQ(node.GetAccessMode(), GenApi::RO) << c.feature;
+        EXPECT_EQ(TextRaisedBy<AccessException>([&] { node.SetInteger(c.value, true); }),
+                  std::string("Node is not writable : ") + c.feature);
+        EXPECT_EQ(node.GetInteger(), before) << c.feature;
+    }
+    NodeOf(camera, "ExposureTimeAbs").SetFloat(40.0, true);
+    const std::size_t seen = m_receiver.Images().size();
+    ASSERT_TRUE(m_receiver.WaitForImages(seen + 2));
+    camera.StopGrabbing();
+    for (const auto& image : m_receiver.Images()) EXPECT_EQ(image.size, kImageSize);
+    for (const Case& c : cases) {
+        OrvSdk::INode& node = NodeOf(camera, c.feature);
+        EXPECT_EQ(node.GetAccessMode(), GenApi::RW) << c.feature;
+        node.SetInteger(c.value, true);
+        EXPECT_EQ(node.GetInteger(), c.value) << c.feature;
+    }
+}
+
+TEST_F(GrabTest, TheLastImageOfACountedGrabFindsTheLayoutUnlocked) {
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    std::vector<GenApi::EAccessMode> access;  // the grab thread's alone until the handlers are done
+    m_receiver.onImage = [&](const GrabResultData&) { access.push_back(NodeOf(camera, "Width").GetAccessMode()); };
+    camera.StartGrabbing(true, 2, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForHandledImages(2));
+    EXPECT_THAT(access, ElementsAre(GenApi::RO, GenApi::RW));
+    NodeOf(camera, "Width").SetInteger(32, true);
+}
+
+// One device object controls a camera at a time, as a camera grants one controller.
+TEST_F(GrabTest, ASecondDeviceOfAnOpenCameraIsRefusedAsBusy) {
+    IDevice& first = OpenCamera("grab-cameras.json", "31000001");
+    IDevice& second = Create("31000001");
+    EXPECT_EQ(TextRaisedBy<RuntimeException>([&] { second.Open(); }),
+              "The device 31000001 cannot be opened: another camera object controls it");
+    EXPECT_FALSE(second.IsOpen());
+    first.Open();  // its controller's own open again changes nothing
+    first.Close();
+    second.Open();
+    EXPECT_TRUE(second.IsOpen());
+    IDevice& third = Create("31000001");
+    Destroy(second);  // gives control up as closing does
+    third.Open();
+    EXPECT_TRUE(third.IsOpen());
 }
 
 TEST_F(GrabTest, ImagesHaveTheSizeOfTheirPixelFormat) {

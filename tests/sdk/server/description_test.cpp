@@ -31,6 +31,7 @@ std::string ServedDescription(OrvSdk::Emulation::EmulatedDevice& device, bool zi
     CameraClock clock;
     ServedCameraSettings settings;
     settings.featureNames = device.GetFeatureNames();
+    settings.featureTraits = TraitsOf(device);
     settings.currentLayout = [&device] { return device.CurrentLayout(); };
     settings.zippedDescription = zipped;
     ServedCamera camera(device, settings, stream, clock);
@@ -81,6 +82,36 @@ TEST(ServedDescription, OffersEveryFeatureOfTheDeviceAndPassesOurTransportsCheck
 TEST(ServedDescription, ZippedItIsTheSameDocument) {
     ServerTest::EmulatedGigEDevice emulated;
     EXPECT_EQ(ServedDescription(emulated.Device(), true), ServedDescription(emulated.Device()));
+}
+
+// The text of the feature node `element` named `name`, up to its end.
+std::string NodeText(const std::string& document, const std::string& element, const std::string& name) {
+    const std::size_t start = document.find("<" + element + " Name=\"" + name + "\">");
+    if (start == std::string::npos) return {};
+    return document.substr(start, document.find("</" + element + ">", start) - start);
+}
+
+// The features that set the image layout are locked by TLParamsLocked, as the camera locks
+// them while it acquires; renamed and added features are there by their names, with units.
+TEST(ServedDescription, LocksTheLayoutAndOffersRenamedAndAddedFeatures) {
+    const std::string path = OrvTest::TestFilePath(".json");
+    OrvTest::WriteFileText(path, R"({"devices": [{"deviceClass": "BaslerGigE", "features": {
+        "ExposureTime": {"renames": "ExposureTimeAbs", "unit": "us"},
+        "ImageHeight": {"renames": "Height"},
+        "Gamma": {"kind": "float", "min": 0.25, "max": 4.0}}}]})");
+    ServerTest::EmulatedGigEDevice emulated(path);
+    const std::string document = ServedDescription(emulated.Device());
+    const std::string locked = "<pIsLocked>TLParamsLocked</pIsLocked>";
+    for (const char* name : {"Width", "ImageHeight", "OffsetX", "OffsetY", "BinningHorizontal", "BinningVertical"})
+        EXPECT_TRUE(Has(NodeText(document, "Integer", name), locked)) << name;
+    EXPECT_TRUE(Has(NodeText(document, "Enumeration", "PixelFormat"), locked));
+    EXPECT_FALSE(Has(NodeText(document, "Integer", "GainRaw"), locked));
+    const std::string exposure = NodeText(document, "Float", "ExposureTime");
+    EXPECT_TRUE(Has(exposure, "<Unit>us</Unit>")) << exposure;
+    EXPECT_FALSE(Has(exposure, locked));
+    EXPECT_FALSE(Has(document, "Name=\"ExposureTimeAbs\""));
+    EXPECT_FALSE(Has(NodeText(document, "Float", "Gamma"), "<Unit>"));
+    EXPECT_TRUE(Has(document, "<pFeature>Gamma</pFeature>"));
 }
 
 TEST(ServedDescription, FollowsTheEmulationsDescriptionOfTheDevice) {

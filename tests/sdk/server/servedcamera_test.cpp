@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,6 +204,21 @@ TEST_F(ServedCameraTest, FeatureRegistersAreTheDevicesNodes) {
     EXPECT_EQ(m_emulated.Device().FindNode("GevSCPSPacketSize")->GetInteger(), 9000);
     EXPECT_EQ(ReadRegister(MemoryMap::kStreamChannelPacketSize), 0x40000000U | 9000);
     EXPECT_EQ(Status(Command(kWriteRegister, {MemoryMap::kStreamChannelPacketSize, 100}), m_application), 0x8002);
+}
+
+// While the device's stream acquires, its image layout is write-protected on the wire as
+// in-process; the other features are not.
+TEST_F(ServedCameraTest, TheLayoutIsWriteProtectedWhileTheDeviceAcquires) {
+    TakeControl(m_application);
+    const std::uint32_t width = FeatureAddress("Width");
+    std::unique_ptr<OrvSdk::IStream> stream = m_emulated.Device().OpenStream();
+    stream->StartAcquisition();
+    EXPECT_EQ(Status(Command(kWriteMemory, {width, 0, 640}), m_application), 0x8004);
+    EXPECT_EQ(m_emulated.Device().FindNode("Width")->GetInteger(), 1280);
+    EXPECT_EQ(Status(Command(kWriteMemory, {FeatureAddress("GainRaw"), 0, 100}), m_application), 0);
+    stream->Cancel();
+    stream.reset();
+    EXPECT_EQ(Status(Command(kWriteMemory, {width, 0, 640}), m_application), 0);
 }
 
 // A client that lost an answer sends the command again with its id: the answer comes again,

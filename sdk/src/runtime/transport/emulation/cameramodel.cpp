@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <GenICam/GenericException.h>
 
@@ -73,26 +74,41 @@ std::string LimitProblem(const NodeState& node, const std::string& described) {
 
 }  // namespace
 
-CameraModel::CameraModel(NodeMap& nodes) : m_nodes(nodes) {
+CameraModel::CameraModel(NodeMap& nodes, std::map<std::string, std::string> offeredNames)
+    : m_nodes(nodes), m_offeredNames(std::move(offeredNames)) {
     for (const std::string& name : m_nodes.Names()) {
         const Node* node = m_nodes.Find(name);
-        if (node->GetKind() == NodeKind::Integer) m_ceilings[name] = node->State().integer;
+        if (node->GetKind() == NodeKind::Integer) m_ceilings[FamilyName(name)] = node->State().integer;
     }
 }
 
-Node* CameraModel::Find(const char* name) const { return m_nodes.Find(name); }
+Node* CameraModel::Find(const char* familyName) const { return m_nodes.Find(Offered(familyName)); }
+
+std::string CameraModel::Offered(const std::string& familyName) const {
+    const auto renamed = m_offeredNames.find(familyName);
+    return renamed == m_offeredNames.end() ? familyName : renamed->second;
+}
+
+std::string CameraModel::FamilyName(const std::string& offeredName) const {
+    for (const auto& [family, offered] : m_offeredNames) {
+        if (offered == offeredName) return family;
+    }
+    // A family feature renamed away leaves its name to no rule: an added feature may take it.
+    return m_offeredNames.count(offeredName) != 0 ? std::string() : offeredName;
+}
 
 void CameraModel::Settle(const std::set<std::string>& describedValues, const std::string& errorContext) {
     const auto fail = [&errorContext](const std::string& feature, const std::string& problem) {
         ORV_SDK_THROW(RuntimeException, errorContext + ": feature \"" + feature + "\": " + problem);
     };
     for (const char* computed : kComputedFeatures) {
-        if (describedValues.count(computed) != 0)
-            fail(computed, "the camera computes its value; describe what it follows");
+        if (describedValues.count(Offered(computed)) != 0)
+            fail(Offered(computed), "the camera computes its value; describe what it follows");
     }
-    const bool absoluteExposure = describedValues.count("ExposureTimeAbs") != 0;
-    if (absoluteExposure && describedValues.count("ExposureTimeRaw") != 0) {
-        fail("ExposureTimeRaw", "give ExposureTimeRaw or ExposureTimeAbs a value, not both");
+    const std::string raw = Offered("ExposureTimeRaw");
+    const bool absoluteExposure = describedValues.count(Offered("ExposureTimeAbs")) != 0;
+    if (absoluteExposure && describedValues.count(raw) != 0) {
+        fail(raw, "give " + raw + " or " + Offered("ExposureTimeAbs") + " a value, not both");
     }
 
     const auto lock = m_nodes.Lock();
@@ -115,7 +131,7 @@ void CameraModel::Settle(const std::set<std::string>& describedValues, const std
 }
 
 void CameraModel::OnWritten(const Node& node) {
-    const std::string& name = node.GetName();
+    const std::string name = FamilyName(node.GetName());
     if (name == "ExposureTimeAbs") {
         ExposureFromAbsolute();
     } else if (name == "ExposureTimeRaw" || name == "ExposureTimeBaseAbs") {

@@ -458,7 +458,10 @@ bool ApplyFeature(NodeState& node, const std::vector<NodeState>& features, Famil
         break;
     }
     if (fields.contains("access")) node.access = Access(fields["access"], where.Field("access"));
-    if (fields.contains("unit")) node.unit = String(fields["unit"], where.Field("unit"));
+    if (fields.contains("unit")) {
+        node.unit = String(fields["unit"], where.Field("unit"));
+        CheckNoControlCharacters(node.unit, where.Field("unit"));
+    }
     switch (node.kind) {
     case NodeKind::String:
         if (fields.contains("maxLength"))
@@ -482,6 +485,78 @@ bool ApplyFeature(NodeState& node, const std::vector<NodeState>& features, Famil
     return false;
 }
 
+constexpr const char* kKindTexts[] = {"integer", "float", "boolean", "enumeration"};
+constexpr NodeKind kKinds[] = {NodeKind::Integer, NodeKind::Float, NodeKind::Boolean, NodeKind::Enumeration};
+
+// A feature the family lacks, of the kind the description gives: integers and floats need
+// their limits, enumerations their entries; the value is the minimum or the first entry unless
+// given.
+NodeState AddedFeature(const std::string& name, const Json& fields, const Where& where) {
+    NodeState node;
+    node.name = name;
+    const std::string kind = String(fields["kind"], where.Field("kind"));
+    const auto known =
+        std::find_if(std::begin(kKindTexts), std::end(kKindTexts), [&kind](const char* text) { return kind == text; });
+    if (known == std::end(kKindTexts))
+        where.Field("kind").Fail("unknown kind \"" + kind + "\" (known: integer, float, boolean, enumeration)");
+    node.kind = kKinds[known - std::begin(kKindTexts)];
+    const auto require = [&fields, &where](const char* field) {
+        if (!fields.contains(field)) where.Fail(std::string("field \"") + field + "\" is missing");
+    };
+    if (node.kind == NodeKind::Integer || node.kind == NodeKind::Float) {
+        require("min");
+        require("max");
+    }
+    if (node.kind == NodeKind::Enumeration) {
+        require("entries");
+        node.enumeration.entries.push_back({"", 0});  // replaced by the described entries
+        node.enumeration.entryAccess.push_back(GenApi::RO);
+    }
+    return node;
+}
+
+// The fields of an added or renamed feature that describe it as any other feature.
+Json DescribingFields(const Json& fields) {
+    Json describing = fields;
+    describing.erase("kind");
+    describing.erase("renames");
+    return describing;
+}
+
+// A feature the family lacks: added ("kind"), or a family feature offered by this name
+// ("renames"), described as any other by the remaining fields. Returns whether the
+// description gives its value.
+bool AddOrRenameFeature(DeviceDescription& device, const std::string& name, const Json& fields, const Where& where) {
+    const bool adds = fields.is_object() && fields.contains("kind");
+    const bool renames = fields.is_object() && fields.contains("renames");
+    if (!adds && !renames) {
+        where.Fail(std::string("unknown feature for ") + DeviceClassOf(device.family) +
+                   " (add one with \"kind\", or offer one of its own by this name with \"renames\")");
+    }
+    if (adds && renames) where.Fail("give \"kind\" or \"renames\", not both");
+    // The name goes into the trace lines, whose fields tabs separate.
+    CheckNoControlCharacters(name, where);
+    if (adds) {
+        device.features.push_back(AddedFeature(name, fields, where));
+        return ApplyFeature(device.features.back(), device.features, device.family, DescribingFields(fields), where);
+    }
+    const std::string familyName = String(fields["renames"], where.Field("renames"));
+    const std::vector<NodeState> defaults = FamilyDefaults(device.family);
+    const bool isDefault = std::any_of(defaults.begin(), defaults.end(),
+                                       [&familyName](const NodeState& node) { return node.name == familyName; });
+    const auto node = std::find_if(device.features.begin(), device.features.end(),
+                                   [&familyName](const NodeState& state) { return state.name == familyName; });
+    if (!isDefault || node == device.features.end() || device.offeredNames.count(familyName) != 0) {
+        where.Field("renames").Fail("\"" + familyName + "\" is no feature of " + DeviceClassOf(device.family) +
+                                    " that the description still offers by that name");
+    }
+    // Described under the family's name, so that entries named in a list take its numbers.
+    const bool described = ApplyFeature(*node, device.features, device.family, DescribingFields(fields), where);
+    node->name = name;
+    device.offeredNames.emplace(familyName, name);
+    return described;
+}
+
 void ApplyFeatures(DeviceDescription& device, const Json& features, const Where& where) {
     RequireObject(features, where.Field("features"));
     for (const auto& item : features.items()) {
@@ -489,7 +564,9 @@ void ApplyFeatures(DeviceDescription& device, const Json& features, const Where&
         const auto node = std::find_if(device.features.begin(), device.features.end(),
                                        [&item](const NodeState& state) { return state.name == item.key(); });
         if (node == device.features.end()) {
-            feature.Fail(std::string("unknown feature for ") + DeviceClassOf(device.family));
+            if (AddOrRenameFeature(device, item.key(), item.value(), feature))
+                device.describedValues.insert(item.key());
+            continue;
         }
         if (item.value().is_null()) {
             device.features.erase(node);
@@ -498,9 +575,14 @@ void ApplyFeatures(DeviceDescription& device, const Json& features, const Where&
         if (ApplyFeature(*node, device.features, device.family, item.value(), feature))
             device.describedValues.insert(item.key());
     }
-    // The default categories lose the features the description removes.
+    // The default categories show renamed features by their new names and lose the features
+    // the description removes.
     for (NodeState& node : device.features) {
         std::vector<std::string>& members = node.categoryFeatures;
+        for (std::string& member : members) {
+            const auto renamed = device.offeredNames.find(member);
+            if (renamed != device.offeredNames.end()) member = renamed->second;
+        }
         members.erase(std::remove_if(members.begin(), members.end(),
                                      [&device](const std::string& name) { return !HasFeature(device.features, name); }),
                       members.end());
@@ -596,7 +678,7 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
     // Described values that contradict each other fail here, with the rest of the description,
     // rather than when the camera is first used.
     NodeMap nodes(device.features);
-    CameraModel(nodes).Settle(device.describedValues, device.errorContext);
+    CameraModel(nodes, device.offeredNames).Settle(device.describedValues, device.errorContext);
     return device;
 }
 

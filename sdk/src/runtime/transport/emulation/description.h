@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -31,6 +32,8 @@ struct DeviceDescription {
     std::vector<NodeState> features;
     // The features whose value the description gives.
     std::set<std::string> describedValues;
+    // A family feature's name -> the name the description offers it by, for those it renames.
+    std::map<std::string, std::string> offeredNames;
     FaultSettings faults;
     std::uint64_t failEvery = 0;  // 0: no frame fails
     std::string failDescription;

@@ -29,8 +29,13 @@ constexpr PixelFormatSize kPixelFormatSizes[] = {
     {"BayerGB8", 8, 0x0108000A},    {"BayerBG8", 8, 0x0108000B},      {"YUV422Packed", 16, 0x0210001F},
 };
 
-const NodeState& RequireNode(const NodeMap& nodes, const char* name, const std::string& serialNumber) {
-    const Node* node = nodes.Find(name);
+// The features that set the image layout, by their family names; the sensor size too, which a
+// description may make writable and which bounds the image.
+constexpr const char* kLayoutFeatures[] = {
+    "Width",           "Height",      "OffsetX",      "OffsetY",    "BinningHorizontal",
+    "BinningVertical", "SensorWidth", "SensorHeight", "PixelFormat"};
+
+const NodeState& RequireNode(const Node* node, const char* name, const std::string& serialNumber) {
     if (node == nullptr) {
         ORV_SDK_THROW(RuntimeException,
                       "The emulated camera " + serialNumber + " cannot grab without the feature " + name);
@@ -59,7 +64,7 @@ EmulatedCamera::EmulatedCamera(const DeviceDescription& description, std::shared
     : m_serialNumber(description.serialNumber),
       m_userNames(std::move(userNames)),
       m_nodes(description.features),
-      m_model(m_nodes),
+      m_model(m_nodes, description.offeredNames),
       m_faults(description.faults),
       m_failEvery(description.failEvery),
       m_failDescription(description.failDescription),
@@ -111,7 +116,7 @@ void EmulatedCamera::SetRemovalHandler(const void* handle, std::function<void()>
 EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     EmulatedStreamSettings settings;
     const auto lock = m_nodes.Lock();
-    const NodeState& pixelFormat = RequireNode(m_nodes, "PixelFormat", m_serialNumber);
+    const NodeState& pixelFormat = RequireNode(m_model.Find("PixelFormat"), "PixelFormat", m_serialNumber);
     const EnumEntryInfo& format = pixelFormat.enumeration.entries.at(pixelFormat.enumeration.current);
     std::uint64_t bitsPerPixel = 0;
     std::uint32_t code = 0;
@@ -125,23 +130,23 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
                                             " cannot grab images in the pixel format " + format.symbolic);
     }
     FrameLayout& layout = settings.layout;
-    layout.width = ImageDimension(RequireNode(m_nodes, "Width", m_serialNumber), m_serialNumber);
-    layout.height = ImageDimension(RequireNode(m_nodes, "Height", m_serialNumber), m_serialNumber);
+    layout.width = ImageDimension(RequireNode(m_model.Find("Width"), "Width", m_serialNumber), m_serialNumber);
+    layout.height = ImageDimension(RequireNode(m_model.Find("Height"), "Height", m_serialNumber), m_serialNumber);
     layout.pixelFormat = format.value;
     layout.pixelFormatName = format.symbolic;
     layout.pixelFormatCode = code;
     // Rows of whole bytes: the frame generators refuse a packed row that would end inside one.
     layout.imageSize = (std::uint64_t{layout.width} * bitsPerPixel + 7) / 8 * layout.height;
-    layout.offsetX = ImageOffset(m_nodes.Find("OffsetX"));
-    layout.offsetY = ImageOffset(m_nodes.Find("OffsetY"));
+    layout.offsetX = ImageOffset(m_model.Find("OffsetX"));
+    layout.offsetY = ImageOffset(m_model.Find("OffsetY"));
     // The emulated camera's clock counts nanoseconds.
     layout.timeStampTickFrequency = kEmulatedTickFrequency;
 
-    if (const Node* testImage = m_nodes.Find("TestImageSelector")) {
+    if (const Node* testImage = m_model.Find("TestImageSelector")) {
         const EnumerationState& enumeration = testImage->State().enumeration;
         settings.testImage = enumeration.entries.at(enumeration.current).symbolic;
     }
-    if (const Node* rate = m_nodes.Find("ResultingFrameRateAbs");
+    if (const Node* rate = m_model.Find("ResultingFrameRateAbs");
         rate != nullptr && rate->State().floating.value > 0.0) {
         settings.framePeriodSeconds = 1.0 / rate->State().floating.value;
     }
@@ -152,10 +157,55 @@ EmulatedStreamSettings EmulatedCamera::StreamSettings() const {
     return settings;
 }
 
+void EmulatedCamera::LockLayout() {
+    const auto lock = m_nodes.Lock();
+    if (m_layoutLocks++ != 0) return;
+    for (const char* name : kLayoutFeatures) {
+        Node* node = m_model.Find(name);
+        if (node == nullptr) continue;
+        GenApi::EAccessMode& access = node->State().access;
+        m_unlockedAccess[node->GetName()] = access;
+        if (access == GenApi::RW) access = GenApi::RO;
+        if (access == GenApi::WO) access = GenApi::NA;
+    }
+}
+
+void EmulatedCamera::UnlockLayout() {
+    const auto lock = m_nodes.Lock();
+    if (--m_layoutLocks != 0) return;
+    for (const auto& [name, access] : m_unlockedAccess) m_nodes.Find(name)->State().access = access;
+    m_unlockedAccess.clear();
+}
+
+std::vector<std::string> EmulatedCamera::LayoutFeatureNames() const {
+    std::vector<std::string> names;
+    for (const char* name : kLayoutFeatures) {
+        if (const Node* node = m_model.Find(name)) names.push_back(node->GetName());
+    }
+    return names;
+}
+
+void EmulatedCamera::TakeControl(const void* handle) {
+    const std::lock_guard<std::mutex> lock(m_controlMutex);
+    if (m_controller != nullptr && m_controller != handle) {
+        ORV_SDK_THROW(RuntimeException,
+                      "The device " + m_serialNumber + " cannot be opened: another camera object controls it");
+    }
+    m_controller = handle;
+}
+
+void EmulatedCamera::ReleaseControl(const void* handle) {
+    const std::lock_guard<std::mutex> lock(m_controlMutex);
+    if (m_controller == handle) m_controller = nullptr;
+}
+
 EmulatedDevice::EmulatedDevice(std::shared_ptr<EmulatedCamera> camera, DeviceProperties properties)
     : m_camera(std::move(camera)), m_properties(std::move(properties)) {}
 
-EmulatedDevice::~EmulatedDevice() { m_camera->SetRemovalHandler(this, nullptr); }
+EmulatedDevice::~EmulatedDevice() {
+    m_camera->SetRemovalHandler(this, nullptr);
+    m_camera->ReleaseControl(this);
+}
 
 const DeviceProperties& EmulatedDevice::GetProperties() const { return m_properties; }
 
@@ -166,9 +216,13 @@ std::vector<std::string> EmulatedDevice::GetFeatureNames() { return m_camera->No
 void EmulatedDevice::Open() {
     m_camera->RequirePresent();
     m_camera->Faults().Check(FaultOperation::Open);
+    m_camera->TakeControl(this);
 }
 
-void EmulatedDevice::Close() { m_camera->Faults().Check(FaultOperation::Close); }
+void EmulatedDevice::Close() {
+    m_camera->Faults().Check(FaultOperation::Close);
+    m_camera->ReleaseControl(this);
+}
 
 bool EmulatedDevice::IsRemoved() const { return m_camera->IsRemoved(); }
 
@@ -179,7 +233,11 @@ void EmulatedDevice::SetRemovalHandler(std::function<void()> handler) {
 std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
     m_camera->RequirePresent();
     m_camera->Faults().Check(FaultOperation::StartGrabbing);
+    // Locked before the layout is read, so that no write comes between.
+    m_camera->LockLayout();
+    const std::shared_ptr<void> layoutLock(nullptr, [camera = m_camera](void*) { camera->UnlockLayout(); });
     EmulatedStreamSettings settings = m_camera->StreamSettings();
+    settings.layoutLock = layoutLock;
     settings.onRemoved = [camera = m_camera] { camera->MarkRemoved(); };
     settings.onStopAcquisition = [camera = m_camera] { camera->Faults().Check(FaultOperation::StopGrabbing); };
     return MakeEmulatedStream(std::move(settings));
@@ -188,5 +246,7 @@ std::unique_ptr<IStream> EmulatedDevice::OpenStream() {
 void EmulatedDevice::Check(FaultOperation call) { m_camera->Faults().Check(call); }
 
 FrameLayout EmulatedDevice::CurrentLayout() const { return m_camera->StreamSettings().layout; }
+
+std::vector<std::string> EmulatedDevice::LayoutFeatureNames() const { return m_camera->LayoutFeatureNames(); }
 
 }  // namespace OrvSdk::Emulation

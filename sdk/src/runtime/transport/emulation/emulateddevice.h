@@ -5,8 +5,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,9 +45,22 @@ public:
     // Raises the RuntimeException of a removed device.
     void RequirePresent() const;
 
-    // What a stream started now produces, from the current feature values; onRemoved is left
-    // to the caller.
+    // What a stream started now produces, from the current feature values; onRemoved and
+    // layoutLock are left to the caller.
     EmulatedStreamSettings StreamSettings() const;
+
+    // While a stream acquires, the features that set the image layout are read-only, as a
+    // camera's transport-layer lock makes them; a lock per stream, the features writable again
+    // when the last one goes.
+    void LockLayout();
+    void UnlockLayout();
+    // Those features, by the names the camera offers them by.
+    std::vector<std::string> LayoutFeatureNames() const;
+
+    // One handle controls the camera at a time, from its Open to its Close; another one's Open
+    // is refused as a busy camera's.
+    void TakeControl(const void* handle);
+    void ReleaseControl(const void* handle);
 
 private:
     void OnRead(const Node& node) override;
@@ -62,6 +77,10 @@ private:
     std::uint64_t m_removeAfterFrames;
     std::atomic<bool> m_removed{false};
     std::shared_ptr<std::atomic<std::uint64_t>> m_frameCount;
+    std::size_t m_layoutLocks = 0;                                // under the node map's lock
+    std::map<std::string, GenApi::EAccessMode> m_unlockedAccess;  // the locked features' own access
+    std::mutex m_controlMutex;
+    const void* m_controller = nullptr;
     std::mutex m_handlerMutex;  // held while the handlers run
     std::vector<std::pair<const void*, std::function<void()>>> m_removalHandlers;
 };
@@ -87,6 +106,8 @@ public:
     // For serving the camera on the wire: the image layout a stream opened now would have
     // (RuntimeException when it cannot grab).
     FrameLayout CurrentLayout() const;
+    // The features locked while the camera acquires.
+    std::vector<std::string> LayoutFeatureNames() const;
 
 private:
     std::shared_ptr<EmulatedCamera> m_camera;

@@ -110,9 +110,11 @@ public:
     }
 
     void Cancel() override {
+        std::shared_ptr<void> layoutLock;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_cancelled = true;
+            layoutLock = std::move(m_settings.layoutLock);
         }
         m_cancelledChanged.notify_all();
     }

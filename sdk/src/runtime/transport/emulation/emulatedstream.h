@@ -26,6 +26,9 @@ struct EmulatedStreamSettings {
     std::function<void()> onRemoved;
     // Called when the application stops grabbing; raises the camera's refusal, if any.
     std::function<void()> onStopAcquisition;
+    // Keeps the camera's image layout locked while the stream acquires: let go at Cancel or
+    // at the stream's end, whichever comes first.
+    std::shared_ptr<void> layoutLock;
 };
 
 std::unique_ptr<IStream> MakeEmulatedStream(EmulatedStreamSettings settings);
