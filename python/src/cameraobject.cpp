@@ -228,17 +228,20 @@ void CameraObject::DeliverImage(GrabResultWrapper& result) {
         queue = m_queue;
     }
     if (queue) {
-        // The iterator's copy, made without the GIL.
+        // The image's own buffer, kept without the GIL.
         auto frame = std::make_unique<Frame>();
         try {
             frame->succeeded = result.GrabSucceeded();
             if (!frame->succeeded) frame->errorDescription = result.GetErrorDescription();
             frame->facts = Orvane::GetImageFacts(result);
-            const auto* bytes = static_cast<const std::uint8_t*>(result.GetBuffer());
-            if (bytes != nullptr) frame->bytes.assign(bytes, bytes + result.GetImageSize());
+            if (result.GetBuffer() != nullptr) {
+                frame->buffer = result.GetSharedBuffer();
+                frame->size = result.GetImageSize();
+            }
         } catch (const Orvane::COrvException& error) {
             frame->succeeded = false;
-            frame->bytes.clear();
+            frame->buffer.reset();
+            frame->size = 0;
             frame->errorDescription = error.GetMessage().empty() ? error.GetDescription() : error.GetMessage();
         }
         queue->Push(std::move(frame));

@@ -68,7 +68,7 @@ public:
     const pybind11::object& GetOnRemoved() const { return m_onRemoved; }
     void SetOnRemoved(pybind11::object callback) { m_onRemoved = std::move(callback); }
 
-    // The grab iterator's queue: frames are copied into it while it is installed.
+    // The grab iterator's queue: each image's kept buffer goes into it while it is installed.
     void InstallQueue(std::shared_ptr<FrameQueue> queue);
     void RemoveQueue(const std::shared_ptr<FrameQueue>& queue);
     // Whether an image notification runs at the moment.

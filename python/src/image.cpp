@@ -61,10 +61,10 @@ Image::Image(std::unique_ptr<Frame> frame)
     : m_borrowed(false),
       m_succeeded(frame->succeeded),
       m_errorDescription(std::move(frame->errorDescription)),
-      m_size(frame->bytes.size()),
+      m_size(frame->size),
       m_facts(std::move(frame->facts)) {
-    void* data = frame->bytes.data();
-    // The array owns the frame: its bytes are handed out where the grab thread copied them.
+    void* data = frame->buffer.get();
+    // The array owns the frame and with it the image's kept buffer.
     const py::capsule owner(frame.release(), [](void* owned) { delete static_cast<Frame*>(owned); });
     m_array = MakeArray(m_facts, data, m_size, owner);
 }
