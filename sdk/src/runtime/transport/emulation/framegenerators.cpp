@@ -114,28 +114,34 @@ private:
         return &m_strips[(row * perGroup + alignment) * m_stripBytes];
     }
 
-    // The row's place (shift, band, row of the period) advances by counting: no division per row.
+    // The row's place (shift, band, row of the period) advances by counting: no division per
+    // row. Everything the loop reads is local: a member would be read again after each copy.
     void CopyRows(std::uint8_t* frame, const PixelEncoding& encoding, const FrameLayout& layout,
                   std::uint64_t frameNumber) const {
-        const std::uint32_t perGroup = encoding.pixelsPerGroup;
-        const std::uint32_t period = encoding.rowPeriod;
-        const RowShift& shift = m_pattern.shift;
-        const std::size_t rowBytes = RowBytes(encoding, layout.width);
-        const std::size_t sliceBytes = rowBytes - m_tailBytes;
+        const PixelEncoding local = encoding;
+        const std::uint32_t perGroup = local.pixelsPerGroup;
+        const std::uint32_t period = local.rowPeriod;
+        const RowShift shift = m_pattern.shift;
+        const std::uint8_t* const strips = m_strips.data();
+        const std::size_t stripBytes = m_stripBytes;
+        const std::uint8_t* const tails = m_tails.data();
+        const std::size_t tailBytes = m_tailBytes;
+        const std::uint64_t tailStarts = m_tailStarts;
+        const std::size_t rowBytes = RowBytes(local, layout.width);
+        const std::size_t sliceBytes = rowBytes - tailBytes;
         const std::uint64_t frameShift = m_pattern.motion == Motion::Slides ? frameNumber % m_pattern.period : 0;
         std::uint64_t rowShift = 0;
         std::uint32_t rowInBand = 0;
         std::uint32_t bandInCycle = 0;
         std::uint32_t rowInPeriod = 0;
-        for (std::uint32_t y = 0; y < layout.height; ++y) {
-            std::uint8_t* row = frame + rowBytes * y;
+        std::uint8_t* row = frame;
+        for (std::uint32_t y = 0; y < layout.height; ++y, row += rowBytes) {
             const std::uint64_t start = frameShift + rowShift;
             const auto alignment = static_cast<std::uint32_t>(start & (perGroup - 1));
-            std::memcpy(row, StripAt(rowInPeriod, alignment, perGroup) + BytesBefore(encoding, start - alignment),
-                        sliceBytes);
-            if (m_tailBytes != 0) {
-                std::memcpy(row + sliceBytes, &m_tails[(rowInPeriod * m_tailStarts + start) * m_tailBytes],
-                            m_tailBytes);
+            const std::uint8_t* const strip = strips + (rowInPeriod * perGroup + alignment) * stripBytes;
+            std::memcpy(row, strip + BytesBefore(local, start - alignment), sliceBytes);
+            if (tailBytes != 0) {
+                std::memcpy(row + sliceBytes, tails + (rowInPeriod * tailStarts + start) * tailBytes, tailBytes);
             }
             rowInPeriod = rowInPeriod + 1 == period ? 0 : rowInPeriod + 1;
             if (++rowInBand < shift.band) continue;

@@ -199,9 +199,7 @@ std::uint32_t Ramp(std::uint64_t position, std::uint64_t length) {
     return length > 1 ? static_cast<std::uint32_t>(position * kMax16 / (length - 1)) : 0;
 }
 
-std::uint64_t DiagonalSum(const PatternContext& c, std::uint64_t x, std::uint32_t y) {
-    return x + y + c.frame;
-}
+std::uint64_t DiagonalSum(const PatternContext& c, std::uint64_t x, std::uint32_t y) { return x + y + c.frame; }
 
 std::uint32_t Grey8(std::uint64_t value) { return static_cast<std::uint32_t>(value & 0xFF) * 257u; }
 
@@ -257,11 +255,12 @@ constexpr Pattern kColourBar{RowStructure::ShiftedRows, kSameRows, Motion::Still
                              [](const PatternContext& c, std::uint64_t x, std::uint32_t) {
                                  return kColourBars[x * std::size(kColourBars) / c.width];
                              }};
-constexpr Pattern kFrameCounter{
-    RowStructure::ShiftedRows, kSameRows, Motion::Changes, 0, [](const PatternContext& c, std::uint64_t x, std::uint32_t) {
-        const auto bit = kCounterBars - 1 - static_cast<std::uint32_t>(x * kCounterBars / c.width);
-        return (c.frame >> bit) & 1 ? kWhite : kBlack;
-    }};
+constexpr Pattern kFrameCounter{RowStructure::ShiftedRows, kSameRows, Motion::Changes, 0,
+                                [](const PatternContext& c, std::uint64_t x, std::uint32_t) {
+                                    const auto bit =
+                                        kCounterBars - 1 - static_cast<std::uint32_t>(x * kCounterBars / c.width);
+                                    return (c.frame >> bit) & 1 ? kWhite : kBlack;
+                                }};
 constexpr Pattern kCheckerboard{RowStructure::ShiftedRows, kCheckerRows, Motion::Still, 0,
                                 [](const PatternContext&, std::uint64_t x, std::uint32_t y) {
                                     return (x / kCheckerSquare + y / kCheckerSquare) % 2 == 0 ? kWhite : kBlack;
