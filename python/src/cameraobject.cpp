@@ -116,6 +116,7 @@ void CameraObject::Destroy(CameraObject* object) {
     // Empty rather than None: the object goes without the GIL.
     object->m_onImage = py::object();
     object->m_onRemoved = py::object();
+    object->m_spareImage = py::object();
     std::thread([object] {
         object->ReleaseCamera();
         delete object;
@@ -260,13 +261,26 @@ void CameraObject::CallPython(GrabResultWrapper& result) {
     const py::object callback = m_onImage;
     if (callback.is_none()) return;
     try {
-        const py::object image = py::cast(Image(result));
+        // The last image's object when nobody kept it: lent again, it spares the making and
+        // the freeing of a Python object per image.
+        py::object image = std::move(m_spareImage);
+        Image* lent = m_spare;
+        if (image) {
+            lent->Lend(result);
+        } else {
+            image = py::cast(Image(result));
+            lent = &image.cast<Image&>();
+        }
         try {
             callback(image);
         } catch (py::error_already_set& error) {
             ReportCallbackError(error, "orvpylonwrapper3x: the image callback");
         }
-        image.cast<Image&>().Release();
+        lent->Release();
+        if (image.ref_count() == 1 && !m_released.load()) {
+            m_spareImage = std::move(image);
+            m_spare = lent;
+        }
     } catch (py::error_already_set& error) {
         ReportCallbackError(error, "orvpylonwrapper3x: the image delivery");
     } catch (const std::exception& error) {

@@ -100,6 +100,9 @@ private:
     // Read and written with the GIL held.
     pybind11::object m_onImage = pybind11::none();
     pybind11::object m_onRemoved = pybind11::none();
+    // The image object of the last callback, which nobody kept, and its Image.
+    pybind11::object m_spareImage;
+    Image* m_spare = nullptr;
     std::atomic<bool> m_hasImageCallback{false};
     std::atomic<bool> m_released{false};
 

@@ -36,8 +36,11 @@ py::array MakeArray(const Orvane::ImageFacts& facts, void* data, std::uint64_t s
         return py::array_t<std::uint8_t>(static_cast<py::ssize_t>(size), static_cast<std::uint8_t*>(data), base);
     std::vector<py::ssize_t> shape = {static_cast<py::ssize_t>(facts.height), static_cast<py::ssize_t>(facts.width)};
     if (format->channels > 1) shape.push_back(format->channels);
+    // Made once: a type parsed from its name for each image would cost more than the array.
+    static const py::dtype* const bytes = new py::dtype("u1");
+    static const py::dtype* const littleEndian16 = new py::dtype("<u2");
     const bool wide = format->bitsPerPixel / format->channels == 16;
-    return py::array(py::dtype(wide ? "<u2" : "u1"), shape, data, base);
+    return py::array(wide ? *littleEndian16 : *bytes, shape, data, base);
 }
 
 std::string FormatName(const Orvane::ImageFacts& facts) {

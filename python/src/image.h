@@ -50,6 +50,8 @@ public:
     // The end of the callback, still inside it: the image no longer reaches the grab result,
     // and a view of the buffer still referenced keeps the buffer.
     void Release();
+    // A released borrowed image that nobody holds, lent to the next callback's result.
+    void Lend(GrabResultWrapper& result) { m_result = &result; }
 
 private:
     GrabResultWrapper& Borrowed();

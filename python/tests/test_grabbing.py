@@ -192,8 +192,17 @@ def test_the_image_is_refused_after_its_callback_but_its_kept_views_keep_their_b
     cam = orv.detect_camera("Grab")
     cam.open()
     kept = []  # (image, what it kept of its array, the same part of its copy)
+    earlier_refused = []  # whether each image kept before refuses during a later callback
+
+    def refuses(image):
+        try:
+            image.size
+        except ValueError:
+            return True
+        return False
 
     def keep(image):
+        earlier_refused.extend(refuses(earlier) for earlier, _, _ in kept)
         if len(kept) < 3:
             kept.append((image, image.array, image.copy()))
         elif len(kept) < 5:
@@ -212,6 +221,7 @@ def test_the_image_is_refused_after_its_callback_but_its_kept_views_keep_their_b
         del cam
         gc.collect()
     assert not [w for w in caught if w.category is RuntimeWarning]
+    assert earlier_refused and all(earlier_refused)
     for image, _, _ in kept:
         for member in ("array", "size", "succeeded", "error_description"):
             with pytest.raises(ValueError, match="valid only during the callback"):
