@@ -1,6 +1,7 @@
 // Frames per second that an emulated camera delivers to an image receiver with no pacing, beside
-// memcpy of the same bytes per frame, and the heap allocations per image in steady state (the
-// global operator new of this program counts them; the target is 0). And the start latency:
+// memcpy of the same bytes per frame and Aravis's fake camera filling as many frames with the
+// same moving diagonal, and the heap allocations per image in steady state (the global
+// operator new of this program counts them; the target is 0). And the start latency:
 // the time from StartGrabbing(1) to the image in the receiver on an open camera that grabbed
 // before (target: within two frame times of the steady state), and from Open to the first image
 // on a camera that was closed after grabbing (target: within three frame times).
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <GenICam/GenericException.h>
+#include <arv.h>
 
 #include "grabmeasurement.h"
 #include "runtimeinterface/runtimeinterface.h"
@@ -166,5 +168,57 @@ BENCHMARK_CAPTURE(StartLatency, AfterOpen_Mono8_1920x1080, "41000002", StartKind
 void MemcpyFrame(benchmark::State& state, std::uint64_t imageSize) { OrvBench::MemcpyImage(state, imageSize); }
 BENCHMARK_CAPTURE(MemcpyFrame, Mono8_640x480, std::uint64_t{640} * 480);
 BENCHMARK_CAPTURE(MemcpyFrame, Mono8_1920x1080, std::uint64_t{1920} * 1080);
+
+// The moving diagonal of the emulated cameras' default test image in one pass, each pixel
+// written once from its place and the frame number: the fill the fake camera is given.
+void FillDiagonal(ArvBuffer* buffer, void* frameCounter, guint32 /*exposure*/, guint32 /*gain*/,
+                  ArvPixelFormat /*format*/) {
+    // A local copy: the image's bytes could alias the counter, which would keep the loop from
+    // being vectorised.
+    const std::uint64_t frame = (*static_cast<std::uint64_t*>(frameCounter))++;
+    // The buffer is the benchmark's own, lent to Aravis writable; the fake camera has checked
+    // that the image fits it before it calls the fill.
+    auto* bytes = static_cast<std::uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, nullptr)));
+    const auto width = static_cast<std::size_t>(arv_buffer_get_image_width(buffer));
+    const auto height = static_cast<std::size_t>(arv_buffer_get_image_height(buffer));
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t* const row = bytes + y * width;
+        auto value = static_cast<std::uint8_t>(y + frame);
+        for (std::size_t x = 0; x < width; ++x) row[x] = value++;
+    }
+}
+
+// Aravis's fake camera in this process (no network): frames filled into a ring of as many
+// page-aligned buffers as the grab engine has, in turn.
+void AravisFakeCameraFill(benchmark::State& state, std::uint32_t width, std::uint32_t height) {
+    ArvFakeCamera* camera = arv_fake_camera_new("BENCH0");
+    arv_fake_camera_write_register(camera, ARV_FAKE_CAMERA_REGISTER_WIDTH, width);
+    arv_fake_camera_write_register(camera, ARV_FAKE_CAMERA_REGISTER_HEIGHT, height);
+    std::uint64_t frame = 0;
+    arv_fake_camera_set_fill_pattern(camera, FillDiagonal, &frame);
+    const std::size_t size = arv_fake_camera_get_payload(camera);
+    std::vector<OrvBench::AlignedBuffer> memory;
+    std::vector<ArvBuffer*> ring;
+    for (std::size_t index = 0; index < OrvBench::kEngineBufferCount; ++index) {
+        memory.push_back(OrvBench::PageAlignedBuffer(size, 0));
+        ring.push_back(arv_buffer_new(size, memory.back().get()));
+    }
+    std::size_t next = 0;
+    guint32 packetSize = 0;
+    for (auto _ : state) {
+        arv_fake_camera_fill_buffer(camera, ring[next], &packetSize);
+        next = (next + 1) % ring.size();
+        benchmark::ClobberMemory();
+    }
+    if (size != std::size_t{width} * height || arv_buffer_get_status(ring[0]) != ARV_BUFFER_STATUS_SUCCESS) {
+        state.SkipWithError("the fake camera did not fill frames of the size asked for");
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+    for (ArvBuffer* buffer : ring) g_object_unref(buffer);
+    g_object_unref(camera);
+}
+BENCHMARK_CAPTURE(AravisFakeCameraFill, Mono8_640x480, 640, 480);
+BENCHMARK_CAPTURE(AravisFakeCameraFill, Mono8_1920x1080, 1920, 1080);
 
 }  // namespace

@@ -13,25 +13,31 @@ import sys
 # (label, program, numerator, denominator, measure, comparison, target): measure "rate" divides
 # items per second, "time" the wall time, "cpu" the CPU time per operation, "process_cpu"
 # the CPU time of the whole process per image, and "median_latency" the median start latency
-# over the steady-state wall time per image. The camera's target of half the memcpy rate
-# holds for full-HD images; at 640x480 the fixed cost per image dominates, and the ratio is
-# shown without a target. A restart's first image comes within two frame times at both sizes,
-# the first image after Open within three at full HD.
+# over the steady-state wall time per image. The emulated camera's targets (0.9 of the memcpy
+# rate, ahead of Aravis's fake camera given the same fill) hold at both sizes; a restart's
+# first image comes within two frame times at both sizes, the first image after Open within
+# three at full HD.
 RATIOS = [
     ("wrapper callback / SDK handler, 640x480", "wrapper_grab_bench",
      "Mono8_640x480/EventBridgeCallback", "Mono8_640x480/SdkImageHandler", "rate", ">=", 0.98),
     ("wrapper callback / SDK handler, 1920x1080", "wrapper_grab_bench",
      "Mono8_1920x1080/EventBridgeCallback", "Mono8_1920x1080/SdkImageHandler", "rate", ">=", 0.98),
     ("emulated camera (SDK handler) / memcpy, 640x480", "wrapper_grab_bench",
-     "Mono8_640x480/SdkImageHandler", "Mono8_640x480/Memcpy", "rate", None, None),
+     "Mono8_640x480/SdkImageHandler", "Mono8_640x480/Memcpy", "rate", ">=", 0.90),
     ("emulated camera (SDK handler) / memcpy, 1920x1080", "wrapper_grab_bench",
-     "Mono8_1920x1080/SdkImageHandler", "Mono8_1920x1080/Memcpy", "rate", ">=", 0.50),
+     "Mono8_1920x1080/SdkImageHandler", "Mono8_1920x1080/Memcpy", "rate", ">=", 0.90),
     ("emulated camera (runtime interface) / memcpy, 640x480", "sdk_grab_bench",
-     "EmulatedCameraGrab/Mono8_640x480", "MemcpyFrame/Mono8_640x480", "rate", None, None),
+     "EmulatedCameraGrab/Mono8_640x480", "MemcpyFrame/Mono8_640x480", "rate", ">=", 0.90),
     ("emulated camera (runtime interface) / memcpy, 1920x1080", "sdk_grab_bench",
-     "EmulatedCameraGrab/Mono8_1920x1080", "MemcpyFrame/Mono8_1920x1080", "rate", ">=", 0.50),
+     "EmulatedCameraGrab/Mono8_1920x1080", "MemcpyFrame/Mono8_1920x1080", "rate", ">=", 0.90),
+    ("emulated camera / Aravis fake camera with the same fill, 640x480", "sdk_grab_bench",
+     "EmulatedCameraGrab/Mono8_640x480", "AravisFakeCameraFill/Mono8_640x480", "rate", ">=", 1.00),
+    ("emulated camera / Aravis fake camera with the same fill, 1920x1080", "sdk_grab_bench",
+     "EmulatedCameraGrab/Mono8_1920x1080", "AravisFakeCameraFill/Mono8_1920x1080", "rate", ">=", 1.00),
     ("Python callback / C++ callback, 640x480", "python_grab_bench",
-     "Mono8_640x480/PythonCallback", "Mono8_640x480/CppCallback", "rate", ">=", 0.90),
+     "Mono8_640x480/PythonCallback", "Mono8_640x480/CppCallback", "rate", ">=", 0.95),
+    ("Python grab iterator / C++ callback, 640x480", "python_grab_bench",
+     "Mono8_640x480/PythonGrabIterator", "Mono8_640x480/CppCallback", "rate", ">=", 0.90),
     ("start latency / steady-state frame time, 640x480", "sdk_grab_bench",
      "StartLatency/Mono8_640x480", "EmulatedCameraGrab/Mono8_640x480", "median_latency", "<=", 2.00),
     ("start latency / steady-state frame time, 1920x1080", "sdk_grab_bench",

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Images per second that reach a Python image callback beside a C++ callback in the same process.
+"""Images per second that reach a Python image callback and the grab iterator beside a C++ callback
+in the same process.
 
-Both count the images of the unpaced 640x480 Mono8 camera of bench/sdk_grab_bench.json; the
-Python callback touches the last byte of each image through its NumPy view (no copy), as the
-C++ one does through the buffer. Repetitions alternate the two; the medians go out as a
-Google Benchmark JSON report, so that scripts/benchtable.py puts them into its table.
+All count the images of the unpaced 640x480 Mono8 camera of bench/sdk_grab_bench.json; the
+Python callback and the loop over the iterator touch the last byte of each image through its
+NumPy view, as the C++ callback does through the buffer. Repetitions rotate the order of the
+three; the medians go out as a Google Benchmark JSON report, so that scripts/benchtable.py puts
+them into its table.
 
 Usage: grab_bench.py SECONDS REPETITIONS   (PYTHONPATH: the module's and orvbench_native's folders)
 """
@@ -39,6 +41,25 @@ def python_rate(orv, seconds, warmup=0.2):
     return images, elapsed
 
 
+def iterator_rate(orv, seconds, warmup=0.2):
+    cam = orv.detect_camera(CAMERA)
+    last = 0
+    counted = 0
+    with cam:
+        started = time.perf_counter()
+        start = None
+        for image in cam.grab(timeout=5.0):
+            last = image.array[-1, -1]
+            counted += 1
+            now = time.perf_counter()
+            if start is None:
+                if now - started >= warmup:
+                    before, start = counted, now
+            elif now - start >= seconds:
+                break
+    return counted - before, now - start
+
+
 def run(name, index, rates, cpu_per_image):
     median = statistics.median(rates)
     return {
@@ -56,24 +77,27 @@ def main(seconds="0.5", repetitions="5"):
     import orvpylonwrapper3x as orv
 
     seconds, repetitions = float(seconds), int(repetitions)
-    native, python = [], []
-    cpu = {"native": [], "python": []}
+    measures = {
+        "CppCallback": lambda: orvbench_native.count_images(CAMERA, seconds),
+        "PythonCallback": lambda: python_rate(orv, seconds),
+        "PythonGrabIterator": lambda: iterator_rate(orv, seconds),
+    }
+    rates = {name: [] for name in measures}
+    cpu = {name: [] for name in measures}
+    names = list(measures)
     for repetition in range(repetitions):
-        order = [("native", native), ("python", python)]
-        for kind, rates in order if repetition % 2 == 0 else reversed(order):
+        for name in names[repetition % len(names):] + names[:repetition % len(names)]:
             # CPU of the whole process (grab thread included) per image, over the whole grab
             cpu_before, wall_before = time.process_time(), time.perf_counter()
-            if kind == "native":
-                images, elapsed = orvbench_native.count_images(CAMERA, seconds)
-            else:
-                images, elapsed = python_rate(orv, seconds)
-            rates.append(images / elapsed)
+            images, elapsed = measures[name]()
+            rates[name].append(images / elapsed)
             all_images = images / elapsed * (time.perf_counter() - wall_before)
-            cpu[kind].append((time.process_time() - cpu_before) / all_images)
-    print(f"C++ callback {statistics.median(native):.0f} images/s, Python callback {statistics.median(python):.0f} "
-          f"images/s: {statistics.median(python) / statistics.median(native):.1%}", file=sys.stderr)
-    report = {"benchmarks": [run("Mono8_640x480/CppCallback", 0, native, cpu["native"]),
-                             run("Mono8_640x480/PythonCallback", 1, python, cpu["python"])]}
+            cpu[name].append((time.process_time() - cpu_before) / all_images)
+    native = statistics.median(rates["CppCallback"])
+    print(", ".join(f"{name} {statistics.median(rates[name]):.0f} images/s "
+                    f"({statistics.median(rates[name]) / native:.1%})" for name in names), file=sys.stderr)
+    report = {"benchmarks": [run("Mono8_640x480/" + name, index, rates[name], cpu[name])
+                             for index, name in enumerate(names)]}
     json.dump(report, sys.stdout, indent=1)
 
 

@@ -226,8 +226,8 @@ class Image:
     without a copy, and every member raises ValueError after the callback. A view kept past
     the callback (or a slice of it) stays valid with its own image's bytes: the SDK grabs on
     into a fresh buffer, and the kept one stays allocated until the last view of it goes, even
-    after the camera is closed and deleted. From Camera.grab() it owns a copy of its bytes and
-    stays valid.
+    after the camera is closed and deleted. From Camera.grab() it keeps its own buffer in the
+    same way, without a copy, and stays valid.
     """
     @property
     def array(self) -> Union[npt.NDArray[np.uint8], npt.NDArray[np.uint16]]:
@@ -379,7 +379,7 @@ class Features:
         """The names, sorted."""
 
 class GrabIterator(Iterator[Image]):
-    """Images of Camera.grab(), each with its own copy of the bytes."""
+    """Images of Camera.grab(), each keeping its own buffer."""
     def __iter__(self) -> "GrabIterator": ...
     def __next__(self) -> Image:
         """The next image; TimeoutError when none comes within the timeout."""
@@ -425,7 +425,7 @@ class Camera:
     on_removed: Optional[Callable[[], object]]
     """The removal callback, called on an SDK thread when the device is removed."""
     def grab(self, count: Optional[int] = None, timeout: Optional[float] = 5.0, queue_size: int = 16) -> GrabIterator:
-        """Starts grabbing and iterates over copied images; `timeout` is the wait for each image in seconds."""
+        """Starts grabbing and iterates over images that keep their own buffers; `timeout` is the wait for each image in seconds."""
     def apply_camera_interface_settings(self, packet_size: int, inter_packet_delay: int) -> None:
         """GigE cameras: the stream channel's packet size and inter-packet delay."""
     def remove_factory_limit_gain(self, remove: bool) -> None:

@@ -91,7 +91,7 @@ void BindImage(py::module_& module) {
         "SDK's buffer without a copy, and every member raises ValueError after the callback. A view "
         "kept past the callback (or a slice of it) stays valid with its own image's bytes: that buffer "
         "is no longer reused and stays allocated until the last view of it goes. From Camera.grab() it "
-        "owns a copy of its bytes.");
+        "keeps its own buffer in the same way, without a copy.");
     image
         .def_property_readonly(
             "array", &Image::Array,
@@ -170,7 +170,7 @@ void BindGrabbing(CameraClass& cls) {
             [](const CameraPointer& c, std::optional<std::uint64_t> count, std::optional<double> timeout,
                std::size_t queueSize) { return std::make_unique<GrabIterator>(c, count, timeout, queueSize); },
             py::arg("count") = py::none(), py::arg("timeout") = 5.0, py::arg("queue_size") = 16,
-            "Starts grabbing and iterates over the images, each with its own copy of the bytes. `timeout` is the wait "
+            "Starts grabbing and iterates over the images, each keeping its own buffer. `timeout` is the wait "
             "for each image in seconds (None: no limit); at most `queue_size` images wait to be taken, the grab "
             "thread waits for room beyond that.")
         .def(

@@ -116,6 +116,7 @@ void CameraObject::Destroy(CameraObject* object) {
     // Empty rather than None: the object goes without the GIL.
     object->m_onImage = py::object();
     object->m_onRemoved = py::object();
+    object->m_spareImage = py::object();
     std::thread([object] {
         object->ReleaseCamera();
         delete object;
@@ -228,17 +229,20 @@ void CameraObject::DeliverImage(GrabResultWrapper& result) {
         queue = m_queue;
     }
     if (queue) {
-        // The iterator's copy, made without the GIL.
+        // The image's own buffer, kept without the GIL.
         auto frame = std::make_unique<Frame>();
         try {
             frame->succeeded = result.GrabSucceeded();
             if (!frame->succeeded) frame->errorDescription = result.GetErrorDescription();
             frame->facts = Orvane::GetImageFacts(result);
-            const auto* bytes = static_cast<const std::uint8_t*>(result.GetBuffer());
-            if (bytes != nullptr) frame->bytes.assign(bytes, bytes + result.GetImageSize());
+            if (result.GetBuffer() != nullptr) {
+                frame->buffer = result.GetSharedBuffer();
+                frame->size = result.GetImageSize();
+            }
         } catch (const Orvane::COrvException& error) {
             frame->succeeded = false;
-            frame->bytes.clear();
+            frame->buffer.reset();
+            frame->size = 0;
             frame->errorDescription = error.GetMessage().empty() ? error.GetDescription() : error.GetMessage();
         }
         queue->Push(std::move(frame));
@@ -257,13 +261,26 @@ void CameraObject::CallPython(GrabResultWrapper& result) {
     const py::object callback = m_onImage;
     if (callback.is_none()) return;
     try {
-        const py::object image = py::cast(Image(result));
+        // The last image's object when nobody kept it: lent again, it spares the making and
+        // the freeing of a Python object per image.
+        py::object image = std::move(m_spareImage);
+        Image* lent = m_spare;
+        if (image) {
+            lent->Lend(result);
+        } else {
+            image = py::cast(Image(result));
+            lent = &image.cast<Image&>();
+        }
         try {
             callback(image);
         } catch (py::error_already_set& error) {
             ReportCallbackError(error, "orvpylonwrapper3x: the image callback");
         }
-        image.cast<Image&>().Release();
+        lent->Release();
+        if (image.ref_count() == 1 && !m_released.load()) {
+            m_spareImage = std::move(image);
+            m_spare = lent;
+        }
     } catch (py::error_already_set& error) {
         ReportCallbackError(error, "orvpylonwrapper3x: the image delivery");
     } catch (const std::exception& error) {

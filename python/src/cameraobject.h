@@ -68,7 +68,7 @@ public:
     const pybind11::object& GetOnRemoved() const { return m_onRemoved; }
     void SetOnRemoved(pybind11::object callback) { m_onRemoved = std::move(callback); }
 
-    // The grab iterator's queue: frames are copied into it while it is installed.
+    // The grab iterator's queue: each image's kept buffer goes into it while it is installed.
     void InstallQueue(std::shared_ptr<FrameQueue> queue);
     void RemoveQueue(const std::shared_ptr<FrameQueue>& queue);
     // Whether an image notification runs at the moment.
@@ -100,6 +100,9 @@ private:
     // Read and written with the GIL held.
     pybind11::object m_onImage = pybind11::none();
     pybind11::object m_onRemoved = pybind11::none();
+    // The image object of the last callback, which nobody kept, and its Image.
+    pybind11::object m_spareImage;
+    Image* m_spare = nullptr;
     std::atomic<bool> m_hasImageCallback{false};
     std::atomic<bool> m_released{false};
 

@@ -1,6 +1,6 @@
-// The bounded queue between the grab thread and the grab iterator: frames copied out of the
-// SDK's buffer on the grab thread, taken by the iterator. A full queue holds the grab thread
-// back (no image is lost) until the iterator takes one or the queue is closed.
+// The bounded queue between the grab thread and the grab iterator: the images' own buffers,
+// kept out of the SDK's reuse on the grab thread, taken by the iterator. A full queue holds the
+// grab thread back (no image is lost) until the iterator takes one or the queue is closed.
 #pragma once
 
 #include <chrono>
@@ -11,15 +11,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include <orvpylonwrapper3x/orvimagefacts.h>
 
 namespace OrvPython {
 
-// One image as the iterator hands it out: its own bytes and what the grab result said.
+// One image as the iterator hands it out: its kept buffer (GetSharedBuffer: the SDK grabs on
+// into a fresh one) and what the grab result said.
 struct Frame {
-    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<void> buffer;
+    std::uint64_t size = 0;
     bool succeeded = false;
     std::wstring errorDescription;
     Orvane::ImageFacts facts;

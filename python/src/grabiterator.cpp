@@ -87,7 +87,7 @@ py::object GrabIterator::Next() {
 
 void BindGrabIterator(py::module_& module) {
     py::class_<GrabIterator>(module, "GrabIterator",
-                             "Images of Camera.grab(), each with its own copy of the bytes; ends at the count or when "
+                             "Images of Camera.grab(), each keeping its own buffer; ends at the count or when "
                              "grabbing ends.")
         .def("__iter__", [](GrabIterator& self) -> GrabIterator& { return self; })
         .def("__next__", &GrabIterator::Next, "The next image (waits for it with the GIL released).")

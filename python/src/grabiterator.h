@@ -1,5 +1,5 @@
-// for image in camera.grab(count, timeout): grabbing through a bounded queue of copied
-// images. The iterator starts grabbing when it is made and stops it when it ends early
+// for image in camera.grab(count, timeout): grabbing through a bounded queue of images that
+// keep their own buffers. The iterator starts grabbing when it is made and stops it when it ends early
 // (close, a timeout, KeyboardInterrupt, its destruction).
 #pragma once
 

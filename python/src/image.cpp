@@ -36,8 +36,11 @@ py::array MakeArray(const Orvane::ImageFacts& facts, void* data, std::uint64_t s
         return py::array_t<std::uint8_t>(static_cast<py::ssize_t>(size), static_cast<std::uint8_t*>(data), base);
     std::vector<py::ssize_t> shape = {static_cast<py::ssize_t>(facts.height), static_cast<py::ssize_t>(facts.width)};
     if (format->channels > 1) shape.push_back(format->channels);
+    // Made once: a type parsed from its name for each image would cost more than the array.
+    static const py::dtype* const bytes = new py::dtype("u1");
+    static const py::dtype* const littleEndian16 = new py::dtype("<u2");
     const bool wide = format->bitsPerPixel / format->channels == 16;
-    return py::array(py::dtype(wide ? "<u2" : "u1"), shape, data, base);
+    return py::array(wide ? *littleEndian16 : *bytes, shape, data, base);
 }
 
 std::string FormatName(const Orvane::ImageFacts& facts) {
@@ -61,10 +64,10 @@ Image::Image(std::unique_ptr<Frame> frame)
     : m_borrowed(false),
       m_succeeded(frame->succeeded),
       m_errorDescription(std::move(frame->errorDescription)),
-      m_size(frame->bytes.size()),
+      m_size(frame->size),
       m_facts(std::move(frame->facts)) {
-    void* data = frame->bytes.data();
-    // The array owns the frame: its bytes are handed out where the grab thread copied them.
+    void* data = frame->buffer.get();
+    // The array owns the frame and with it the image's kept buffer.
     const py::capsule owner(frame.release(), [](void* owned) { delete static_cast<Frame*>(owned); });
     m_array = MakeArray(m_facts, data, m_size, owner);
 }

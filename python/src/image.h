@@ -1,5 +1,6 @@
 // The image a Python program receives: borrowed from the SDK during the image callback (its
-// array a view of the SDK's buffer, no copy), or owning a copied frame (the grab iterator).
+// array a view of the SDK's buffer, no copy), or owning the frame of the grab iterator (its
+// array a view of the image's kept buffer, no copy either).
 //
 // What a borrowed image guarantees: while the callback runs, `array` is a writable NumPy view
 // of the SDK's buffer. When the callback returns the image is released: every member (`array`,
@@ -29,7 +30,7 @@ public:
     // Valid until Release; the result belongs to the SDK. The array's shape comes from the
     // image's facts (size, GenICam pixel format number), image by image.
     explicit Image(GrabResultWrapper& result);
-    // Takes the frame's bytes into the array it hands out (with the GIL held).
+    // The array it hands out owns the frame and its buffer (with the GIL held).
     explicit Image(std::unique_ptr<Frame> frame);
 
     // The image in the shape and type its pixel format means (the bytes in one dimension for
@@ -49,15 +50,17 @@ public:
     // The end of the callback, still inside it: the image no longer reaches the grab result,
     // and a view of the buffer still referenced keeps the buffer.
     void Release();
+    // A released borrowed image that nobody holds, lent to the next callback's result.
+    void Lend(GrabResultWrapper& result) { m_result = &result; }
 
 private:
     GrabResultWrapper& Borrowed();
 
-    GrabResultWrapper* m_result = nullptr;  // borrowed; null once released and for a copied frame
+    GrabResultWrapper* m_result = nullptr;  // borrowed; null once released and for a frame
     bool m_borrowed;
-    pybind11::object m_array;     // borrowed: the view, made on first use; copied: the owning array
+    pybind11::object m_array;     // borrowed: the view, made on first use; a frame: the owning view
     pybind11::object m_viewBase;  // borrowed: the base object of every view of the buffer
-    // copied: what the grab result said
+    // a frame: what the grab result said
     bool m_succeeded = false;
     std::wstring m_errorDescription;
     std::uint64_t m_size = 0;

@@ -76,6 +76,24 @@ def test_the_iterator_hands_out_copies_that_stay_valid(camera):
     assert not cam.is_grabbing
 
 
+def test_iterator_images_keep_their_own_buffers_and_a_slow_consumer_holds_the_grab_back(camera):
+    cam = camera("grab", "Grab")
+    images = cam.grab(count=40, timeout=WAIT, queue_size=2)
+    first = next(images)
+    kept, as_it_came = first.array, first.array.copy()
+    time.sleep(0.3)  # the queue is full meanwhile: the grab thread waits, no image is dropped
+    resumed = time.monotonic_ns()
+    rest = list(images)
+    numbers = [frame_number(image.array) for image in [first] + rest]
+    assert numbers == list(range(numbers[0], numbers[0] + 40))
+    # Taken during the wait: the queue's two and the one the grab thread holds back.
+    assert sum(image.host_timestamp_ns < resumed for image in rest) <= 3
+    # Far more later images than the SDK has buffers, and the iterator's end, left it alone.
+    assert np.array_equal(kept, as_it_came)
+    check_test_pattern(kept)
+    assert not cam.is_grabbing
+
+
 def test_yuv_images_have_two_bytes_per_pixel(camera):
     cam = camera("grab", "Colour")
     (image,) = cam.grab(count=1, timeout=WAIT)
@@ -174,8 +192,17 @@ def test_the_image_is_refused_after_its_callback_but_its_kept_views_keep_their_b
     cam = orv.detect_camera("Grab")
     cam.open()
     kept = []  # (image, what it kept of its array, the same part of its copy)
+    earlier_refused = []  # whether each image kept before refuses during a later callback
+
+    def refuses(image):
+        try:
+            image.size
+        except ValueError:
+            return True
+        return False
 
     def keep(image):
+        earlier_refused.extend(refuses(earlier) for earlier, _, _ in kept)
         if len(kept) < 3:
             kept.append((image, image.array, image.copy()))
         elif len(kept) < 5:
@@ -194,6 +221,7 @@ def test_the_image_is_refused_after_its_callback_but_its_kept_views_keep_their_b
         del cam
         gc.collect()
     assert not [w for w in caught if w.category is RuntimeWarning]
+    assert earlier_refused and all(earlier_refused)
     for image, _, _ in kept:
         for member in ("array", "size", "succeeded", "error_description"):
             with pytest.raises(ValueError, match="valid only during the callback"):

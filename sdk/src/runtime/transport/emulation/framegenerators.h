@@ -1,5 +1,5 @@
 // The test images of the emulated cameras: one pattern generator per TestImageSelector entry,
-// behind one small interface. The table of patterns heads framegenerators.cpp.
+// behind one small interface. The table of patterns heads framepatterns.cpp.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,9 @@ class IFrameGenerator {
 public:
     virtual ~IFrameGenerator() = default;
     // Writes frame `frameNumber` of the pattern into the buffer, which holds at least
-    // layout.imageSize bytes; the layout has passed CheckFrameLayout. Allocates nothing.
+    // layout.imageSize bytes; the layout has passed CheckFrameLayout. One thread at a time:
+    // the generator keeps what it encoded for the frames that follow, and allocates only for
+    // a layout larger than any before.
     virtual void Generate(void* buffer, const FrameLayout& layout, std::uint64_t frameNumber) const = 0;
 };
 

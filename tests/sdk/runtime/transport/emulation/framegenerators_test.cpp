@@ -2,6 +2,8 @@
 // pattern values and distinct patterns per entry.
 #include "runtime/transport/emulation/framegenerators.h"
 
+#include "runtime/transport/emulation/framepatterns.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -109,6 +111,50 @@ TEST(FrameGenerators, EveryPatternWritesExactlyTheImageAndStartsWithTheFrameNumb
                 ASSERT_EQ(zeroFilled, oneFilled) << "bytes left unwritten";
                 for (std::size_t i = 0; i < std::min<std::size_t>(kFrameCounterBytes, layout.imageSize); ++i) {
                     EXPECT_EQ(zeroFilled[i], 8 - i) << "frame counter byte " << i;
+                }
+            }
+        }
+    }
+}
+
+// Every pixel through the pattern's colour and the format's encoder, as the patterns define
+// them: what the generators' strips and fills must come to.
+std::vector<std::uint8_t> ReferenceFrame(const std::string& testImage, const FrameLayout& layout, std::uint64_t frame) {
+    const PixelEncoding& encoding = EncodingOf(layout.pixelFormatName);
+    const Pattern& pattern = PatternOf(testImage);
+    const PatternContext context{layout.width, layout.height, frame};
+    const std::size_t rowBytes = RowBytes(encoding, layout.width);
+    std::vector<std::uint8_t> bytes(layout.imageSize);
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        for (std::uint32_t x = 0; x < layout.width; x += encoding.pixelsPerGroup) {
+            const std::uint32_t count = std::min(encoding.pixelsPerGroup, layout.width - x);
+            Colour group[kMaxPixelsPerGroup];
+            for (std::uint32_t i = 0; i < count; ++i) group[i] = pattern.at(context, x + i, y);
+            encoding.encodeGroup(bytes.data() + rowBytes * y + BytesBefore(encoding, x), group, count, y);
+        }
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(kFrameCounterBytes, bytes.size()); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(frame >> (8 * i));
+    }
+    return bytes;
+}
+
+// One generator per case, as a stream keeps it: the frames follow each other and the sizes
+// change under it. Heights cross the checkerboard's bands, frames cross the diagonals' wraps.
+TEST(FrameGenerators, FramesEqualThePixelByPixelReference) {
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{68, 40}, {15, 3}, {1, 1}, {4, 70}, {300, 9}, {7, 33}};
+    for (const char* testImage : kAllTestImages) {
+        for (const Format& format : kFormats) {
+            const auto generator = MakeFrameGenerator(testImage);
+            for (const auto& [width, height] : sizes) {
+                if (width % format.widthStep != 0) continue;
+                const FrameLayout layout = Layout(width, height, format.name);
+                for (const std::uint64_t frame : {0ull, 1ull, 255ull, 4097ull, 0x0102030405060708ull}) {
+                    SCOPED_TRACE(std::string(testImage) + " " + format.name + " " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " frame " + std::to_string(frame));
+                    std::vector<std::uint8_t> generated(layout.imageSize);
+                    generator->Generate(generated.data(), layout, frame);
+                    ASSERT_EQ(generated, ReferenceFrame(testImage, layout, frame));
                 }
             }
         }
