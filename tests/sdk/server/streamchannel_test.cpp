@@ -45,7 +45,8 @@ TEST(StreamChannel, SendsWholeFramesAndResendsRequestedPacketsByteForByte) {
     device.FindNode("AcquisitionFrameRateAbs")->SetFloat(200.0, true);
     UdpSocket client(kLoopback, 0);
     CameraClock clock;
-    StreamChannel stream(device, kLoopback, clock, 0);
+    NetworkFaultScript noFaults{{}};
+    StreamChannel stream(device, kLoopback, clock, 0, noFaults);
     StreamDestination destination;
     destination.address = kLoopback;
     destination.port = client.LocalPort();
@@ -112,7 +113,8 @@ TEST(StreamChannel, TheTestPacketHasThePacketSize) {
     ServerTest::EmulatedGigEDevice emulated;
     UdpSocket client(kLoopback, 0);
     CameraClock clock;
-    StreamChannel stream(emulated.Device(), kLoopback, clock, 0);
+    NetworkFaultScript noFaults{{}};
+    StreamChannel stream(emulated.Device(), kLoopback, clock, 0, noFaults);
     StreamDestination destination;
     destination.address = kLoopback;
     destination.port = client.LocalPort();

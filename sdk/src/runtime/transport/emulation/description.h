@@ -15,6 +15,7 @@
 #include "runtime/nodemap.h"
 #include "runtime/transport/emulation/defaultfeatures.h"
 #include "runtime/transport/emulation/faults.h"
+#include "runtime/transport/emulation/networkfaults.h"
 #include "runtimeinterface/runtimeinterface.h"
 
 namespace OrvSdk::Emulation {
@@ -29,6 +30,7 @@ struct DeviceDescription {
     // The features whose value the description gives.
     std::set<std::string> describedValues;
     FaultSettings faults;
+    NetworkFaults networkFaults;  // for the device served on the wire
     std::uint64_t failEvery = 0;  // 0: no frame fails
     std::string failDescription;
     std::uint64_t removeAfterFrames = 0;  // 0: never removed
