@@ -1,11 +1,12 @@
 // The served camera (orvcam-serve) as the peer of GigE Vision receivers, inside a network
-// namespace that has only lo: 1920 x 1080 Mono8 paced as a gigabit link and uncapped, received
-// by our runtime and, side by side, by a minimal client written directly on libaravis
-// (aravis_client, a process of its own; with Aravis's packet socket where it may have one and
-// without). Each row reports the frames/s, the receiver's CPU time per frame, the share of one
-// core the receiver and the served camera spend. Targets: the camera at a gigabit line rate on
-// at most a quarter of a core, uncapped at least eight times that rate, our receiver's CPU per
-// frame at most the direct client's.
+// namespace that has only lo: 1920 x 1080 Mono8 paced as a gigabit link and uncapped (with
+// 1500-byte packets, and uncapped with 9000-byte ones too), received by our runtime and, side
+// by side, by a minimal client written directly on libaravis (aravis_client, a process of its
+// own; with Aravis's packet socket where it may have one and without). Each row reports the
+// frames/s, the receiver's CPU time per frame and the shares of one core the receiver and the
+// served camera spend. Targets: the camera at a gigabit line rate on at most a quarter of a
+// core, uncapped at least eight times that rate, our receiver's CPU per frame at most the
+// direct client's.
 #include <benchmark/benchmark.h>
 
 #include <ifaddrs.h>
@@ -39,6 +40,19 @@ constexpr const char* kClientSeconds = "3";
 
 using Clock = std::chrono::steady_clock;
 
+struct Pace {
+    const char* name;
+    const char* description;
+    const char* link;  // nullptr: uncapped
+};
+// Packets of 1500 bytes, as on plain Ethernet; uncapped on lo also of 9000 bytes (jumbo frames),
+// since there the kernel's cost per packet, which it charges to the sender, sets the rate.
+const Pace kPaces[] = {
+    {"Link1g", ORV_SERVED_BENCH_DIRECTORY "/served_grab_bench.json", "1g"},
+    {"Uncapped", ORV_SERVED_BENCH_DIRECTORY "/served_grab_bench.json", nullptr},
+    {"UncappedJumbo", ORV_SERVED_BENCH_DIRECTORY "/served_grab_bench_jumbo.json", nullptr},
+};
+
 bool InsideLoopbackOnlyNamespace() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -58,11 +72,11 @@ OrvSdk::IRuntime& Runtime() { return *OrvSdkRuntimeEntry(OrvSdk::kRuntimeInterfa
 // program dies first.
 class ServedCamera {
 public:
-    explicit ServedCamera(const char* link) {
+    ServedCamera(const char* description, const char* link) {
         m_pid = fork();
         if (m_pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execl(ORV_SERVE_PROGRAM, ORV_SERVE_PROGRAM, ORV_SERVED_BENCH_DESCRIPTION, "--address", kCameraAddress,
+            execl(ORV_SERVE_PROGRAM, ORV_SERVE_PROGRAM, description, "--address", kCameraAddress,
                   link == nullptr ? static_cast<char*>(nullptr) : "--link", link, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -122,8 +136,8 @@ void ReportShares(benchmark::State& state, double receiverCpu, double cameraCpu,
 }
 
 // Our runtime, as the SDK's camera classes drive it.
-void SdkGrab(benchmark::State& state, const char* link) {
-    const ServedCamera camera(link);
+void SdkGrab(benchmark::State& state, const Pace& pace) {
+    const ServedCamera camera(pace.description, pace.link);
     if (!camera.WaitUntilAnswering()) {
         state.SkipWithError("orvcam-serve does not answer");
         return;
@@ -152,8 +166,8 @@ void SdkGrab(benchmark::State& state, const char* link) {
 }
 
 // The direct client, its figures from its own output.
-void AravisClientGrab(benchmark::State& state, const char* link, bool packetSocket) {
-    const ServedCamera camera(link);
+void AravisClientGrab(benchmark::State& state, const Pace& pace, bool packetSocket) {
+    const ServedCamera camera(pace.description, pace.link);
     if (!camera.WaitUntilAnswering()) {
         state.SkipWithError("orvcam-serve does not answer");
         return;
@@ -192,18 +206,13 @@ int main(int argc, char** argv) {
     unsetenv("ORV_CAMERA_EMULATION");
     unsetenv("ORV_SDK_TRACE");
     setenv("ORV_GIGE_DISCOVERY", kCameraAddress, 1);
-    struct Pace {
-        const char* name;
-        const char* link;
-    };
-    for (const Pace& pace : {Pace{"Link1g", "1g"}, Pace{"Uncapped", nullptr}}) {
+    for (const Pace& pace : kPaces) {
         const std::string prefix = std::string(pace.name) + "/Mono8_1920x1080/";
-        benchmark::RegisterBenchmark((prefix + "GigEVisionSdk").c_str(), SdkGrab, pace.link)->UseRealTime();
-        benchmark::RegisterBenchmark((prefix + "AravisClient").c_str(), AravisClientGrab, pace.link, true)
+        benchmark::RegisterBenchmark((prefix + "GigEVisionSdk").c_str(), SdkGrab, pace)->UseRealTime();
+        benchmark::RegisterBenchmark((prefix + "AravisClient").c_str(), AravisClientGrab, pace, true)
             ->UseManualTime()
             ->Iterations(1);
-        benchmark::RegisterBenchmark((prefix + "AravisClientNoPacketSocket").c_str(), AravisClientGrab, pace.link,
-                                     false)
+        benchmark::RegisterBenchmark((prefix + "AravisClientNoPacketSocket").c_str(), AravisClientGrab, pace, false)
             ->UseManualTime()
             ->Iterations(1);
     }
