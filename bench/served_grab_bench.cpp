@@ -9,6 +9,7 @@
 // direct client's.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -76,6 +77,9 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // Standard output is the benchmark's report.
+            const int nowhere = open("/dev/null", O_WRONLY);
+            if (nowhere >= 0) dup2(nowhere, STDOUT_FILENO);
             execl(ORV_SERVE_PROGRAM, ORV_SERVE_PROGRAM, description, "--address", kCameraAddress,
                   link == nullptr ? static_cast<char*>(nullptr) : "--link", link, static_cast<char*>(nullptr));
             _exit(127);
@@ -209,12 +213,9 @@ int main(int argc, char** argv) {
     for (const Pace& pace : kPaces) {
         const std::string prefix = std::string(pace.name) + "/Mono8_1920x1080/";
         benchmark::RegisterBenchmark((prefix + "GigEVisionSdk").c_str(), SdkGrab, pace)->UseRealTime();
-        benchmark::RegisterBenchmark((prefix + "AravisClient").c_str(), AravisClientGrab, pace, true)
-            ->UseManualTime()
-            ->Iterations(1);
+        benchmark::RegisterBenchmark((prefix + "AravisClient").c_str(), AravisClientGrab, pace, true)->UseManualTime();
         benchmark::RegisterBenchmark((prefix + "AravisClientNoPacketSocket").c_str(), AravisClientGrab, pace, false)
-            ->UseManualTime()
-            ->Iterations(1);
+            ->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
