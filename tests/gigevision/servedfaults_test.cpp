@@ -35,7 +35,7 @@ std::string Narrow(const std::wstring& text) { return std::string(text.begin(), 
 // members), in the test's temporary folder.
 std::string WriteDescription(const std::string& name, int width, int height, double frameRate,
                              const std::string& networkFaults) {
-    const std::string path = ::testing::TempDir() + "servedfaults_" + name + ".json";
+    std::string path = ::testing::TempDir() + "servedfaults_" + name + ".json";
     std::ofstream file(path);
     file << R"({"devices": [{"deviceClass": "BaslerGigE", "userDefinedName": ")" << kName
          << R"(", "serialNumber": "21980101", "features": {"SensorWidth": {"value": )" << width
