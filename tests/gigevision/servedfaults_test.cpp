@@ -1,8 +1,9 @@
 // The served camera's scripted network faults as an application meets them through the public
 // API and our transport: frames mended by resends under loss, reordering and duplicates, never
 // corrupt; failed frames with their reason where resends cannot mend them; and a camera whose
-// heartbeat answers stop, that goes mid-frame, comes back restarted, acknowledges slowly, or is
-// held by another application. Inside a network namespace that has only lo (fakecamera.h).
+// heartbeat answers stop, that goes mid-frame, comes back restarted, acknowledges slowly, is
+// held by another application, or is told a packet size above the MTU. Inside a network namespace that has only lo
+// (fakecamera.h).
 #include <orvpylonwrapper3x/orvpylonwrapper3x.h>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,8 @@ protected:
         ORV_REQUIRE_GIGE_PEER();
         m_discovery.emplace("ORV_GIGE_DISCOVERY", "127.0.0.1");
     }
+    // lo as the namespace began, whatever a test set.
+    void TearDown() override { GigETest::Run({"ip", "link", "set", "lo", "mtu", "65536"}); }
 
     std::optional<OrvTest::ScopedEnvironmentVariable> m_discovery;
     GigETest::ServedProcess m_served;
@@ -300,6 +303,26 @@ TEST_F(ServedFaultsTest, ACameraControlledByAnotherApplicationRefusesOpen) {
     }
     EXPECT_NE(refusal.find("another application controls it"), std::string::npos) << refusal;
     ::close(other);
+}
+
+// A packet size above the MTU of the namespace's lo (1500 here): the camera sends what it is
+// told, the frames arrive cut short and fail with a reason the application can act on.
+TEST_F(ServedFaultsTest, APacketSizeAboveTheMtuFailsFramesWithItsReason) {
+    ASSERT_EQ(GigETest::Run({"ip", "link", "set", "lo", "mtu", "1500"}), 0);
+    ASSERT_TRUE(m_served.Start(WriteDescription("AboveTheMtu", 640, 480, 30.0, "")));
+    auto camera = DetectCamera(kName);
+    ASSERT_TRUE(camera);
+    camera->Open();
+    camera->ApplyCameraInterfaceSettings({0, 9000, 0});
+    Frames frames(640);
+    camera->SetImageGrabbedCallback([&frames](GrabResultWrapper& image) { frames.Take(image); });
+    camera->StartGrabbing(3);
+    ASSERT_TRUE(frames.WaitFor(3));
+    camera->Close();
+    EXPECT_EQ(frames.m_intact, 0U);
+    ASSERT_FALSE(frames.m_errors.empty());
+    EXPECT_NE(frames.m_errors.back().find("the packet size 9000 exceeds the MTU 1500"), std::string::npos)
+        << frames.m_errors.back();
 }
 
 }  // namespace
