@@ -2,8 +2,9 @@
 # Installs what the build needs, builds the benchmark programs of the release preset, runs each
 # briefly (five repetitions, the median reported) and prints one Markdown table of the results
 # and the ratios of the speed targets. The GigE Vision benchmark runs inside a network namespace
-# that has only lo (tests/gigevision/innetns.sh), with its fake camera; where none can be made
-# it is left out.
+# that has only lo (tests/gigevision/innetns.sh), with its fake camera, and so does the served
+# camera's (orvcam-serve beside a minimal libaravis client); where none can be made they are
+# left out.
 # Usage: scripts/bench.sh [seconds per benchmark and repetition]   (default 0.2)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,7 @@ for program in "${programs[@]}"; do
   [ "$name" = stringresource_bench ] && order=()
   # Discovery and the fake camera never leave a namespace of only lo.
   runner=()
-  [ "$name" = gige_grab_bench ] && runner=(bash tests/gigevision/innetns.sh)
+  case "$name" in gige_grab_bench|served_grab_bench) runner=(bash tests/gigevision/innetns.sh) ;; esac
   echo "running $name" >&2
   status=0
   "${runner[@]}" "$program" --benchmark_min_time="$min_time" --benchmark_repetitions=5 "${order[@]}" \

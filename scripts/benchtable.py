@@ -54,6 +54,18 @@ RATIOS = [
      "Mono8_640x480/GigEVisionSdk", "Mono8_640x480/DirectAravis", "process_cpu", "<=", 1.10),
     ("GigE Vision SDK / direct Aravis client, process CPU per frame, 1920x1080", "gige_grab_bench",
      "Mono8_1920x1080/GigEVisionSdk", "Mono8_1920x1080/DirectAravis", "process_cpu", "<=", 1.10),
+    ("served camera at a 1 Gbit/s link: our runtime / direct Aravis client, frames/s", "served_grab_bench",
+     "Link1g/Mono8_1920x1080/GigEVisionSdk", "Link1g/Mono8_1920x1080/AravisClient", "rate", ">=", 0.98),
+    ("served camera at a 1 Gbit/s link: our runtime / direct Aravis client, receiver CPU per frame",
+     "served_grab_bench", "Link1g/Mono8_1920x1080/GigEVisionSdk", "Link1g/Mono8_1920x1080/AravisClient",
+     "process_cpu", "<=", 1.00),
+    ("served camera uncapped: our runtime / direct Aravis client, frames/s", "served_grab_bench",
+     "Uncapped/Mono8_1920x1080/GigEVisionSdk", "Uncapped/Mono8_1920x1080/AravisClient", "rate", None, None),
+    ("served camera uncapped: our runtime / direct Aravis client, receiver CPU per frame", "served_grab_bench",
+     "Uncapped/Mono8_1920x1080/GigEVisionSdk", "Uncapped/Mono8_1920x1080/AravisClient", "process_cpu", "<=", 1.00),
+    ("served camera uncapped, 9000-byte packets: our runtime / direct Aravis client, frames/s", "served_grab_bench",
+     "UncappedJumbo/Mono8_1920x1080/GigEVisionSdk", "UncappedJumbo/Mono8_1920x1080/AravisClient", "rate", None,
+     None),
     ("parameter object / SDK member, time per read", "wrapper_feature_bench",
      "BM_WidthReadThroughIntegerWrapper", "BM_WidthReadOnTheSdkMember", "time", "<=", 1.10),
     ("cached string lookup, CPU per call on 8 threads / 1 thread", "stringresource_bench",
@@ -65,6 +77,28 @@ LIMITS = [
     ("GigE Vision detection of one camera by address", "gige_grab_bench", "Detection/ByAddress", 50e6),
     ("detection among 100 emulated devices", "detect_bench",
      "BM_DetectCamera_SdkKeptInitialisedByACamera/devices:100", 100e3),
+]
+
+# (label, program, benchmark, counter, comparison, target): a figure of one row against its
+# target ("items_per_second" the frames/s; the core shares of served_grab_bench are CPU time
+# over wall time, 1.0 one whole core). A gigabit link carries 57 frames/s of 1920x1080 Mono8.
+FIGURES = [
+    ("served camera at a 1 Gbit/s link, frames/s", "served_grab_bench",
+     "Link1g/Mono8_1920x1080/GigEVisionSdk", "items_per_second", ">=", 56.0),
+    ("served camera at a 1 Gbit/s link, its share of a core", "served_grab_bench",
+     "Link1g/Mono8_1920x1080/GigEVisionSdk", "camera_core_share", "<=", 0.25),
+    ("served camera uncapped, frames/s (8 x 57)", "served_grab_bench",
+     "Uncapped/Mono8_1920x1080/AravisClient", "items_per_second", ">=", 456.0),
+    ("served camera uncapped, its share of a core", "served_grab_bench",
+     "Uncapped/Mono8_1920x1080/AravisClient", "camera_core_share", None, None),
+    ("served camera uncapped with 9000-byte packets, frames/s (8 x 57)", "served_grab_bench",
+     "UncappedJumbo/Mono8_1920x1080/AravisClient", "items_per_second", ">=", 456.0),
+    ("our receiver at a 1 Gbit/s link, share of a core", "served_grab_bench",
+     "Link1g/Mono8_1920x1080/GigEVisionSdk", "receiver_core_share", None, None),
+    ("direct Aravis client at a 1 Gbit/s link, share of a core", "served_grab_bench",
+     "Link1g/Mono8_1920x1080/AravisClient", "receiver_core_share", None, None),
+    ("direct Aravis client without packet socket at a 1 Gbit/s link, share of a core", "served_grab_bench",
+     "Link1g/Mono8_1920x1080/AravisClientNoPacketSocket", "receiver_core_share", None, None),
 ]
 
 COMPARISONS = {">=": operator.ge, "<=": operator.le}
@@ -165,6 +199,18 @@ def limit_row(reports, label, program, name, limit):
     return [program, "limit: " + label, "", "", "", "", text]
 
 
+def figure_row(reports, label, program, name, counter, comparison, target):
+    run = reports.get(program, {}).get(name)
+    if run is None or run.get("error_occurred") or counter not in run:
+        text = "not measured"
+    else:
+        text = f"{run[counter]:.3g}"
+        if comparison:
+            verdict = "met" if COMPARISONS[comparison](run[counter], target) else "MISSED"
+            text += f" (target {comparison} {target:.3g}: {verdict})"
+    return [program, "figure: " + label, "", "", "", "", text]
+
+
 def main(paths):
     if not paths:
         sys.exit(__doc__)
@@ -173,6 +219,7 @@ def main(paths):
     rows = [benchmark_row(program, name, run) for program, runs in reports.items() for name, run in runs.items()]
     rows += [ratio_row(reports, *ratio) for ratio in RATIOS]
     rows += [limit_row(reports, *limit) for limit in LIMITS]
+    rows += [figure_row(reports, *figure) for figure in FIGURES]
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join("---" for _ in header) + "|")
     for row in rows:

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fakecamera.h"
+#include "servedprocess.h"
 #include "support/environment.h"
 
 namespace {
@@ -41,43 +42,6 @@ std::pair<std::string, int> Output(const std::string& command) {
     return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-// orvcam-serve on 127.0.0.1, ended by the destructor (SIGTERM, as a user's Ctrl-C) or by the
-// kernel when the test dies first.
-class ServedCamera {
-public:
-    // extra: one more option of orvcam-serve, or none.
-    ::testing::AssertionResult Start(const char* extra = nullptr, const std::string& description = kDescription) {
-        const pid_t parent = getpid();
-        m_pid = fork();
-        if (m_pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(127);
-            execl(ORV_SERVE_PROGRAM, ORV_SERVE_PROGRAM, description.c_str(), "--address", "127.0.0.1", extra,
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (GigETest::Run({GigETest::kToolProgram, "-a", "127.0.0.1", "control", "Width"}) == 0)
-                return ::testing::AssertionSuccess();
-            std::this_thread::sleep_for(50ms);
-        }
-        return ::testing::AssertionFailure() << "orvcam-serve does not answer on 127.0.0.1";
-    }
-    // The exit status after SIGTERM.
-    int Stop() {
-        if (m_pid <= 0) return -1;
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~ServedCamera() { Stop(); }
-
-private:
-    pid_t m_pid = 0;
-};
-
 class ServedCameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,11 +50,11 @@ protected:
         // Aravis's tools read the description zipped, our transport plain.
         const bool aravisTools =
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Aravis") == 0;
-        ASSERT_TRUE(m_served.Start(aravisTools ? "--zip" : nullptr));
+        ASSERT_TRUE(m_served.Start(kDescription, aravisTools ? "--zip" : nullptr));
     }
 
     std::optional<OrvTest::ScopedEnvironmentVariable> m_discovery;
-    ServedCamera m_served;
+    GigETest::ServedProcess m_served;
 };
 
 TEST_F(ServedCameraTest, AravisToolsListItWorkItsFeaturesAndGrab) {
@@ -231,8 +195,8 @@ TEST_F(ServedCameraTest, ACameraAnotherApplicationControlsCannotBeOpened) {
 // features by those names, with their units.
 TEST(ServedStandardNamesTest, AravisToolsSeeTheNamesTheDescriptionGives) {
     ORV_REQUIRE_GIGE_PEER();
-    ServedCamera served;
-    ASSERT_TRUE(served.Start("--zip", kStandardNames));
+    GigETest::ServedProcess served;
+    ASSERT_TRUE(served.Start(kStandardNames, "--zip"));
     const auto [features, listed] = Output(std::string(GigETest::kToolProgram) + " -a 127.0.0.1 features");
     EXPECT_EQ(listed, 0);
     for (const char* line : {"[RW] 'ExposureTime'", "[RW] 'AcquisitionFrameRate'", "[RO] 'ResultingFrameRate'",

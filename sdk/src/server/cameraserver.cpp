@@ -21,6 +21,8 @@ namespace OrvSdk::Server {
 namespace {
 
 constexpr int kPollMilliseconds = 50;
+// With delayed resends the thread wakes often enough to send them nearly on time.
+constexpr int kDelayedResendPollMilliseconds = 5;
 constexpr std::size_t kMaxDatagram = 2048;
 constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFF;
 
@@ -54,15 +56,17 @@ InterfaceOfAddress FindInterface(std::uint32_t address) {
 
 }  // namespace
 
-CameraServer::CameraServer(Emulation::EmulatedDevice& device, const ServerSettings& settings) {
+CameraServer::CameraServer(Emulation::EmulatedDevice& device, const ServerSettings& settings)
+    : m_script(settings.networkFaults) {
     const InterfaceOfAddress networkInterface = FindInterface(settings.address);
-    m_stream = std::make_unique<StreamChannel>(device, settings.address, m_clock, settings.linkBitsPerSecond);
+    m_stream = std::make_unique<StreamChannel>(device, settings.address, m_clock, settings.linkBitsPerSecond, m_script);
     ServedCameraSettings cameraSettings;
     cameraSettings.address = settings.address;
     cameraSettings.subnetMask = networkInterface.mask;
     cameraSettings.featureNames = device.GetFeatureNames();
     cameraSettings.featureTraits = TraitsOf(device);
     cameraSettings.zippedDescription = settings.zippedDescription;
+    cameraSettings.acknowledgeDelay = std::chrono::milliseconds(settings.networkFaults.acknowledgeDelayMilliseconds);
     cameraSettings.currentLayout = [&device] { return device.CurrentLayout(); };
     // Only the control thread answers, from the camera's own socket.
     cameraSettings.sendEarly = [this](const Endpoint& to, const std::vector<std::uint8_t>& datagram) {
@@ -97,22 +101,39 @@ void CameraServer::Run() {
     descriptors.push_back({m_control->Descriptor(), POLLIN, 0});
     for (const auto& socket : m_broadcast) descriptors.push_back({socket->Descriptor(), POLLIN, 0});
     std::vector<std::uint8_t> datagram(kMaxDatagram);
+    const int timeout =
+        m_script.Faults().resendDelayMilliseconds != 0 ? kDelayedResendPollMilliseconds : kPollMilliseconds;
     for (;;) {
-        const int ready = poll(descriptors.data(), descriptors.size(), kPollMilliseconds);
+        const int ready = poll(descriptors.data(), descriptors.size(), timeout);
         const auto now = ServedCamera::Clock::now();
         if (ready > 0 && (descriptors[0].revents & POLLIN) != 0) return;
         m_camera->CheckHeartbeat(now);
+        m_stream->SendDueResends(now);
+        RestartWhenDue(now);
         for (std::size_t index = 1; ready > 0 && index < descriptors.size(); ++index) {
             if ((descriptors[index].revents & POLLIN) == 0) continue;
             const UdpSocket& socket = index == 1 ? *m_control : *m_broadcast[index - 2];
             Endpoint from;
             const std::size_t size = socket.Receive(datagram.data(), datagram.size(), from.address, from.port);
-            if (size == 0) continue;
+            // A silent camera reads its datagrams all the same, as a camera whose answers are lost.
+            if (size == 0 || m_script.IsSilent()) continue;
             const std::optional<std::vector<std::uint8_t>> answer =
                 m_camera->Respond(datagram.data(), size, from, now, index != 1);
             // Answers go from the camera's own address, broadcast or not.
             if (answer) m_control->SendTo(answer->data(), answer->size(), from.address, from.port);
         }
+    }
+}
+
+void CameraServer::RestartWhenDue(ServedCamera::Clock::time_point now) {
+    const std::uint64_t after = m_script.Faults().restartAfterMilliseconds;
+    if (after == 0 || !m_script.IsSilent()) return;
+    if (!m_silentSince) {
+        m_silentSince = now;
+    } else if (now - *m_silentSince >= std::chrono::milliseconds(after)) {
+        m_camera->Restart();  // the stream ends before the script's frames count again
+        m_script.Restart();
+        m_silentSince.reset();
     }
 }
 

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "runtime/transport/emulation/emulateddevice.h"
+#include "runtime/transport/emulation/networkfaults.h"
 #include "server/cameraclock.h"
+#include "server/networkfaultscript.h"
 #include "server/servedcamera.h"
 #include "server/streamchannel.h"
 #include "server/udpsocket.h"
@@ -21,6 +24,7 @@ struct ServerSettings {
     std::uint32_t address = 0;            // IPv4, host byte order; an address of one of the machine's interfaces
     std::uint64_t linkBitsPerSecond = 0;  // 0: no link limit
     bool zippedDescription = false;
+    Emulation::NetworkFaults networkFaults;
 };
 
 class CameraServer {
@@ -35,8 +39,12 @@ public:
 
 private:
     void Run();
+    // Restarts a camera that has been silent for the scripted time.
+    void RestartWhenDue(ServedCamera::Clock::time_point now);
 
     CameraClock m_clock;
+    NetworkFaultScript m_script;
+    std::optional<ServedCamera::Clock::time_point> m_silentSince;  // the control thread's
     std::unique_ptr<StreamChannel> m_stream;
     std::unique_ptr<ServedCamera> m_camera;
     std::unique_ptr<UdpSocket> m_control;

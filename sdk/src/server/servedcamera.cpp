@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include <GenICam/GenericException.h>
 
@@ -70,6 +71,16 @@ void ServedCamera::ReleaseControl() {
     m_stream.Stop();
 }
 
+void ServedCamera::Restart() {
+    ReleaseControl();
+    m_lastWrite.reset();
+    m_heartbeatTimeout = kDefaultHeartbeatTimeout;
+    m_streamPort = 0;
+    m_streamAddress = 0;
+    m_transportLocked = 0;
+    m_latchedTime = 0;
+}
+
 void ServedCamera::CheckHeartbeat(Clock::time_point now) {
     if (m_controller && now - m_lastHeartbeat > std::chrono::milliseconds(m_heartbeatTimeout)) ReleaseControl();
 }
@@ -108,6 +119,14 @@ std::optional<std::vector<std::uint8_t>> ServedCamera::Respond(const std::uint8_
     std::vector<std::uint8_t> answer = Answer(command, from, now);
     if (write) m_lastWrite = AnsweredWrite{from, command.requestId, command.code, answer};
     if (!command.acknowledge) return std::nullopt;
+    if (write && m_settings.acknowledgeDelay.count() > 0) {
+        // Announced after the command's own announcement, so that the client waits this long.
+        if (m_settings.sendEarly) {
+            m_settings.sendEarly(from, GvcpPendingAck(command.requestId,
+                                                      static_cast<std::uint16_t>(m_settings.acknowledgeDelay.count())));
+        }
+        std::this_thread::sleep_for(m_settings.acknowledgeDelay);
+    }
     return answer;
 }
 

@@ -39,6 +39,8 @@ struct ServedCameraSettings {
     // Sends a datagram to a client before the answer to its command is ready: the pending
     // acknowledge of a slow command. Empty: none is sent.
     std::function<void(const Endpoint&, const std::vector<std::uint8_t>&)> sendEarly;
+    // Writes answered that late, each announced by a pending acknowledge: a slow camera.
+    std::chrono::milliseconds acknowledgeDelay{0};
 };
 
 class ServedCamera {
@@ -54,6 +56,8 @@ public:
                                                      Clock::time_point now, bool broadcast = false);
     // Drops the controller whose heartbeat has lapsed (which ends its acquisition).
     void CheckHeartbeat(Clock::time_point now);
+    // Back from a power cycle: no controller, no acquisition, the registers as at the start.
+    void Restart();
 
 private:
     std::vector<std::uint8_t> Answer(const GvcpCommand& command, const Endpoint& from, Clock::time_point now);

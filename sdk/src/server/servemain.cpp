@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <GenICam/GenericException.h>
 #include <CLI/CLI.hpp>
 
+#include "runtime/transport/emulation/description.h"
 #include "runtime/transport/emulation/emulateddevice.h"
 #include "runtime/transport/emulation/emulationtransport.h"
 #include "server/cameraserver.h"
@@ -26,6 +28,7 @@ using namespace OrvSdk;
 
 constexpr const char* kProgram = "orvcam-serve";
 constexpr const char* kGigEDeviceClass = "BaslerGigE";
+constexpr const char* kBuiltInDescription = "default";
 
 std::uint32_t ParseAddress(const std::string& text) {
     in_addr address{};
@@ -33,6 +36,25 @@ std::uint32_t ParseAddress(const std::string& text) {
         ORV_SDK_THROW(InvalidArgumentException, "\"" + text + "\" is not an IPv4 address");
     }
     return ntohl(address.s_addr);
+}
+
+// The wire's faults of each camera, which the emulation's devices do not carry: read from the
+// description again, each camera's found by its serial number.
+std::vector<Emulation::NetworkFaults> NetworkFaultsOf(const std::string& path,
+                                                      const std::vector<DeviceProperties>& cameras) {
+    const std::shared_ptr<const Emulation::Description> description =
+        path == kBuiltInDescription ? Emulation::BuiltInDescription()
+                                    : std::make_shared<const Emulation::Description>(Emulation::ParseDescription(
+                                          Emulation::ReadDescriptionText(path), Emulation::DescriptionSource(path)));
+    std::vector<Emulation::NetworkFaults> faults;
+    for (const DeviceProperties& camera : cameras) {
+        const std::string& serial = camera.at("SerialNumber");
+        const auto found = std::find_if(
+            description->devices.begin(), description->devices.end(),
+            [&serial](const Emulation::DeviceDescription& device) { return device.serialNumber == serial; });
+        faults.push_back(found != description->devices.end() ? found->networkFaults : Emulation::NetworkFaults{});
+    }
+    return faults;
 }
 
 struct ServedDevice {
@@ -58,6 +80,7 @@ int Serve(const std::string& description, const std::vector<std::string>& addres
     for (const DeviceProperties& properties : transport.Enumerate()) {
         if (properties.at("DeviceClass") == kGigEDeviceClass) cameras.push_back(properties);
     }
+    const std::vector<Emulation::NetworkFaults> faults = NetworkFaultsOf(description, cameras);
     if (cameras.size() != addresses.size()) {
         transport.Stop();
         ORV_SDK_THROW(InvalidArgumentException, "The description has " + std::to_string(cameras.size()) +
@@ -77,6 +100,7 @@ int Serve(const std::string& description, const std::vector<std::string>& addres
             entry.device = transport.Create(cameras[index]);
             entry.device->Open();
             settings.address = ParseAddress(addresses[index]);
+            settings.networkFaults = faults[index];
             entry.server = std::make_unique<Server::CameraServer>(
                 dynamic_cast<Emulation::EmulatedDevice&>(*entry.device), settings);
             std::printf("%s: serving %s on %s\n", kProgram, cameras[index]["FriendlyName"].c_str(),

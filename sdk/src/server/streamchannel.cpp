@@ -19,10 +19,11 @@ constexpr std::size_t kQueuedBuffers = 2;
 }  // namespace
 
 StreamChannel::StreamChannel(ITransportDevice& device, std::uint32_t cameraAddress, const CameraClock& clock,
-                             std::uint64_t linkBitsPerSecond)
+                             std::uint64_t linkBitsPerSecond, NetworkFaultScript& script)
     : m_device(device),
       m_clock(clock),
       m_linkBitsPerSecond(linkBitsPerSecond),
+      m_script(script),
       m_socket(cameraAddress, 0),
       m_packet(kMaxGvspPacket),
       m_resendPacket(kMaxGvspPacket) {}
@@ -49,6 +50,7 @@ void StreamChannel::Start(const StreamDestination& destination) {
         const std::lock_guard<std::mutex> lock(m_keptMutex);
         m_kept.clear();
     }
+    m_delayedResends.clear();
     m_stream = std::move(stream);
     try {
         m_thread = std::thread([this] { Run(); });
@@ -98,13 +100,8 @@ void StreamChannel::Run() {
         frame.offsetY = status.offsetY;
         frame.image = buffer;
         frame.imageSize = m_imageSize;
-        const std::uint32_t bytesPerPacket = BytesPerPacket();
-        const std::uint32_t last = GvspPayloadPackets(frame.imageSize, bytesPerPacket) + 1;
-        for (std::uint32_t packetId = 0; packetId <= last; ++packetId) {
-            const std::size_t size = BuildGvspPacket(frame, bytesPerPacket, packetId, m_packet.data());
-            pacer.Pace(size);
-            m_socket.SendTo(m_packet.data(), size, m_destination.address, m_destination.port);
-        }
+        // Kept before it is sent: a client asks for a lost packet while the rest of the frame
+        // is still on its way, which at a link's pace takes milliseconds.
         std::uint8_t* released = nullptr;
         {
             const std::lock_guard<std::mutex> lock(m_keptMutex);
@@ -114,28 +111,77 @@ void StreamChannel::Run() {
                 m_kept.pop_front();
             }
         }
+        const std::uint32_t bytesPerPacket = BytesPerPacket();
+        const std::uint32_t packets = GvspPayloadPackets(frame.imageSize, bytesPerPacket) + 2;
+        const std::uint32_t sent = m_script.PacketsOfNextFrame(packets);
+        for (std::uint32_t packetId = 0; packetId < sent; ++packetId) {
+            SendScripted(BuildGvspPacket(frame, bytesPerPacket, packetId, m_packet.data()), pacer);
+        }
+        SendHeld(pacer);
         if (released == nullptr) released = m_buffers[spare++].get();
         m_stream->Queue(released);
     }
 }
 
+void StreamChannel::SendScripted(std::size_t size, PacketPacer& pacer) {
+    const PacketFate fate = m_script.NextPacket();
+    if (fate == PacketFate::Lose) return;
+    if (fate == PacketFate::Hold) {
+        SendHeld(pacer);
+        m_held.assign(m_packet.begin(), m_packet.begin() + static_cast<std::ptrdiff_t>(size));
+        return;
+    }
+    for (int copy = fate == PacketFate::Duplicate ? 2 : 1; copy > 0; --copy) {
+        pacer.Pace(size);
+        m_socket.SendTo(m_packet.data(), size, m_destination.address, m_destination.port);
+    }
+    SendHeld(pacer);
+}
+
+void StreamChannel::SendHeld(PacketPacer& pacer) {
+    if (m_held.empty()) return;
+    pacer.Pace(m_held.size());
+    m_socket.SendTo(m_held.data(), m_held.size(), m_destination.address, m_destination.port);
+    m_held.clear();
+}
+
 void StreamChannel::Resend(std::uint64_t blockId, std::uint32_t firstPacket, std::uint32_t lastPacket) {
-    if (!m_stream || m_destination.port == 0) return;
+    if (!m_stream || m_destination.port == 0 || m_script.IsGone()) return;
+    ResendRequest request{Clock::now(), blockId, firstPacket, lastPacket};
+    const std::uint64_t delay = m_script.Faults().resendDelayMilliseconds;
+    if (delay == 0) {
+        SendResend(request);
+        return;
+    }
+    request.due += std::chrono::milliseconds(delay);
+    m_delayedResends.push_back(request);
+}
+
+void StreamChannel::SendDueResends(Clock::time_point now) {
+    while (!m_delayedResends.empty() && m_delayedResends.front().due <= now) {
+        if (m_stream && !m_script.IsGone()) SendResend(m_delayedResends.front());
+        m_delayedResends.pop_front();
+    }
+}
+
+void StreamChannel::SendResend(const ResendRequest& request) {
     const std::lock_guard<std::mutex> lock(m_keptMutex);
     const KeptFrame* found = nullptr;
     for (const KeptFrame& kept : m_kept) {
-        if (kept.frame.blockId == blockId) found = &kept;
+        if (kept.frame.blockId == request.blockId) found = &kept;
     }
-    if (found == nullptr) {
+    if (found == nullptr || m_script.Faults().refuseResends) {
         // One answer says the whole frame is gone: the client asks no more for it.
-        const std::size_t size = BuildGvspStatusPacket(kGvspPacketUnavailable, static_cast<std::uint16_t>(blockId),
-                                                       firstPacket, m_resendPacket.data());
+        const std::size_t size =
+            BuildGvspStatusPacket(kGvspPacketUnavailable, static_cast<std::uint16_t>(request.blockId),
+                                  request.firstPacket, m_resendPacket.data());
         m_socket.SendTo(m_resendPacket.data(), size, m_destination.address, m_destination.port);
         return;
     }
     const std::uint32_t bytesPerPacket = BytesPerPacket();
-    const std::uint32_t last = std::min(lastPacket, GvspPayloadPackets(found->frame.imageSize, bytesPerPacket) + 1);
-    for (std::uint32_t packetId = firstPacket; packetId <= last; ++packetId) {
+    const std::uint32_t last =
+        std::min(request.lastPacket, GvspPayloadPackets(found->frame.imageSize, bytesPerPacket) + 1);
+    for (std::uint32_t packetId = request.firstPacket; packetId <= last; ++packetId) {
         const std::size_t size = BuildGvspPacket(found->frame, bytesPerPacket, packetId, m_resendPacket.data());
         m_socket.SendTo(m_resendPacket.data(), size, m_destination.address, m_destination.port);
     }

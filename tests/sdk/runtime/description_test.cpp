@@ -203,6 +203,15 @@ TEST(DescriptionTest, BadDescriptionsNameFileDeviceAndField) {
         {OneDevice(R"("failFrames": { "every": 0 })"), {"field \"failFrames\": field \"every\": must be at least 1"}},
         {OneDevice(R"("failFrames": { "description": "x" })"), {"field \"failFrames\": field \"every\" is missing"}},
         {OneDevice(R"("removeAfterFrames": -1)"), {"field \"removeAfterFrames\": must be at least 0"}},
+        {OneDevice(R"("networkFaults": { "los": 0.1 })"), {device, "field \"networkFaults\": field \"los\": unknown field"}},
+        {OneDevice(R"("networkFaults": { "loss": 1.5 })"), {"field \"loss\": must be a ratio from 0 to 1"}},
+        {OneDevice(R"("networkFaults": { "reorder": "often" })"), {"field \"reorder\": must be a number"}},
+        {OneDevice(R"("networkFaults": { "lossBursts": { "every": 10 } })"), {"field \"lossBursts\": field \"length\" is missing"}},
+        {OneDevice(R"("networkFaults": { "lossBursts": { "every": 10, "length": 10 } })"), {"field \"length\": must be less than \"every\""}},
+        {OneDevice(R"("networkFaults": { "goneAfterFrames": 0 })"), {"field \"goneAfterFrames\": must be at least 1"}},
+        {OneDevice(R"("networkFaults": { "acknowledgeDelayMilliseconds": 70000 })"), {"must be at most 65535"}},
+        {OneDevice(R"("networkFaults": { "restartAfterMilliseconds": 100 })"), {"field \"restartAfterMilliseconds\": needs"}},
+        {OneDevice(R"("networkFaults": { "refuseResends": 1 })"), {"field \"refuseResends\": must be true or false"}},
         // clang-format on
         {R"({ "devices": [ { "deviceClass": "BaslerGigE", "serialNumber": "7" },
                            { "deviceClass": "Basler1394", "userDefinedName": "Second", "serialNumber": "7" } ] })",
@@ -313,6 +322,14 @@ TEST(DescriptionTest, GeneratedSerialNumbersSkipTheTakenOnes) {
         serials.push_back(device.at("SerialNumber"));
     EXPECT_EQ(serials, (std::vector<std::string>{"21000001", "11000001", "21000004", "21000002", "21000006", "21000005",
                                                  "21000007", "11000002", "21000003"}));
+}
+
+// The wire's faults are the served camera's: in-process the device is listed all the same.
+TEST(DescriptionTest, NetworkFaultsLoadInProcess) {
+    const CameraEmulation emulation = CameraEmulation::WithDescription(OneDevice(
+        R"("networkFaults": { "seed": 3, "loss": 1, "goneAfterFrames": 1, "restartAfterMilliseconds": 10 })"));
+    const Initialized initialized;
+    ASSERT_EQ(TheRuntime().EnumerateDevices().size(), 1U);
 }
 
 TEST(DescriptionTest, UnreadableDescriptionsNameTheFile) {

@@ -48,7 +48,7 @@ TEST(CameraServer, AnswersStreamsAndLeavesNothingBehind) {
     const std::size_t threads = Entries("/proc/self/task");
     const std::size_t descriptors = Entries("/proc/self/fd");
     {
-        CameraServer server(emulated.Device(), ServerSettings{kLoopback, 0, false});
+        CameraServer server(emulated.Device(), ServerSettings{kLoopback, 0, false, {}});
         UdpSocket client(kLoopback, 0);
         const int on = 1;
         ASSERT_EQ(setsockopt(client.Descriptor(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on), 0);

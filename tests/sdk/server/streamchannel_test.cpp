@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <chrono>
 #include <map>
 #include <utility>
 #include <vector>
@@ -45,7 +46,8 @@ TEST(StreamChannel, SendsWholeFramesAndResendsRequestedPacketsByteForByte) {
     device.FindNode("AcquisitionFrameRateAbs")->SetFloat(200.0, true);
     UdpSocket client(kLoopback, 0);
     CameraClock clock;
-    StreamChannel stream(device, kLoopback, clock, 0);
+    NetworkFaultScript noFaults{{}};
+    StreamChannel stream(device, kLoopback, clock, 0, noFaults);
     StreamDestination destination;
     destination.address = kLoopback;
     destination.port = client.LocalPort();
@@ -106,13 +108,66 @@ TEST(StreamChannel, SendsWholeFramesAndResendsRequestedPacketsByteForByte) {
     stream.Stop();
 }
 
+// Resends as the script has them: refused (the frame is said to be gone) or sent only once their
+// delay has passed, by the control thread that sends the due ones.
+TEST(StreamChannel, ScriptedResendsAreRefusedOrDelayed) {
+    for (const bool refused : {true, false}) {
+        ServerTest::EmulatedGigEDevice emulated;
+        OrvSdk::Emulation::EmulatedDevice& device = emulated.Device();
+        device.FindNode("Width")->SetInteger(64, true);
+        device.FindNode("Height")->SetInteger(48, true);
+        UdpSocket client(kLoopback, 0);
+        CameraClock clock;
+        OrvSdk::Emulation::NetworkFaults faults;
+        faults.refuseResends = refused;
+        faults.resendDelayMilliseconds = refused ? 0 : 60000;
+        NetworkFaultScript script(faults);
+        StreamChannel stream(device, kLoopback, clock, 0, script);
+        StreamDestination destination;
+        destination.address = kLoopback;
+        destination.port = client.LocalPort();
+        destination.packetSize = 576;
+        stream.Start(destination);
+        // The first whole frame, up to its trailer: what of its block comes later is resent.
+        Packet trailer;
+        while (trailer.empty() || Format(trailer) != 2) {
+            trailer = Receive(client);
+            ASSERT_FALSE(trailer.empty()) << "no frame";
+        }
+        const std::uint16_t block = BlockId(trailer);
+        const auto asked = StreamChannel::Clock::now();
+        stream.Resend(block, 2, 2);
+        if (!refused) {
+            stream.SendDueResends(asked + std::chrono::milliseconds(59000));
+            // Not yet due: the next frame comes whole, and nothing of the block before it.
+            for (Packet packet; packet.empty() || Format(packet) != 2;) {
+                packet = Receive(client);
+                ASSERT_FALSE(packet.empty()) << "no next frame";
+                EXPECT_NE(BlockId(packet), block) << "resent before its time";
+            }
+            stream.SendDueResends(asked + std::chrono::milliseconds(60001));
+        }
+        for (;;) {
+            const Packet packet = Receive(client);
+            ASSERT_FALSE(packet.empty()) << "no answer to the resend request";
+            if (BlockId(packet) != block) continue;
+            EXPECT_EQ(Word(packet, 0) >> 16, refused ? 0x800CU : 0U);
+            EXPECT_EQ(packet.size(), refused ? 8U : 8U + 540);
+            EXPECT_EQ(PacketId(packet), 2U);
+            break;
+        }
+        stream.Stop();
+    }
+}
+
 // The test packet a client fires to find the packet size: one datagram of the packet size
 // less the IP and UDP headers.
 TEST(StreamChannel, TheTestPacketHasThePacketSize) {
     ServerTest::EmulatedGigEDevice emulated;
     UdpSocket client(kLoopback, 0);
     CameraClock clock;
-    StreamChannel stream(emulated.Device(), kLoopback, clock, 0);
+    NetworkFaultScript noFaults{{}};
+    StreamChannel stream(emulated.Device(), kLoopback, clock, 0, noFaults);
     StreamDestination destination;
     destination.address = kLoopback;
     destination.port = client.LocalPort();

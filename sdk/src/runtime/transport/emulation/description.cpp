@@ -280,6 +280,63 @@ FaultSettings Faults(const Json& value, const Where& where, IsKnown isKnown) {
     return faults;
 }
 
+double Ratio(const Json& value, const Where& where) {
+    const double ratio = Number(value, where);
+    if (ratio < 0 || ratio > 1) where.Fail("must be a ratio from 0 to 1, not " + Quote(value));
+    return ratio;
+}
+
+// The time field of a pending acknowledge holds at most this many milliseconds.
+constexpr std::uint64_t kMaxAcknowledgeDelay = 65535;
+
+NetworkFaults NetworkFaultsOf(const Json& value, const Where& where) {
+    RequireObject(value, where);
+    RequireKnownKeys(
+        value,
+        {"seed", "loss", "lossBursts", "reorder", "duplicates", "refuseResends", "resendDelayMilliseconds",
+         "acknowledgeDelayMilliseconds", "heartbeatStopsAfterFrames", "goneAfterFrames", "restartAfterMilliseconds"},
+        where);
+    NetworkFaults faults;
+    const auto count = [&value, &where](const char* key, std::uint64_t& field) {
+        if (value.contains(key)) field = Count(value[key], where.Field(key), 1);
+    };
+    const auto ratio = [&value, &where](const char* key, double& field) {
+        if (value.contains(key)) field = Ratio(value[key], where.Field(key));
+    };
+    if (value.contains("seed")) faults.seed = Count(value["seed"], where.Field("seed"), 0);
+    ratio("loss", faults.lossRatio);
+    ratio("reorder", faults.reorderRatio);
+    ratio("duplicates", faults.duplicateRatio);
+    if (value.contains("lossBursts")) {
+        const Where bursts = where.Field("lossBursts");
+        const Json& burst = RequireObject(value["lossBursts"], bursts);
+        RequireKnownKeys(burst, {"every", "length"}, bursts);
+        for (const char* key : {"every", "length"}) {
+            if (!burst.contains(key)) bursts.Fail(std::string("field \"") + key + "\" is missing");
+        }
+        faults.burstEvery = Count(burst["every"], bursts.Field("every"), 2);
+        faults.burstLength = Count(burst["length"], bursts.Field("length"), 1);
+        if (faults.burstLength >= faults.burstEvery) bursts.Field("length").Fail("must be less than \"every\"");
+    }
+    if (value.contains("refuseResends"))
+        faults.refuseResends = Boolean(value["refuseResends"], where.Field("refuseResends"));
+    count("resendDelayMilliseconds", faults.resendDelayMilliseconds);
+    count("acknowledgeDelayMilliseconds", faults.acknowledgeDelayMilliseconds);
+    if (faults.acknowledgeDelayMilliseconds > kMaxAcknowledgeDelay) {
+        where.Field("acknowledgeDelayMilliseconds")
+            .Fail("must be at most " + std::to_string(kMaxAcknowledgeDelay) + ", not " +
+                  std::to_string(faults.acknowledgeDelayMilliseconds));
+    }
+    count("heartbeatStopsAfterFrames", faults.heartbeatStopsAfterFrames);
+    count("goneAfterFrames", faults.goneAfterFrames);
+    count("restartAfterMilliseconds", faults.restartAfterMilliseconds);
+    if (faults.restartAfterMilliseconds != 0 && faults.goneAfterFrames == 0 && faults.heartbeatStopsAfterFrames == 0) {
+        where.Field("restartAfterMilliseconds")
+            .Fail("needs \"goneAfterFrames\" or \"heartbeatStopsAfterFrames\": the time counts from the silence");
+    }
+    return faults;
+}
+
 // Each Apply function changes one feature as described and returns whether the description
 // gives its value. Integer and float features: limits first, then the value against them. A
 // default value that the new limits exclude moves to the nearest one that fits; a described
@@ -628,7 +685,7 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
     const Where where = top.Device(number, userDefinedName);
     RequireKnownKeys(fields,
                      {"deviceClass", "userDefinedName", "modelName", "friendlyName", "serialNumber", "features",
-                      "faults", "failFrames", "removeAfterFrames", "staysRemoved"},
+                      "faults", "networkFaults", "failFrames", "removeAfterFrames", "staysRemoved"},
                      where);
 
     if (!fields.contains("deviceClass")) where.Fail("field \"deviceClass\" is missing");
@@ -659,6 +716,8 @@ DeviceDescription Device(const Json& fields, std::size_t number, const Where& to
                                    CheckDeviceOperation(device, operation, fault);
                                });
     }
+    if (fields.contains("networkFaults"))
+        device.networkFaults = NetworkFaultsOf(fields["networkFaults"], where.Field("networkFaults"));
     if (fields.contains("failFrames")) {
         const Where failFrames = where.Field("failFrames");
         const Json& fail = RequireObject(fields["failFrames"], failFrames);

@@ -16,6 +16,7 @@
 #include "runtime/nodemap.h"
 #include "runtime/transport/emulation/defaultfeatures.h"
 #include "runtime/transport/emulation/faults.h"
+#include "runtime/transport/emulation/networkfaults.h"
 #include "runtimeinterface/runtimeinterface.h"
 
 namespace OrvSdk::Emulation {
@@ -35,6 +36,7 @@ struct DeviceDescription {
     // A family feature's name -> the name the description offers it by, for those it renames.
     std::map<std::string, std::string> offeredNames;
     FaultSettings faults;
+    NetworkFaults networkFaults;  // for the device served on the wire
     std::uint64_t failEvery = 0;  // 0: no frame fails
     std::string failDescription;
     std::uint64_t removeAfterFrames = 0;  // 0: never removed
