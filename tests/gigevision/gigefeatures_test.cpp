@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -42,7 +45,11 @@ std::string DescriptionWithoutUserId() {
     const std::size_t node = text.find("\t<StringReg Name=\"DeviceUserID\"");
     const std::string end = "</StringReg>\n";
     text.erase(node, text.find(end, node) + end.size() - node);
-    std::string path = ::testing::TempDir() + "fakecamera-without-userid.xml";
+    // A name of its own: concurrent runs (two presets) would otherwise write one file.
+    std::string path = ::testing::TempDir() + "fakecamera-without-userid-XXXXXX.xml";
+    const int unique = mkstemps(path.data(), 4);
+    EXPECT_GE(unique, 0) << path;
+    if (unique >= 0) close(unique);
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

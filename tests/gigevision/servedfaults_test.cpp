@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -33,10 +36,15 @@ constexpr auto kGrabTimeout = 60s;
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 // A description file of one served camera with the given network faults (a JSON object's
-// members), in the test's temporary folder.
+// members), in the test's temporary folder, under a name of its own so that runs side by side
+// (two presets, two checkouts; each namespace's process ids are the same) do not write each
+// other's files.
 std::string WriteDescription(const std::string& name, int width, int height, double frameRate,
                              const std::string& networkFaults) {
-    std::string path = ::testing::TempDir() + "servedfaults_" + name + ".json";
+    std::string path = ::testing::TempDir() + "servedfaults_" + name + "_XXXXXX.json";
+    const int unique = mkstemps(path.data(), 5);
+    EXPECT_GE(unique, 0) << path;
+    if (unique >= 0) close(unique);
     std::ofstream file(path);
     file << R"({"devices": [{"deviceClass": "BaslerGigE", "userDefinedName": ")" << kName
          << R"(", "serialNumber": "21980101", "features": {"SensorWidth": {"value": )" << width

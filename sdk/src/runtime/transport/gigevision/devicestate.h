@@ -27,6 +27,9 @@ struct DeviceState {
     // the image callback's may both read features.
     std::mutex mutex;
     std::atomic<bool> removed{false};
+    // Aravis's heartbeat thread has signalled the loss of control (its emission holds a
+    // reference to the device until it is over).
+    std::atomic<bool> controlLostSignalled{false};
     const std::string serialNumber;
 
     // Raises the RuntimeException of a removed device.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <GenICam/GenericException.h>
@@ -26,7 +27,21 @@
 namespace OrvSdk::GigEVision {
 namespace {
 
-void OnControlLost(ArvGvDevice* /*device*/, gpointer state) { static_cast<DeviceState*>(state)->MarkRemoved(); }
+void OnControlLost(ArvGvDevice* /*device*/, gpointer state) {
+    static_cast<DeviceState*>(state)->controlLostSignalled = true;
+    static_cast<DeviceState*>(state)->MarkRemoved();
+}
+
+// The signal's emission on Aravis's heartbeat thread holds a reference to the device until it
+// is over, a moment after the handler returned; were ours dropped first, the device would be
+// disposed on that thread, which then joins itself. Bounded, in case Aravis holds another.
+void AwaitControlLostEmission(ArvDevice* device, const DeviceState& state) {
+    if (!state.controlLostSignalled.load()) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (g_atomic_int_get(&G_OBJECT(device)->ref_count) > 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 GInetAddress* InetAddress(std::uint32_t address) {
     const std::uint32_t networkOrder = htonl(address);
@@ -163,6 +178,7 @@ GigEVisionDevice::~GigEVisionDevice() {
         m_state->SilenceControlSocket();
     }
     m_state->SetControlSocket(-1, 0);
+    AwaitControlLostEmission(m_device, *m_state);
     // Joins the heartbeat thread unless a stream still holds the device.
     g_object_unref(m_device);
 }

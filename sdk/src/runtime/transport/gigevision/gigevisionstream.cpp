@@ -229,6 +229,16 @@ private:
                                      ? reported
                                      : reported / kNanosecondsPerSecond * frequency +
                                            reported % kNanosecondsPerSecond * frequency / kNanosecondsPerSecond;
+        // A failed frame may lack the leader that describes its image (Aravis then asserts on
+        // every question): it is the image the stream was opened for.
+        if (arv_buffer_get_status(frame) != ARV_BUFFER_STATUS_SUCCESS) {
+            status.width = m_layout.width;
+            status.height = m_layout.height;
+            status.offsetX = m_layout.offsetX;
+            status.offsetY = m_layout.offsetY;
+            status.pixelFormatCode = m_layout.pixelFormatCode;
+            return;
+        }
         status.width = NonNegative(arv_buffer_get_image_width(frame));
         status.height = NonNegative(arv_buffer_get_image_height(frame));
         status.offsetX = NonNegative(arv_buffer_get_image_x(frame));
