@@ -55,6 +55,3 @@ set(ORV_WINE_HOME ${CMAKE_BINARY_DIR}/wine/home)
 set(ORV_WINE_ENVIRONMENT "WINEPREFIX=${ORV_WINEPREFIX}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
     "HOME=${ORV_WINE_HOME}")
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${ORV_WINE_ENVIRONMENT} ${ORV_WINE})
-
-message(STATUS "Windows build: no GigE Vision transport (Debian has no libaravis for Windows), "
-               "orvcam writes PGM and raw only (no libpng), no Python module (no pybind11)")

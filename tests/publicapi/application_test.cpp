@@ -42,9 +42,8 @@ TEST(ApplicationTest, DetectsGrabsAndSpeaksTheStoredLanguage) {
         const std::unique_ptr<InstantCameraWrapperBase> camera = DetectCamera("Line");
         ASSERT_TRUE(camera);
         OrvTest::Recorder<std::uint64_t> sizes;
-        camera->SetImageGrabbedCallback([&sizes](GrabResultWrapper& image) {
-            sizes.Add(image.GrabSucceeded() ? image.GetImageSize() : 0);
-        });
+        camera->SetImageGrabbedCallback(
+            [&sizes](GrabResultWrapper& image) { sizes.Add(image.GrabSucceeded() ? image.GetImageSize() : 0); });
         camera->Open();
         camera->StartGrabbing(10);
         ASSERT_TRUE(sizes.WaitFor(10));

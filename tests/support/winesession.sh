@@ -13,7 +13,8 @@ wineserver=/usr/lib/wine/wineserver64
 case "${1:-}" in
 start)
   mkdir -p "$WINEPREFIX" "$HOME"
-  setsid --wait "$wineserver" -p </dev/null >/dev/null 2>&1
+  # (a server that runs for the prefix already serves as well)
+  setsid --wait "$wineserver" -p </dev/null >/dev/null 2>&1 || true
   /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
   ;;
 stop)
