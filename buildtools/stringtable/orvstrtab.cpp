@@ -176,7 +176,7 @@ void WriteResourceScript(const Table& table, const char* tablePath, std::ostream
         }
         for (std::size_t index = 0; index < entries.size(); ++index) {
             if (entries[index].empty()) continue;
-            out << "  " << ((key.second - 1) * 16 + index) << ", L\"";
+            out << "  " << (std::size_t{key.second - 1} * 16 + index) << ", L\"";
             for (const char16_t unit : entries[index]) {
                 if (unit >= 0x20 && unit < 0x7F && unit != '"' && unit != '\\')
                     out << static_cast<char>(unit);

@@ -49,7 +49,7 @@ TEST(ApplicationTest, DetectsGrabsAndSpeaksTheStoredLanguage) {
         ASSERT_TRUE(sizes.WaitFor(10));
         camera->StopGrabbing();
         camera->Close();
-        EXPECT_EQ(sizes.Values(), std::vector<std::uint64_t>(10, 64 * 48));
+        EXPECT_EQ(sizes.Values(), std::vector<std::uint64_t>(10, std::uint64_t{64} * 48));
     }
     Orvane::StoreLanguage(1031);
     EXPECT_EQ(Orvane::GetStoredLanguage(), 1031U);
