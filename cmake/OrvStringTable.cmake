@@ -2,12 +2,24 @@
 #
 # Compiles a string table (lines "<id>[=<name>] <language> <text>", UTF-8, escapes \n \t \\
 # and \"; see buildtools/stringtable/orvstrtab.cpp) into <target> as blocks of 16 counted
-# UTF-16 strings, one block per language, reachable through the symbol orv_string_table_v1
-# that the module exports; and gives <target> the header of the table's named ids (see
-# orv_add_string_table_names).
+# UTF-16 strings, one block per language: on Windows as the module's STRINGTABLE resources,
+# elsewhere reachable through the symbol orv_string_table_v1 that the module exports; and gives
+# <target> the header of the table's named ids (see orv_add_string_table_names).
 function(orv_add_string_table target table)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "NAMESPACE" "")
   _orv_string_table_paths("${target}" "${table}")
+  if(WIN32)
+    string(REGEX REPLACE "[.]cpp$" ".rc" script "${source}")
+    add_custom_command(
+      OUTPUT "${script}"
+      COMMAND ${generator} --rc "${table_path}" "${script}"
+      DEPENDS ${generator} "${table_path}"
+      COMMENT "Compiling string table ${table_name} for ${target}"
+      VERBATIM)
+    target_sources(${target} PRIVATE "${script}")
+    orv_add_string_table_names(${target} "${table}" NAMESPACE "${arg_NAMESPACE}")
+    return()
+  endif()
   add_custom_command(
     OUTPUT "${source}"
     COMMAND ${generator} "${table_path}" "${source}"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when one is missing (idempotent).
+# `install-deps.sh windows` adds the cross toolchain and Wine for the preset `windows`.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libfmt-dev libboost-system-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev libcli11-dev libpng-dev python3
@@ -16,6 +17,11 @@ packages=(build-essential cmake pkg-config libfmt-dev libboost-system-dev libgte
           zlib1g-dev libxml2-dev
           # orvcam's man page and bash completion, and their tests
           groff-base man-db bash-completion)
+if [ "${1:-}" = windows ]; then
+  # mingw-w64 (GCC with POSIX threads, for std::thread), windres and objdump, Wine to run the
+  # tests, and GoogleTest's source to build it with the cross compiler
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 googletest)
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

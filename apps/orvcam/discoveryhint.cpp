@@ -1,11 +1,10 @@
 #include "discoveryhint.h"
 
-#include <arpa/inet.h>
-#include <net/if.h>
-#include <strings.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+
+#include "system/system.h"
 
 namespace OrvCam {
 namespace {
@@ -16,19 +15,22 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool IsWord(const std::string& entry, const char* word) { return strcasecmp(entry.c_str(), word) == 0; }
+bool IsWord(const std::string& entry, const std::string& word) {
+    return std::equal(entry.begin(), entry.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
 
 // The reason an entry of a list cannot be used, or "".
 std::string RefusedEntry(const std::string& entry) {
     if (entry.empty()) return "an empty entry";
     if (IsWord(entry, "off") || IsWord(entry, "all")) return "'" + entry + "' stands alone, not in a list";
     if (entry.find_first_not_of("0123456789.") == std::string::npos) {
-        in_addr address{};
-        if (inet_pton(AF_INET, entry.c_str(), &address) != 1)
+        if (!System::IsIPv4Address(entry))
             return "'" + entry + "' is no IPv4 address (four numbers 0 to 255 joined by dots)";
         return {};
     }
-    if (if_nametoindex(entry.c_str()) == 0) return "'" + entry + "' is no network interface of this machine";
+    if (!System::IsNetworkInterface(entry)) return "'" + entry + "' is no network interface of this machine";
     return {};
 }
 

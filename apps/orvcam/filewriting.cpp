@@ -1,6 +1,6 @@
 #include "filewriting.h"
 
-#include <unistd.h>
+#include "system/system.h"
 
 #include <atomic>
 #include <cerrno>
@@ -12,7 +12,7 @@ std::string SystemReason(int error) { return std::generic_category().message(err
 
 File OpenForWriting(const std::filesystem::path& path, const std::string& name) {
     errno = 0;
-    File file(std::fopen(path.c_str(), "wb"));
+    File file(System::OpenFile(path, "wb"));
     if (!file) throw CommandFailed("cannot create " + name + ": " + SystemReason(errno));
     return file;
 }
@@ -35,7 +35,7 @@ void WriteBytes(const std::filesystem::path& path, const std::string& name, cons
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& file) {
     static std::atomic<unsigned long> next{0};
-    const std::string unique = std::to_string(::getpid()) + "-" + std::to_string(next++);
+    const std::string unique = std::to_string(System::ProcessId()) + "-" + std::to_string(next++);
     return file.parent_path() / ("." + file.filename().string() + "." + unique + ".part");
 }
 
@@ -44,15 +44,13 @@ void Publish(const std::filesystem::path& temporary, const std::filesystem::path
         throw CommandFailed("cannot rename " + temporary.string() + " to " + file.string() + ": " + reason);
     };
     if (existing == ExistingFile::Keep) {
-        // A second name is made only where none is: the check and the naming are one step.
-        if (::link(temporary.c_str(), file.c_str()) == 0) {
-            ::unlink(temporary.c_str());
-            return;
-        }
-        const int error = errno;
-        if (error == EEXIST) fail(file.string() + " exists (made while the file was written); nothing was replaced");
+        int error = 0;
+        const System::Publication publication = System::PublishWithoutReplacing(temporary, file, error);
+        if (publication == System::Publication::Published) return;
+        if (publication == System::Publication::Exists)
+            fail(file.string() + " exists (made while the file was written); nothing was replaced");
+        if (publication == System::Publication::Failed) fail(SystemReason(error));
         // A file system without hard links (FAT): only the check before the rename is left.
-        if (error != EPERM && error != EOPNOTSUPP) fail(SystemReason(error));
         if (std::filesystem::exists(file)) fail(file.string() + " exists; nothing was replaced");
     }
     std::error_code error;

@@ -1,6 +1,8 @@
 #include "imagewriter.h"
 
+#if defined(ORVCAM_HAVE_PNG)
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include "errors.h"
 #include "filewriting.h"
 #include "orvpylonwrapper3x/orvpixelformats.h"
+#include "system/system.h"
 
 namespace OrvCam {
 namespace {
@@ -145,6 +148,7 @@ void WriteNetpbm(const std::filesystem::path& path, const std::string& name, con
     FinishWriting(std::move(file), name);
 }
 
+#if defined(ORVCAM_HAVE_PNG)
 // A PNG text chunk: its keyword and its text.
 using TextChunk = std::pair<std::string, std::string>;
 
@@ -209,12 +213,14 @@ void WritePng(const std::filesystem::path& path, const std::string& name, const 
     FinishWriting(std::move(file), name);
 }
 
+#endif
+
 // ISO 8601 in UTC with microseconds: "2024-05-01T12:00:00.123456Z".
 std::string TimeStamp(std::chrono::system_clock::time_point time) {
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
     std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    System::ToUtc(seconds, utc);
     char text[40];
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
     std::snprintf(text + length, sizeof text - length, ".%06lldZ", static_cast<long long>(micros % 1000000));
@@ -242,6 +248,7 @@ nlohmann::json RecordEntries(const ImageRecord& record) {
 
 // The record as PNG text: each key of the sidecar with its value as JSON writes it, texts
 // without their quotes.
+#if defined(ORVCAM_HAVE_PNG)
 std::vector<TextChunk> TextChunks(const ImageRecord& record) {
     std::vector<TextChunk> texts;
     const nlohmann::json entries = RecordEntries(record);  // items() refers to it
@@ -249,6 +256,7 @@ std::vector<TextChunk> TextChunks(const ImageRecord& record) {
         texts.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
     return texts;
 }
+#endif
 
 // The pixel format is the table's name of the image's format, "unknown" for one outside it.
 std::string Sidecar(const ImageRecord& record, std::size_t size) {
@@ -276,13 +284,16 @@ std::filesystem::path WriteImage(const std::filesystem::path& path, ImageFormat 
                         [&](const auto& to, const auto& name) { WriteBytes(to, name, text.data(), text.size()); });
         return file;
     }
+#if !defined(ORVCAM_HAVE_PNG)
+    if (format == ImageFormat::Png) throw CommandFailed("this build of orvcam writes no PNG: use pgm or raw");
+#endif
     const FileImage image = ToFileImage(record.facts, bytes, size);
     file += format == ImageFormat::Png ? ".png" : image.colour ? ".ppm" : ".pgm";
     WriteAtomically(file, [&](const auto& to, const auto& name) {
-        if (format == ImageFormat::Png)
-            WritePng(to, name, image, TextChunks(record));
-        else
-            WriteNetpbm(to, name, image);
+#if defined(ORVCAM_HAVE_PNG)
+        if (format == ImageFormat::Png) return WritePng(to, name, image, TextChunks(record));
+#endif
+        WriteNetpbm(to, name, image);
     });
     return file;
 }

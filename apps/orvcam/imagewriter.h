@@ -6,12 +6,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "orvpylonwrapper3x/orvimagefacts.h"
 
 namespace OrvCam {
 
 enum class ImageFormat { Png, Pgm, Raw };
+// The names of the formats this build writes, its default first (PNG needs libpng, which the
+// Windows build has not).
+#if defined(ORVCAM_HAVE_PNG)
+inline const std::vector<std::string> kImageFormatNames = {"png", "pgm", "raw"};
+#else
+inline const std::vector<std::string> kImageFormatNames = {"pgm", "raw"};
+#endif
 
 // What an image's file tells besides its pixels: a raw image's sidecar, a PNG file's text.
 struct ImageRecord {

@@ -1,7 +1,8 @@
 #include "interruption.h"
 
 #include <atomic>
-#include <csignal>
+
+#include "system/system.h"
 
 namespace OrvCam {
 namespace {
@@ -15,16 +16,8 @@ void OnInterruption(int /*signal*/) { g_interrupted.store(true); }
 
 }  // namespace
 
-void CatchInterruptions() {
-    struct sigaction action {};
-    action.sa_handler = &OnInterruption;
-    sigemptyset(&action.sa_mask);
-    // The second signal takes its default course. glibc's flag is an unsigned constant, the
-    // field an int.
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
+// The second signal takes its default course.
+void CatchInterruptions() { System::OnInterruptionSignals(&OnInterruption); }
 
 bool WasInterrupted() { return g_interrupted.load(); }
 

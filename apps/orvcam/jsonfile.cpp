@@ -1,15 +1,11 @@
 #include "jsonfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <set>
 #include <vector>
 
 #include "errors.h"
 #include "filewriting.h"
+#include "system/system.h"
 
 namespace OrvCam {
 namespace {
@@ -23,39 +19,25 @@ private:
     std::string m_prefix;
 };
 
-struct Descriptor {
-    explicit Descriptor(int value) : fd(value) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) close(fd);
-    }
-    int fd;
-};
-
 std::string ReadBytes(const std::filesystem::path& path, const Refusal& refuse) {
-    // Non-blocking, so that a FIFO is refused rather than waited on.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) refuse("cannot open it: " + SystemReason(errno));
-    struct stat status {};
-    if (fstat(file.fd, &status) != 0) refuse("cannot read it: " + SystemReason(errno));
-    if (S_ISDIR(status.st_mode)) refuse("a folder, not a file");
-    // A device or a pipe may never end (/dev/zero).
-    if (!S_ISREG(status.st_mode)) refuse("not a regular file");
     const std::string tooLarge = "larger than " + std::to_string(kMaxJsonFileSize / 1024 / 1024) + " MiB";
-    if (static_cast<std::uint64_t>(status.st_size) > kMaxJsonFileSize) refuse(tooLarge);
-    // The file may grow while it is read: reading on up to one byte beyond the bound tells.
-    std::string text(kMaxJsonFileSize + 1, '\0');
-    std::size_t length = 0;
-    while (length < text.size()) {
-        const ssize_t count = read(file.fd, &text[length], text.size() - length);
-        if (count == 0) break;
-        if (count < 0 && errno != EINTR) refuse("cannot read it: " + SystemReason(errno));
-        if (count > 0) length += static_cast<std::size_t>(count);
+    System::FileRead file = System::ReadRegularFile(path, kMaxJsonFileSize);
+    switch (file.outcome) {
+    case System::FileRead::Outcome::Read:
+        break;
+    case System::FileRead::Outcome::OpenFailed:
+        refuse("cannot open it: " + SystemReason(file.error));
+    case System::FileRead::Outcome::ReadFailed:
+        refuse("cannot read it: " + SystemReason(file.error));
+    case System::FileRead::Outcome::Folder:
+        refuse("a folder, not a file");
+    case System::FileRead::Outcome::NotRegular:
+        // A device or a pipe may never end (/dev/zero).
+        refuse("not a regular file");
+    case System::FileRead::Outcome::TooLarge:
+        refuse(tooLarge);
     }
-    if (length > kMaxJsonFileSize) refuse(tooLarge);
-    text.resize(length);
-    return text;
+    return std::move(file.text);
 }
 
 constexpr std::size_t kMaxQuoteLength = 40;

@@ -11,6 +11,7 @@
 #include "commands/commands.h"
 #include "discoveryhint.h"
 #include "errors.h"
+#include "system/system.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ int main(int argc, char** argv) {
     }
 
     // Read by the SDK when it first initialises, which no command has done yet.
-    if (!emulate.empty()) setenv("ORV_CAMERA_EMULATION", emulate.c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
-    if (!gige.empty()) setenv("ORV_GIGE_DISCOVERY", gige.c_str(), 1);          // NOLINT(concurrency-mt-unsafe)
-    if (debug) setenv("ORV_SDK_TRACE", "-", 1);                                // NOLINT(concurrency-mt-unsafe)
+    if (!emulate.empty()) OrvCam::System::SetEnvironmentVariable("ORV_CAMERA_EMULATION", emulate);
+    if (!gige.empty()) OrvCam::System::SetEnvironmentVariable("ORV_GIGE_DISCOVERY", gige);
+    if (debug) OrvCam::System::SetEnvironmentVariable("ORV_SDK_TRACE", "-");
 
     for (const OrvCam::Command& command : commands) {
         if (!command.parser->parsed()) continue;

@@ -1,6 +1,6 @@
 #include "progressbar.h"
 
-#include <unistd.h>
+#include "system/system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +23,7 @@ std::string Bar(std::uint64_t done, std::uint64_t total) {
 ProgressBar::ProgressBar(std::uint64_t total, std::chrono::duration<double> duration)
     : m_total(total),
       m_duration(duration),
-      m_enabled(isatty(STDERR_FILENO) == 1),
+      m_enabled(System::IsStandardErrorATerminal()),
       m_start(std::chrono::steady_clock::now()) {}
 
 ProgressBar::~ProgressBar() { Finish(); }

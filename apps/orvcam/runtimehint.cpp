@@ -1,25 +1,20 @@
 #include "runtimehint.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 
 #include "orvpylonwrapper3x/orvpylonwrapper3x.h"
+#include "system/system.h"
 
 namespace OrvCam {
 namespace {
 
-constexpr const char* kRuntimeFile = "libOrvCameraSdk.so";
 // The runtime's private folder below the library's folder, where the packages put it.
 constexpr const char* kRuntimeFolder = "orvpylonwrapper3x";
 
 // The folder of the wrapper library this program runs with.
 std::string LibraryFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&DetectCamera), &info) == 0 || !info.dli_fname) return "unknown";
-    const std::string library = info.dli_fname;
-    const std::size_t slash = library.rfind('/');
-    return slash == std::string::npos ? "." : library.substr(0, slash);
+    const std::string folder = System::ModuleFolderOf(reinterpret_cast<const void*>(&DetectCamera));
+    return folder.empty() ? "unknown" : folder;
 }
 
 std::string AbsolutePathFolders() {
@@ -29,9 +24,9 @@ std::string AbsolutePathFolders() {
     std::string folders;
     const std::string list = path ? path : "";
     for (std::size_t start = 0; start <= list.size();) {
-        std::size_t end = list.find(':', start);
+        std::size_t end = list.find(System::kPathListSeparator, start);
         if (end == std::string::npos) end = list.size();
-        if (end > start && list[start] == '/')
+        if (System::IsAbsoluteFolder(list.substr(start, end - start)))
             folders += (folders.empty() ? "" : ", ") + list.substr(start, end - start);
         start = end + 1;
     }
@@ -42,8 +37,8 @@ std::string AbsolutePathFolders() {
 
 std::string RuntimeSearchHint() {
     const std::string library = LibraryFolder();
-    return std::string("the SDK runtime ") + kRuntimeFile + " was looked for in the library's folder (" + library +
-           "), its folder " + kRuntimeFolder + " (" + library + "/" + kRuntimeFolder +
+    return std::string("the SDK runtime ") + System::kRuntimeFile + " was looked for in the library's folder (" +
+           library + "), its folder " + kRuntimeFolder + " (" + library + System::kFolderSeparator + kRuntimeFolder +
            ") and the absolute folders of PATH (" + AbsolutePathFolders() + ")";
 }
 

@@ -22,7 +22,11 @@ inline constexpr ModuleHandle kNoModule = 0;
 inline constexpr std::uint32_t kLoadDefault = 0;
 
 // The file extension of a library on this platform.
+#if defined(_WIN32)
+inline constexpr const wchar_t* kLibraryExtension = L".dll";
+#else
 inline constexpr const wchar_t* kLibraryExtension = L".so";
+#endif
 
 // The loaded modules in the loader's order, the main program first.
 std::vector<ModuleHandle> EnumerateModules();

@@ -269,6 +269,9 @@ TEST(DetectionTest, NoCameraOfTheNameInEnglish) { EXPECT_EQ(NoCameraOfTheNameTex
 // Services and daemon users often run without a home folder: no language is configured then,
 // the messages arrive all the same, and only storing a language reports the missing place.
 TEST(DetectionTest, WithoutAHomeFolderMessagesStillArrive) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the settings are in the registry, which has its place whatever HOME says";
+#endif
     const OrvTest::ScopedHomeOnlyEnvironment noHome("");
     {
         const CameraEmulation cameras(FixturePath("ex-two-gige.json"));

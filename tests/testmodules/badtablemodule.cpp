@@ -1,10 +1,10 @@
 // A test module whose string table points outside itself: a block beyond the units, an
 // entry length that runs past the end, and skipped entries that jump past it.
-#include "tools/common/text/stringtableimage.h"
+#include "platform/posix/stringtableimage.h"
 
 namespace {
 
-using Orvane::Text::StringTableBlockEntry;
+using Orvane::Platform::StringTableBlockEntry;
 
 constexpr char16_t kUnits[] = {
     // block of ids 0x100..0x10F: entry 0x100 "ok", entry 0x101 claims 500 units
@@ -25,5 +25,5 @@ constexpr StringTableBlockEntry kBlocks[] = {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"), used)) const Orvane::Text::StringTableImage orv_string_table_v1 = {
-    Orvane::Text::kStringTableMagic, 3, kBlocks, sizeof kUnits / sizeof kUnits[0], kUnits};
+extern "C" __attribute__((visibility("default"), used)) const Orvane::Platform::StringTableImage orv_string_table_v1 = {
+    Orvane::Platform::kStringTableMagic, 3, kBlocks, sizeof kUnits / sizeof kUnits[0], kUnits};

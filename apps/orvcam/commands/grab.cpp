@@ -31,7 +31,7 @@ struct GrabOptions {
     CameraChoice camera;
     std::uint64_t count = 0;
     std::string out;
-    std::string format = "png";
+    std::string format = kImageFormatNames.front();
     SetupOptions setup;
     double timeout = 10;
     bool overwrite = false;
@@ -183,7 +183,7 @@ Command AddGrabCommand(CLI::App& app) {
     parser
         ->add_option("-f,--format", options->format,
                      "File format: png (8/16-bit grey, RGB for YUV422Packed), pgm (PPM for colour) or raw bytes")
-        ->transform(CLI::IsMember({"png", "pgm", "raw"}, CLI::ignore_case))
+        ->transform(CLI::IsMember(kImageFormatNames, CLI::ignore_case))
         ->capture_default_str();
     AddSetupOptions(*parser, options->setup, "before grabbing");
     parser->add_flag("--overwrite", options->overwrite,

@@ -3,9 +3,9 @@
 // buffer in takes one fault per huge page), faulted in at allocation.
 #include "runtime/grabbuffer.h"
 
-#include <sys/mman.h>
-
 #include <limits>
+
+#include "runtime/os/os.h"
 
 namespace OrvSdk {
 namespace {
@@ -21,11 +21,11 @@ GrabBuffer AllocateGrabBuffer(std::size_t size) {
     // stays on small pages rather than wasting up to 2 MiB per buffer).
     const std::size_t rounded = (size + kPageSize - 1) / kPageSize * kPageSize;
     const std::size_t alignment = size >= kHugePageSize ? kHugePageSize : kPageSize;
-    void* memory = nullptr;
-    if (posix_memalign(&memory, alignment, rounded) != 0) return nullptr;
-    GrabBuffer buffer(static_cast<std::byte*>(memory));
+    std::byte* memory = Os::AllocateBufferMemory(alignment, rounded);
+    if (memory == nullptr) return nullptr;
+    GrabBuffer buffer(memory);
     // Advice only: where the system offers no huge pages the buffer stays on small ones.
-    if (alignment == kHugePageSize) madvise(memory, rounded, MADV_HUGEPAGE);
+    if (alignment == kHugePageSize) Os::AdviseHugePages(memory, rounded);
     // One write per page faults it in (a huge page at its first); the frames overwrite it.
     for (std::size_t offset = 0; offset < rounded; offset += kPageSize) buffer.get()[offset] = std::byte{0};
     return buffer;

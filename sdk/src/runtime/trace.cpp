@@ -32,7 +32,8 @@ void Trace::Configure() {
         m_file = stderr;
         return;
     }
-    std::FILE* file = std::fopen(target, "a");
+    // Binary: lines end with "\n" on every system, as readers of the trace expect.
+    std::FILE* file = std::fopen(target, "ab");
     if (file == nullptr) {
         const int error = errno;
         ORV_SDK_THROW(RuntimeException, std::string("The SDK trace file ") + target +

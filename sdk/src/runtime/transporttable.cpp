@@ -3,7 +3,9 @@
 #include "runtime/transport.h"
 
 #include "runtime/transport/emulation/emulationtransport.h"
+#if defined(ORV_HAVE_GIGE_VISION)
 #include "runtime/transport/gigevision/gigevisiontransport.h"
+#endif
 
 namespace OrvSdk {
 
@@ -12,7 +14,9 @@ TransportTable MakeTransports() {
     Emulation::EmulationTransportWithHooks emulation = Emulation::MakeEmulationTransport();
     table.emulationHooks = emulation.hooks;
     table.transports.push_back(std::move(emulation.transport));
+#if defined(ORV_HAVE_GIGE_VISION)
     table.transports.push_back(GigEVision::MakeGigEVisionTransport());
+#endif
     return table;
 }
 

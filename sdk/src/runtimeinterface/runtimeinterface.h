@@ -19,7 +19,11 @@ namespace OrvSdk {
 
 inline constexpr std::uint32_t kRuntimeInterfaceVersion = 6;
 inline constexpr const char* kRuntimeEntrySymbol = "OrvSdkRuntimeEntry";
+#if defined(_WIN32)
+inline constexpr const char* kRuntimeLibraryName = "OrvCameraSdk.dll";
+#else
 inline constexpr const char* kRuntimeLibraryName = "libOrvCameraSdk.so";
+#endif
 
 // Device information as property name -> value. Known names: "DeviceClass",
 // "UserDefinedName", "ModelName", "FriendlyName", "SerialNumber", "FullName".

@@ -47,6 +47,11 @@ ExceptionHookAction SetExceptionHookAction(ExceptionHookAction action) noexcept 
 // No constructor delegates: when one raises (the string-id one raises the not-found exception
 // instead), the object was never complete, so its destructor does not run and the hook sees
 // only the exception that propagates.
+// Emitted here, in the library that exports the class: a Windows application that takes their
+// address imports them from the DLL.
+constexpr std::int32_t COrvException::kGeneralError;
+constexpr std::int32_t COrvException::kAssertionError;
+
 COrvException::COrvException() = default;
 
 COrvException::COrvException(StringId id)

@@ -1,13 +1,16 @@
-// Path and text helpers in the manner of the system's shell path functions. The folder
-// separator of this platform is "/"; AddBackslash keeps its name and appends that separator.
+// Path and text helpers in the manner of the system's shell path functions, with the folder
+// separator of the platform (a backslash on Windows, "/" on Linux, where AddBackslash keeps its name
+// and appends "/").
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "platform/environment.h"
+
 namespace Orvane::Path {
 
-inline constexpr wchar_t kFolderSeparator = L'/';
+inline constexpr wchar_t kFolderSeparator = static_cast<wchar_t>(Platform::kFolderSeparator);
 // The working buffer of the helpers that build a path: 259 characters and the terminator.
 inline constexpr std::size_t kMaxPath = 260;
 // CompactPath fits its result in 110 characters including the terminator.

@@ -1,4 +1,4 @@
-// Reading the string table that a module carries (see stringtableimage.h), in one language.
+// Reading the string table that a module carries (platform/stringresources.h), in one language.
 #pragma once
 
 #include <cstdint>
@@ -6,10 +6,11 @@
 #include <string>
 
 #include "platform/modules.h"
+#include "platform/stringresources.h"
 
 namespace Orvane::Text {
 
-inline constexpr std::uint16_t kNeutralLanguage = 0;
+inline constexpr std::uint16_t kNeutralLanguage = Platform::kNeutralLanguage;
 
 // The entry `id` of the module's table in exactly that language. Language 0 is the neutral
 // lookup, which takes the block of language 0 if the module has one, else the block in the

@@ -12,6 +12,7 @@
 #include "platform/lasterror.h"
 #include "support/hresult.h"
 #include "support/raisedexception.h"
+#include "support/systemtexts.h"
 #include "tools/common/diagnostics/orvlocation.h"
 #include "tools/common/text/textconversion.h"
 
@@ -60,7 +61,7 @@ TEST(OrvExceptionTest, ErrorCodesBecomeHResults) {
         EXPECT_FALSE(exception.HasSource());
         EXPECT_TRUE(exception.GetMessage().empty());
     }
-    EXPECT_EQ(COrvException(ErrorCode{5}).GetDescription(), L"Permission denied");
+    EXPECT_EQ(COrvException(ErrorCode{5}).GetDescription(), OrvTest::SystemText({0x80070005}, L"Permission denied"));
 }
 
 TEST(OrvExceptionTest, ThrowReplacesASuccessCode) {
@@ -106,8 +107,17 @@ public:
 };
 #pragma GCC diagnostic pop
 
-// errno values of the generic and system categories are reported as the platform reports
-// them; the description stays the error's own text.
+// The system category's numbers for two failures: errno values on Linux, Win32 numbers on Windows.
+#if defined(_WIN32)
+constexpr int kSystemAccessDenied = 5;
+constexpr int kSystemPathNotFound = 3;
+#else
+constexpr int kSystemAccessDenied = EACCES;
+constexpr int kSystemPathNotFound = ENOTDIR;
+#endif
+
+// errno values of the generic category and the system's own numbers are reported as the
+// platform reports them; the description stays the error's own text.
 TEST(OrvExceptionTest, BuiltFromABoostSystemError) {
     static const ForeignCategory foreign;
     struct Case {
@@ -116,8 +126,8 @@ TEST(OrvExceptionTest, BuiltFromABoostSystemError) {
     } const cases[] = {
         {{ENOENT, boost::system::generic_category()}, 0x80070002},
         {{EACCES, boost::system::generic_category()}, 0x80070005},
-        {{EACCES, boost::system::system_category()}, 0x80070005},
-        {{ENOTDIR, boost::system::system_category()}, 0x80070003},
+        {{kSystemAccessDenied, boost::system::system_category()}, 0x80070005},
+        {{kSystemPathNotFound, boost::system::system_category()}, 0x80070003},
         {{EIO, boost::system::generic_category()}, 0x8007E000U | EIO},  // no Win32 number of its own
         {{13, foreign}, 0x8007000D},
     };

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "orvpylonwrapper3x/orvexception.h"
+#include "platform/environment.h"
 
 namespace Orvane::Path {
 namespace {
+
+// The path with the platform's folder separator in place of each "/".
+std::wstring Native(std::wstring path) {
+    std::replace(path.begin(), path.end(), L'/', static_cast<wchar_t>(Platform::kFolderSeparator));
+    return path;
+}
 
 struct HelperCase {
     const char* helper;
@@ -35,14 +43,14 @@ const HelperCase kHelperCases[] = {
 
 TEST(PathHelpers, GiveThePartsOfAPath) {
     for (const HelperCase& helperCase : kHelperCases)
-        EXPECT_EQ(helperCase.function(helperCase.path), helperCase.expected)
-            << helperCase.helper << "('" << helperCase.path << "')";
+        EXPECT_EQ(helperCase.function(Native(helperCase.path)), Native(helperCase.expected))
+            << helperCase.helper << "('" << Native(helperCase.path) << "')";
 }
 
 TEST(RenameExtension, AddsTheDotOnlyWhenMissing) {
     EXPECT_EQ(RenameExtension(L"mfc140deu", L"dll"), L"mfc140deu.dll");
     EXPECT_EQ(RenameExtension(L"mfc140deu", L".dll"), L"mfc140deu.dll");
-    EXPECT_EQ(RenameExtension(L"/x.d/mfc140u.dll", L"so"), L"/x.d/mfc140u.so");
+    EXPECT_EQ(RenameExtension(Native(L"/x.d/mfc140u.dll"), L"so"), Native(L"/x.d/mfc140u.so"));
 }
 
 // The helpers build paths in 260-character buffers: a longer result is refused, never cut.
@@ -67,13 +75,13 @@ TEST(PathBuffer, ResultsBeyondTheBufferRaiseTooLongFileName) {
 }
 
 TEST(CompactPath, FitsInto109CharactersKeepingTheFileName) {
-    const std::wstring folder = L"/" + std::wstring(290, L'd');
-    const std::wstring path = folder + L"/libcamera.so";
+    const std::wstring folder = Native(L"/") + std::wstring(290, L'd');
+    const std::wstring path = folder + Native(L"/libcamera.so");
     ASSERT_EQ(path.size(), 304U);
     const std::wstring compact = CompactPath(path);
     EXPECT_EQ(compact.size(), kCompactPathSize - 1);
-    EXPECT_EQ(compact.substr(0, 4), L"/ddd");
-    EXPECT_NE(compact.find(L".../libcamera.so"), std::wstring::npos) << compact;
+    EXPECT_EQ(compact.substr(0, 4), Native(L"/ddd"));
+    EXPECT_NE(compact.find(Native(L".../libcamera.so")), std::wstring::npos) << compact;
 }
 
 TEST(CompactPath, LeavesPathsThatFit) {
@@ -84,7 +92,7 @@ TEST(CompactPath, LeavesPathsThatFit) {
 
 TEST(CompactPath, CutsAFileNameThatAloneIsTooLong) {
     const std::wstring name(200, L'n');
-    for (const std::wstring& path : {name, L"/folder/" + name}) {
+    for (const std::wstring& path : {name, Native(L"/folder/") + name}) {
         const std::wstring compact = CompactPath(path);
         EXPECT_EQ(compact, std::wstring(kCompactPathSize - 4, L'n') + L"...");
     }

@@ -2,24 +2,19 @@
 // description either loads completely or fails with a text that says where it is wrong.
 #include "runtime/transport/emulation/description.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include <GenICam/GenericException.h>
 
+#include "runtime/os/os.h"
 #include "runtime/transport/emulation/cameramodel.h"
 #include "runtimeinterface/faultoperations.h"
 
@@ -777,17 +772,6 @@ void CompleteIdentities(std::vector<DeviceDescription>& devices) {
     }
 }
 
-// The descriptor of a file being read, closed however the read ends.
-struct OpenFile {
-    explicit OpenFile(int descriptor) : fd(descriptor) {}
-    ~OpenFile() {
-        if (fd >= 0) close(fd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    const int fd;
-};
-
 }  // namespace
 
 Description ParseDescription(const std::string& text, const std::string& source) {
@@ -829,31 +813,21 @@ std::string DescriptionSource(const std::string& path) { return "Emulation descr
 
 std::string ReadDescriptionText(const std::string& path) {
     const Where where(DescriptionSource(path));
-    const auto failWithErrno = [&where] { where.Fail("cannot be read: " + std::generic_category().message(errno)); };
-    // Non-blocking, so that a FIFO is refused rather than waited on.
-    const OpenFile file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) failWithErrno();
-    struct stat status {};
-    if (fstat(file.fd, &status) != 0) failWithErrno();
-    if (S_ISDIR(status.st_mode)) where.Fail("cannot be read: it is a folder");
-    // A device or a pipe may never end (/dev/zero).
-    if (!S_ISREG(status.st_mode)) where.Fail("cannot be read: it is not a regular file");
-    constexpr const char* kTooLarge = "cannot be read: it is larger than 64 MiB";
-    if (static_cast<std::uint64_t>(status.st_size) > kMaxDescriptionSize) where.Fail(kTooLarge);
-    // The file may grow while it is read (and files of /proc tell no size): reading on up to
-    // one byte beyond the limit tells.
-    std::string text(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    std::size_t length = 0;
-    while (length <= kMaxDescriptionSize) {
-        if (length == text.size()) text.resize(std::min(text.size() * 2, kMaxDescriptionSize + 1));
-        const ssize_t count = read(file.fd, &text[length], text.size() - length);
-        if (count == 0) break;
-        if (count < 0 && errno != EINTR) failWithErrno();
-        if (count > 0) length += static_cast<std::size_t>(count);
+    Os::FileRead file = Os::ReadRegularFile(path, kMaxDescriptionSize);
+    switch (file.outcome) {
+    case Os::FileRead::Outcome::Read:
+        break;
+    case Os::FileRead::Outcome::Failed:
+        where.Fail("cannot be read: " + file.error);
+    case Os::FileRead::Outcome::Folder:
+        where.Fail("cannot be read: it is a folder");
+    case Os::FileRead::Outcome::NotRegular:
+        // A device or a pipe may never end (/dev/zero).
+        where.Fail("cannot be read: it is not a regular file");
+    case Os::FileRead::Outcome::TooLarge:
+        where.Fail("cannot be read: it is larger than 64 MiB");
     }
-    if (length > kMaxDescriptionSize) where.Fail(kTooLarge);
-    text.resize(length);
-    return text;
+    return std::move(file.text);
 }
 
 std::shared_ptr<const Description> BuiltInDescription() {

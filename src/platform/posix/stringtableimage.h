@@ -1,11 +1,11 @@
-// The in-memory form of a module's string table, as the string-table build step emits it.
+// Linux: the in-memory form of a module's string table, as the string-table build step emits it.
 // A table is a list of blocks; block b of language l holds the ids (b-1)*16 to (b-1)*16+15
 // as 16 counted strings (a length unit followed by that many UTF-16 units).
 #pragma once
 
 #include <cstdint>
 
-namespace Orvane::Text {
+namespace Orvane::Platform {
 
 inline constexpr std::uint32_t kStringTableMagic = 0x5356524FU;  // "ORVS"
 inline constexpr const char* kStringTableSymbol = "orv_string_table_v1";
@@ -24,4 +24,4 @@ struct StringTableImage {
     const char16_t* units;
 };
 
-}  // namespace Orvane::Text
+}  // namespace Orvane::Platform

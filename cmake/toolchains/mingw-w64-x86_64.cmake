@@ -1,0 +1,15 @@
+# Cross build for Windows x64 with Debian's mingw-w64 (POSIX threads, for std::thread); the
+# test programs run under Wine (cmake/OrvWindows.cmake gives them a Wine prefix of the build's own).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(ORV_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ORV_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ORV_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${ORV_MINGW_PREFIX}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${ORV_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+find_program(ORV_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ORV_WINE})
