@@ -4,7 +4,7 @@ copy of the checkout with a fresh home folder and nothing of the caller's enviro
 The shell blocks run as they stand, the Python blocks with Debian's interpreter. The build the
 README's lines use (build/release, build/default) is the build under test. Skipped: the set-up
 commands (the test command itself and the main job, which CI runs on a fresh clone) and the
-benchmarks; the GigE Vision recipe needs root (it makes a network namespace); the packaging
+benchmarks and the Windows build (which CI runs); the GigE Vision recipe needs root (it makes a network namespace); the packaging
 lines change the machine's packages and run only under ORV_TEST_PACKAGES=1.
 
 Usage: readme_test.py <source dir> <build dir>   (inside the test's network namespace)
@@ -22,6 +22,7 @@ import tempfile
 SKIPPED_SECTIONS = {
     "Set-up commands": "the test command and the main job, which CI runs on a fresh clone",
     "Benchmarks": "benchmarks are measured by scripts/bench.sh, not tested",
+    "Windows": "the Windows build and its tests under Wine, which .ci/run runs as scripts/test.sh windows",
 }
 ROOT_SECTIONS = {"GigE Vision cameras"}
 PACKAGE_SECTION = "Debian packages"
