@@ -1,11 +1,11 @@
 // Linux form of the language services: the user's language from the locale environment, the
-// Windows numbers of the languages through one table, and setlocale.
+// Windows numbers of the languages through one table (the C run-time locale is portable:
+// runtimelocale.cpp).
 // Only operating-system-specific code lives here.
 #include "platform/locale.h"
 
 #include "platform/environment.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <string_view>
 
@@ -88,20 +88,6 @@ std::uint16_t LanguageOfLocaleName(std::string_view localeName) {
 thread_local std::uint16_t t_threadUILanguage = 0;
 thread_local std::uint32_t t_threadLocale = 0;
 
-int CategoryNumber(LocaleCategory category) {
-    switch (category) {
-    case LocaleCategory::Collation:
-        return LC_COLLATE;
-    case LocaleCategory::CharacterClassification:
-        return LC_CTYPE;
-    case LocaleCategory::Monetary:
-        return LC_MONETARY;
-    case LocaleCategory::Time:
-        return LC_TIME;
-    }
-    return LC_ALL;
-}
-
 }  // namespace
 
 std::uint16_t GetUserUILanguage() {
@@ -133,11 +119,6 @@ std::optional<LocaleInfo> FindLocaleInfo(std::uint32_t locale) {
         if (row.defaultLocale == locale)
             return LocaleInfo{row.englishName, row.country, row.ansiCodePage, row.posixName};
     return std::nullopt;
-}
-
-bool SetRuntimeLocale(LocaleCategory category, const std::string& posixName) {
-    // The C run-time locale is process-wide by nature: setting it is the caller's request.
-    return std::setlocale(CategoryNumber(category), posixName.c_str()) != nullptr;  // NOLINT(concurrency-mt-unsafe)
 }
 
 }  // namespace Orvane::Platform

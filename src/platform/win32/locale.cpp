@@ -1,29 +1,13 @@
-// Windows form of the language services: the system's user, thread and locale functions and
-// the C run-time's setlocale.
+// Windows form of the language services: the system's user, thread and locale functions (the
+// C run-time locale is portable: runtimelocale.cpp).
 #include "platform/locale.h"
 
 #include <windows.h>
-
-#include <clocale>
 
 #include "platform/win32/widetext.h"
 
 namespace Orvane::Platform {
 namespace {
-
-int CategoryNumber(LocaleCategory category) {
-    switch (category) {
-    case LocaleCategory::Collation:
-        return LC_COLLATE;
-    case LocaleCategory::CharacterClassification:
-        return LC_CTYPE;
-    case LocaleCategory::Monetary:
-        return LC_MONETARY;
-    case LocaleCategory::Time:
-        return LC_TIME;
-    }
-    return LC_ALL;
-}
 
 std::optional<std::string> LocaleText(std::uint32_t locale, LCTYPE type) {
     wchar_t buffer[MAX_PATH] = {};
@@ -59,11 +43,6 @@ std::optional<LocaleInfo> FindLocaleInfo(std::uint32_t locale) {
     // The run-time's setlocale takes "language_country.codepage" in English words.
     return LocaleInfo{*language, *country, static_cast<std::uint32_t>(std::stoul(*codePage)),
                       *language + "_" + *countryName + "." + *codePage};
-}
-
-bool SetRuntimeLocale(LocaleCategory category, const std::string& posixName) {
-    // The C run-time locale is process-wide by nature: setting it is the caller's request.
-    return std::setlocale(CategoryNumber(category), posixName.c_str()) != nullptr;  // NOLINT(concurrency-mt-unsafe)
 }
 
 }  // namespace Orvane::Platform
