@@ -14,6 +14,7 @@ cmake --install "$build" --prefix "$prefix" --component tool >/dev/null
 test -x "$prefix/bin/orvcam"
 # the served camera, a program of its own installed with the tool
 "$prefix/bin/orvcam-serve" --help | grep -q -- "--address"
+gzip -dc "$prefix/share/man/man1/orvcam-serve.1.gz" | cmp - "$source/apps/orvcam/orvcam-serve.1"
 
 # the page compressed without name or time stamp, the same text as the source
 page="$prefix/share/man/man1/orvcam.1.gz"
