@@ -109,6 +109,7 @@ void BindImage(py::module_& module) {
                                "The SDK's text for a failed image (empty otherwise).")
         .def_property_readonly("size", &Image::Size, "The image's size in bytes.");
     BindImageFacts(image);
+    PrepareArrayTypes();
 }
 
 void BindDeviceInfo(py::module_& module) {

@@ -27,6 +27,18 @@ const Orvane::PixelFormatInfo* FittingFormat(const Orvane::ImageFacts& facts, st
     return format;
 }
 
+struct Types {
+    py::dtype bytes{"u1"};
+    py::dtype littleEndian16{"<u2"};
+};
+
+// Made once: a type parsed from its name for each image would cost more than the array. Never
+// freed: the interpreter may be gone when the process ends.
+const Types& ArrayTypes() {
+    static const Types* const types = new Types();
+    return *types;
+}
+
 // The array the image's pixel format means: (height, width) of uint8 or little-endian
 // uint16 values for one channel, (height, width, channels) of uint8 for more; the bytes in
 // one dimension for a packed format, an unknown one, or bytes that do not fit.
@@ -36,11 +48,8 @@ py::array MakeArray(const Orvane::ImageFacts& facts, void* data, std::uint64_t s
         return py::array_t<std::uint8_t>(static_cast<py::ssize_t>(size), static_cast<std::uint8_t*>(data), base);
     std::vector<py::ssize_t> shape = {static_cast<py::ssize_t>(facts.height), static_cast<py::ssize_t>(facts.width)};
     if (format->channels > 1) shape.push_back(format->channels);
-    // Made once: a type parsed from its name for each image would cost more than the array.
-    static const py::dtype* const bytes = new py::dtype("u1");
-    static const py::dtype* const littleEndian16 = new py::dtype("<u2");
     const bool wide = format->bitsPerPixel / format->channels == 16;
-    return py::array(wide ? *littleEndian16 : *bytes, shape, data, base);
+    return py::array(wide ? ArrayTypes().littleEndian16 : ArrayTypes().bytes, shape, data, base);
 }
 
 std::string FormatName(const Orvane::ImageFacts& facts) {
@@ -57,6 +66,8 @@ void ReleaseKeptBuffer(PyObject* base) noexcept {
 }
 
 }  // namespace
+
+void PrepareArrayTypes() { ArrayTypes(); }
 
 Image::Image(GrabResultWrapper& result) : m_result(&result), m_borrowed(true) {}
 

@@ -25,6 +25,11 @@
 
 namespace OrvPython {
 
+// Imports NumPy and makes the array types, on the importing thread: made first on two grab
+// threads at once, the one that imports would wait for the interpreter lock that the other,
+// waiting for the same types, holds.
+void PrepareArrayTypes();
+
 class Image {
 public:
     // Valid until Release; the result belongs to the SDK. The array's shape comes from the
