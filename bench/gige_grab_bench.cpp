@@ -31,6 +31,7 @@
 
 #include <GenICam/GenericException.h>
 
+#include "countingreceiver.h"
 #include "grabmeasurement.h"
 #include "runtimeinterface/runtimeinterface.h"
 
@@ -83,24 +84,11 @@ private:
     pid_t m_pid = 0;
 };
 
-// Our path: the runtime interface, as the SDK's camera classes drive it.
-class CountingReceiver final : public OrvSdk::IDeviceEvents {
-public:
-    void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
-        if (result.succeeded) m_counter.Count(result.buffer, result.imageSize);
-    }
-    void OnDeviceRemoved() override {}
-    OrvBench::ImageCounter& Counter() { return m_counter; }
-
-private:
-    OrvBench::ImageCounter m_counter;
-};
-
 OrvSdk::IRuntime& Runtime() { return *OrvSdkRuntimeEntry(OrvSdk::kRuntimeInterfaceVersion); }
 
 void SdkGrab(benchmark::State& state, const ImageFormat& format) {
     OrvSdk::IRuntime& runtime = Runtime();
-    CountingReceiver receiver;
+    OrvBench::CountingReceiver receiver;
     OrvSdk::IDevice* device = nullptr;
     try {
         runtime.Initialize();

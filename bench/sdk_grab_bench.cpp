@@ -20,6 +20,7 @@
 #include <GenICam/GenericException.h>
 #include <arv.h>
 
+#include "countingreceiver.h"
 #include "grabmeasurement.h"
 #include "runtimeinterface/runtimeinterface.h"
 
@@ -27,19 +28,6 @@ namespace {
 
 // The description with one camera per image size, both as fast as the machine allows.
 constexpr const char* kDescription = ORV_GRAB_BENCH_DESCRIPTION;
-
-// Feeds each image to the counter.
-class CountingReceiver final : public OrvSdk::IDeviceEvents {
-public:
-    void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
-        m_counter.Count(result.buffer, result.imageSize);
-    }
-    void OnDeviceRemoved() override {}
-    OrvBench::ImageCounter& Counter() { return m_counter; }
-
-private:
-    OrvBench::ImageCounter m_counter;
-};
 
 // One camera of the description, open and grabbing until the end of the benchmark.
 class GrabbingCamera {
@@ -61,10 +49,10 @@ public:
     GrabbingCamera(const GrabbingCamera&) = delete;
     GrabbingCamera& operator=(const GrabbingCamera&) = delete;
 
-    CountingReceiver& Receiver() { return m_receiver; }
+    OrvBench::CountingReceiver& Receiver() { return m_receiver; }
 
 private:
-    CountingReceiver m_receiver;
+    OrvBench::CountingReceiver m_receiver;
     OrvSdk::IRuntime* m_runtime = nullptr;
     OrvSdk::IDevice* m_device = nullptr;
 };

@@ -28,6 +28,7 @@
 
 #include <GenICam/GenericException.h>
 
+#include "countingreceiver.h"
 #include "grabmeasurement.h"
 #include "runtimeinterface/runtimeinterface.h"
 
@@ -122,18 +123,6 @@ private:
     pid_t m_pid = 0;
 };
 
-class CountingReceiver final : public OrvSdk::IDeviceEvents {
-public:
-    void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
-        if (result.succeeded) m_counter.Count(result.buffer, result.imageSize);
-    }
-    void OnDeviceRemoved() override {}
-    OrvBench::ImageCounter& Counter() { return m_counter; }
-
-private:
-    OrvBench::ImageCounter m_counter;
-};
-
 void ReportShares(benchmark::State& state, double receiverCpu, double cameraCpu, double wall) {
     state.counters["receiver_core_share"] = receiverCpu / wall;
     state.counters["camera_core_share"] = cameraCpu / wall;
@@ -147,7 +136,7 @@ void SdkGrab(benchmark::State& state, const Pace& pace) {
         return;
     }
     OrvSdk::IRuntime& runtime = Runtime();
-    CountingReceiver receiver;
+    OrvBench::CountingReceiver receiver;
     OrvSdk::IDevice* device = nullptr;
     try {
         runtime.Initialize();
