@@ -15,6 +15,7 @@
 #include <orvpylonwrapper3x/parameterlist.h>
 
 #include "cameraobject.h"
+#include "errors.h"
 #include "features.h"
 #include "grabiterator.h"
 #include "image.h"
@@ -84,6 +85,35 @@ void BindImageFacts(py::class_<Image>& image) {
              "The host's arrival time: nanoseconds of its monotonic clock (time.monotonic_ns).");
 }
 
+constexpr const char* kArrayDoc =
+    "The image as a NumPy array of the shape and type its pixel format means: uint8 (height, width) for 8-bit mono "
+    "and Bayer formats, uint16 (height, width) for Mono10, Mono12, Mono14 and Mono16, uint8 (height, width, 3) for "
+    "RGB8 and BGR8, uint8 (height, width, 2) for YUV422Packed; the bytes in one uint8 dimension for packed formats "
+    "(see unpacked()) and formats the module does not know.";
+
+// `array` is read image by image, mostly by callbacks that do little else: as an attribute of
+// the type's own it is one C call, where a property bound through pybind11 would build an
+// argument tuple and look the types up, which costs as much as the rest of such a callback.
+PyObject* GetArray(PyObject* self, void* /*closure*/) {
+    const py::detail::value_and_holder value = reinterpret_cast<py::detail::instance*>(self)->get_value_and_holder();
+    if (!value.holder_constructed()) {
+        PyErr_SetString(PyExc_TypeError, "the Image was not made by the camera");
+        return nullptr;
+    }
+    try {
+        return value.value_ptr<Image>()->Array().release().ptr();
+    } catch (...) {
+        SetErrorFromCurrentException();
+        return nullptr;
+    }
+}
+
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays): the type object takes a C array
+PyGetSetDef g_imageAttributes[] = {
+    {"array", &GetArray, nullptr, kArrayDoc, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
 void BindImage(py::module_& module) {
     py::class_<Image> image(
         module, "Image",
@@ -91,14 +121,9 @@ void BindImage(py::module_& module) {
         "SDK's buffer without a copy, and every member raises ValueError after the callback. A view "
         "kept past the callback (or a slice of it) stays valid with its own image's bytes: that buffer "
         "is no longer reused and stays allocated until the last view of it goes. From Camera.grab() it "
-        "keeps its own buffer in the same way, without a copy.");
+        "keeps its own buffer in the same way, without a copy.",
+        py::custom_type_setup([](PyHeapTypeObject* type) { type->ht_type.tp_getset = g_imageAttributes; }));
     image
-        .def_property_readonly(
-            "array", &Image::Array,
-            "The image as a NumPy array of the shape and type its pixel format means: uint8 (height, width) for "
-            "8-bit mono and Bayer formats, uint16 (height, width) for Mono10, Mono12, Mono14 and Mono16, uint8 "
-            "(height, width, 3) for RGB8 and BGR8, uint8 (height, width, 2) for YUV422Packed; the bytes in one "
-            "uint8 dimension for packed formats (see unpacked()) and formats the module does not know.")
         .def("unpacked", &Image::Unpacked,
              "The values of a packed mono format (Mono10p, Mono12p, Mono10Packed, Mono12Packed) as a new uint16 "
              "(height, width) array; the array itself for a format that is not packed. ValueError for a format "

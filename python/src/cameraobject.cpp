@@ -117,6 +117,7 @@ void CameraObject::Destroy(CameraObject* object) {
     object->m_onImage = py::object();
     object->m_onRemoved = py::object();
     object->m_spareImage = py::object();
+    object->m_views.Clear();
     std::thread([object] {
         object->ReleaseCamera();
         delete object;
@@ -266,14 +267,15 @@ void CameraObject::CallPython(GrabResultWrapper& result) {
         py::object image = std::move(m_spareImage);
         Image* lent = m_spare;
         if (image) {
-            lent->Lend(result);
+            lent->Lend(result, m_views);
         } else {
-            image = py::cast(Image(result));
+            image = py::cast(Image(result, m_views));
             lent = &image.cast<Image&>();
         }
-        try {
-            callback(image);
-        } catch (py::error_already_set& error) {
+        // Without the argument tuple that a call through pybind11 makes.
+        const py::object returned = py::reinterpret_steal<py::object>(PyObject_CallOneArg(callback.ptr(), image.ptr()));
+        if (!returned) {
+            py::error_already_set error;
             ReportCallbackError(error, "orvpylonwrapper3x: the image callback");
         }
         lent->Release();

@@ -103,6 +103,7 @@ private:
     // The image object of the last callback, which nobody kept, and its Image.
     pybind11::object m_spareImage;
     Image* m_spare = nullptr;
+    BufferViews m_views;
     std::atomic<bool> m_hasImageCallback{false};
     std::atomic<bool> m_released{false};
 

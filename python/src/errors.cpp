@@ -37,4 +37,12 @@ void BindErrors(py::module_& module) {
     });
 }
 
+void SetErrorFromCurrentException() {
+    // The translators in the order pybind11's own dispatch tries them.
+    if (py::detail::apply_exception_translators(py::detail::get_local_internals().registered_exception_translators))
+        return;
+    if (py::detail::apply_exception_translators(py::detail::get_internals().registered_exception_translators)) return;
+    PyErr_SetString(PyExc_SystemError, "an exception escaped every exception translator");
+}
+
 }  // namespace OrvPython

@@ -8,4 +8,8 @@ namespace OrvPython {
 // Installs the translation of Orvane::COrvException into OrvError (orvpylonwrapper3x._errors).
 void BindErrors(pybind11::module_& module);
 
+// Inside a catch block of a function the CPython API calls directly: sets the Python error
+// for the exception being handled as a function bound through pybind11 would raise it.
+void SetErrorFromCurrentException();
+
 }  // namespace OrvPython

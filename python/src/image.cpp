@@ -69,7 +69,7 @@ void ReleaseKeptBuffer(PyObject* base) noexcept {
 
 void PrepareArrayTypes() { ArrayTypes(); }
 
-Image::Image(GrabResultWrapper& result) : m_result(&result), m_borrowed(true) {}
+Image::Image(GrabResultWrapper& result, BufferViews& views) : m_result(&result), m_views(&views), m_borrowed(true) {}
 
 Image::Image(std::unique_ptr<Frame> frame)
     : m_borrowed(false),
@@ -91,14 +91,20 @@ GrabResultWrapper& Image::Borrowed() {
 py::object Image::Array() {
     if (!m_borrowed) return m_array;
     GrabResultWrapper& result = Borrowed();
-    if (!m_array) {
-        // Every view of the buffer, slices included, has this object as its base: its
-        // reference count tells at the end of the callback whether a view survives.
+    if (!m_view) {
         void* const buffer = result.GetBuffer();
-        m_viewBase = py::capsule(buffer, kViewBaseName, ReleaseKeptBuffer);
-        m_array = MakeArray(Orvane::GetImageFacts(result), buffer, result.GetImageSize(), m_viewBase);
+        const Orvane::ImageFacts facts = Orvane::GetImageFacts(result);
+        const ViewKey key{buffer, facts.payloadSize, facts.pixelFormatValue, facts.width, facts.height};
+        m_view = m_views->Take(key);
+        if (!m_view) {
+            // Every view of the buffer, slices included, chains to this object: its reference
+            // count tells at the end of the callback whether a view survives.
+            py::capsule base(buffer, kViewBaseName, ReleaseKeptBuffer);
+            py::array array = MakeArray(facts, buffer, key.size, base);
+            m_view = BufferView(key, std::move(array), std::move(base));
+        }
     }
-    return m_array;
+    return m_view.Array();
 }
 
 py::object Image::Unpacked() {
@@ -133,9 +139,15 @@ Orvane::ImageFacts Image::Facts() { return m_borrowed ? Orvane::GetImageFacts(Bo
 
 void Image::Release() {
     GrabResultWrapper* const result = std::exchange(m_result, nullptr);
-    const py::object base = std::exchange(m_viewBase, py::object());
-    if (!base) return;
-    m_array = py::object();
+    BufferViews* const views = std::exchange(m_views, nullptr);
+    BufferView view = std::exchange(m_view, BufferView());
+    if (!view) return;
+    if (view.Unreferenced()) {
+        views->Park(std::move(view));
+        return;
+    }
+    const py::object base = view.Base();
+    view = BufferView();
     if (base.ref_count() > 1) {
         // A view outlives the callback: its base keeps the buffer. Only then, so that the
         // images nobody keeps cost no allocation.

@@ -21,6 +21,7 @@
 #include <orvpylonwrapper3x/orvimagefacts.h>
 #include <orvpylonwrapper3x/orvpylonwrapper3x.h>
 
+#include "bufferviews.h"
 #include "framequeue.h"
 
 namespace OrvPython {
@@ -33,8 +34,9 @@ void PrepareArrayTypes();
 class Image {
 public:
     // Valid until Release; the result belongs to the SDK. The array's shape comes from the
-    // image's facts (size, GenICam pixel format number), image by image.
-    explicit Image(GrabResultWrapper& result);
+    // image's facts (size, GenICam pixel format number), image by image; its view is taken
+    // from the parked views and goes back there when nobody kept it.
+    Image(GrabResultWrapper& result, BufferViews& views);
     // The array it hands out owns the frame and its buffer (with the GIL held).
     explicit Image(std::unique_ptr<Frame> frame);
 
@@ -53,18 +55,22 @@ public:
     Orvane::ImageFacts Facts();
 
     // The end of the callback, still inside it: the image no longer reaches the grab result,
-    // and a view of the buffer still referenced keeps the buffer.
+    // a view of the buffer still referenced keeps the buffer, and one nobody kept is parked.
     void Release();
     // A released borrowed image that nobody holds, lent to the next callback's result.
-    void Lend(GrabResultWrapper& result) { m_result = &result; }
+    void Lend(GrabResultWrapper& result, BufferViews& views) {
+        m_result = &result;
+        m_views = &views;
+    }
 
 private:
     GrabResultWrapper& Borrowed();
 
     GrabResultWrapper* m_result = nullptr;  // borrowed; null once released and for a frame
+    BufferViews* m_views = nullptr;         // borrowed, until released
     bool m_borrowed;
-    pybind11::object m_array;     // borrowed: the view, made on first use; a frame: the owning view
-    pybind11::object m_viewBase;  // borrowed: the base object of every view of the buffer
+    BufferView m_view;         // borrowed: the view of the buffer, taken or made on first use
+    pybind11::object m_array;  // a frame: the view that owns it
     // a frame: what the grab result said
     bool m_succeeded = false;
     std::wstring m_errorDescription;

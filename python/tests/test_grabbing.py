@@ -7,6 +7,7 @@ import sys
 import threading
 import time
 import warnings
+import weakref
 
 import numpy as np
 import pytest
@@ -235,6 +236,58 @@ def test_the_image_is_refused_after_its_callback_but_its_kept_views_keep_their_b
         assert np.array_equal(part, copy)
     numbers = [frame_number(view) for _, view, _ in kept[:3]]
     assert numbers == list(range(numbers[0], numbers[0] + 3))
+
+
+def grab_into(cam, count, on_image):
+    """Grabs `count` images into on_image and waits for the last."""
+    collector = Collector(count, on_image=on_image)
+    cam.on_image = collector
+    cam.start_grabbing(count)
+    assert collector.done.wait(WAIT)
+    cam.stop_grabbing()
+    cam.on_image = None
+
+
+# What a callback may do to its image's array that no later image may see.
+ARRAY_CHANGES = {
+    "shape": lambda array: setattr(array, "shape", (64, 48)),
+    "rank": lambda array: setattr(array, "shape", (48 * 64,)),
+    "strides": lambda array: setattr(array, "strides", (0, 1)),
+    "dtype": lambda array: setattr(array, "dtype", np.int8),
+    "read-only": lambda array: array.setflags(write=False),
+}
+
+
+@pytest.mark.parametrize("change", ARRAY_CHANGES.values(), ids=ARRAY_CHANGES.keys())
+def test_every_image_s_array_comes_as_its_format_means_whatever_earlier_callbacks_did(camera, change):
+    cam = camera("grab", "Grab")
+    seen = []
+
+    def change_every_other(image):
+        array = image.array
+        seen.append((array.shape, array.strides, array.dtype, array.flags.writeable))
+        if len(seen) % 2:
+            change(array)
+
+    # Far more images than the SDK has buffers: each buffer comes back many times.
+    grab_into(cam, 40, change_every_other)
+    assert seen == [((48, 64), (64, 1), np.uint8, True)] * 40
+
+
+def test_a_view_only_weakly_referenced_goes_with_its_callback(camera):
+    cam = camera("grab", "Grab")
+    references = []
+    grab_into(cam, 25, lambda image: references.append(weakref.ref(image.array)))
+    assert [reference() for reference in references] == [None] * 25
+
+
+def test_images_of_another_size_in_the_same_buffers_get_their_own_shape(camera):
+    cam = camera("grab", "Grab")
+    shapes = []
+    grab_into(cam, 25, lambda image: shapes.append(image.array.shape))
+    cam.width.value, cam.height.value = 48, 64  # the same bytes: the SDK keeps its buffers
+    grab_into(cam, 25, lambda image: shapes.append(image.array.shape))
+    assert shapes == [(48, 64)] * 25 + [(64, 48)] * 25
 
 
 def test_removal_ends_grabbing_and_calls_the_removal_callback(camera):

@@ -1,0 +1,89 @@
+#include "bufferviews.h"
+
+#include <Python.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace py = pybind11;
+
+namespace OrvPython {
+namespace {
+
+// More than the grab engine's pool holds, so that a pool lent round after round always finds
+// its views; a park that overflows (another pool, image sizes that change) lets one go.
+constexpr std::size_t kMaxParked = 16;
+
+bool SameKey(const ViewKey& a, const ViewKey& b) {
+    return a.buffer == b.buffer && a.size == b.size && a.pixelFormatValue == b.pixelFormatValue && a.width == b.width &&
+           a.height == b.height;
+}
+
+// A weak reference would reach a parked view after its callback.
+bool HasWeakReferences(PyObject* object) {
+    const Py_ssize_t offset = Py_TYPE(object)->tp_weaklistoffset;
+    return offset > 0 && *reinterpret_cast<PyObject**>(reinterpret_cast<char*>(object) + offset) != nullptr;
+}
+
+}  // namespace
+
+BufferView::BufferView(const ViewKey& key, py::object array, py::object base)
+    : m_key(key), m_array(std::move(array)), m_base(std::move(base)), m_made(LayoutOf(m_array)) {}
+
+BufferView::Layout BufferView::LayoutOf(py::handle array) {
+    const py::detail::PyArray_Proxy* const fields = py::detail::array_proxy(array.ptr());
+    Layout layout;
+    layout.data = fields->data;
+    layout.type = fields->descr;
+    layout.flags = fields->flags;
+    layout.rank = fields->nd;
+    std::copy_n(fields->dimensions, std::min(fields->nd, 3), layout.shape);
+    std::copy_n(fields->strides, std::min(fields->nd, 3), layout.strides);
+    return layout;
+}
+
+bool BufferView::Layout::operator==(const Layout& other) const {
+    return data == other.data && type == other.type && flags == other.flags && rank == other.rank &&
+           std::equal(shape, shape + 3, other.shape) && std::equal(strides, strides + 3, other.strides);
+}
+
+bool BufferView::Unreferenced() const {
+    // The base's references: this view's and the array's.
+    return m_array.ref_count() == 1 && m_base.ref_count() == 2 && !HasWeakReferences(m_array.ptr()) &&
+           LayoutOf(m_array) == m_made;
+}
+
+BufferView BufferViews::Take(const ViewKey& key) {
+    const auto slot = std::find(m_buffers.begin(), m_buffers.end(), key.buffer);
+    if (slot == m_buffers.end()) return {};
+    *slot = nullptr;
+    BufferView view = std::exchange(m_views[static_cast<std::size_t>(slot - m_buffers.begin())], BufferView());
+    // The same buffer with another image size or format: that view is of no more use.
+    if (!SameKey(view.Key(), key)) return {};
+    return view;
+}
+
+void BufferViews::Park(BufferView view) {
+    const void* const buffer = view.Key().buffer;
+    auto slot = std::find(m_buffers.begin(), m_buffers.end(), nullptr);
+    if (slot == m_buffers.end()) {
+        if (m_buffers.size() < kMaxParked) {
+            m_buffers.push_back(nullptr);
+            m_views.emplace_back();
+            slot = m_buffers.end() - 1;
+        } else {
+            slot = m_buffers.begin() + static_cast<std::ptrdiff_t>(m_nextEvicted);
+            m_nextEvicted = (m_nextEvicted + 1) % kMaxParked;
+        }
+    }
+    m_views[static_cast<std::size_t>(slot - m_buffers.begin())] = std::move(view);
+    *slot = buffer;
+}
+
+void BufferViews::Clear() {
+    m_buffers.clear();
+    m_views.clear();
+}
+
+}  // namespace OrvPython
