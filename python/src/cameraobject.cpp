@@ -224,6 +224,9 @@ void CameraObject::RemoveQueue(const std::shared_ptr<FrameQueue>& queue) {
 // Grab thread.
 void CameraObject::DeliverImage(GrabResultWrapper& result) {
     const DeliveryScope scope(this, m_deliveries);
+    // Read before the image goes to the grab iterator: a callback set once the iterator has
+    // its last image would get that image again.
+    const bool toCallback = m_hasImageCallback.load();
     std::shared_ptr<FrameQueue> queue;
     {
         const std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -248,7 +251,7 @@ void CameraObject::DeliverImage(GrabResultWrapper& result) {
         }
         queue->Push(std::move(frame));
     }
-    if (!m_hasImageCallback.load() || m_released.load() || InterpreterFinalizing()) return;
+    if (!toCallback || m_released.load() || InterpreterFinalizing()) return;
     const NotificationGil gil;
     // Keeps this object through the callback: the callback may drop the last reference, which
     // then goes here (Destroy).

@@ -290,6 +290,15 @@ def test_images_of_another_size_in_the_same_buffers_get_their_own_shape(camera):
     assert shapes == [(48, 64)] * 25 + [(64, 48)] * 25
 
 
+def test_a_callback_set_after_a_counted_iterator_gets_none_of_its_images(camera):
+    cam = camera("grab", "Grab")
+    for _ in range(20):  # the iterator's last image may still be on its way through the grab thread
+        last = frame_number(list(cam.grab(count=3, timeout=WAIT))[-1].array)
+        numbers = []
+        grab_into(cam, 3, lambda image: numbers.append(frame_number(image.array)))
+        assert len(numbers) == 3 and numbers[0] > last, (last, numbers)
+
+
 def test_removal_ends_grabbing_and_calls_the_removal_callback(camera):
     cam = camera("grab", "Removed")
     removed = threading.Event()
