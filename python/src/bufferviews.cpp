@@ -11,10 +11,6 @@ namespace py = pybind11;
 namespace OrvPython {
 namespace {
 
-// More than the grab engine's pool holds, so that a pool lent round after round always finds
-// its views; a park that overflows (another pool, image sizes that change) lets one go.
-constexpr std::size_t kMaxParked = 16;
-
 bool SameKey(const ViewKey& a, const ViewKey& b) {
     return a.buffer == b.buffer && a.size == b.size && a.pixelFormatValue == b.pixelFormatValue && a.width == b.width &&
            a.height == b.height;
@@ -55,6 +51,8 @@ bool BufferView::Unreferenced() const {
 }
 
 BufferView BufferViews::Take(const ViewKey& key) {
+    // An image without a buffer (null marks an empty slot) has no view to park.
+    if (key.buffer == nullptr) return {};
     const auto slot = std::find(m_buffers.begin(), m_buffers.end(), key.buffer);
     if (slot == m_buffers.end()) return {};
     *slot = nullptr;
@@ -65,25 +63,19 @@ BufferView BufferViews::Take(const ViewKey& key) {
 }
 
 void BufferViews::Park(BufferView view) {
-    const void* const buffer = view.Key().buffer;
+    if (view.Key().buffer == nullptr) return;
     auto slot = std::find(m_buffers.begin(), m_buffers.end(), nullptr);
     if (slot == m_buffers.end()) {
-        if (m_buffers.size() < kMaxParked) {
-            m_buffers.push_back(nullptr);
-            m_views.emplace_back();
-            slot = m_buffers.end() - 1;
-        } else {
-            slot = m_buffers.begin() + static_cast<std::ptrdiff_t>(m_nextEvicted);
-            m_nextEvicted = (m_nextEvicted + 1) % kMaxParked;
-        }
+        slot = m_buffers.begin() + static_cast<std::ptrdiff_t>(m_nextEvicted);
+        m_nextEvicted = (m_nextEvicted + 1) % kSlots;
     }
+    *slot = view.Key().buffer;
     m_views[static_cast<std::size_t>(slot - m_buffers.begin())] = std::move(view);
-    *slot = buffer;
 }
 
 void BufferViews::Clear() {
-    m_buffers.clear();
-    m_views.clear();
+    m_buffers.fill(nullptr);
+    m_views.fill(BufferView());
 }
 
 }  // namespace OrvPython

@@ -5,9 +5,9 @@
 
 #include <pybind11/numpy.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace OrvPython {
 
@@ -63,10 +63,13 @@ public:
     void Clear();
 
 private:
+    // More than the grab engine's pool holds, so that a pool lent round after round always
+    // finds its views; a park that overflows (another pool, image sizes that change) lets one go.
+    static constexpr std::size_t kSlots = 16;
     // Each slot's buffer (null for an empty slot) apart from its view: searched image by
     // image, just after the camera wrote a frame through the caches, in two cache lines.
-    std::vector<const void*> m_buffers;
-    std::vector<BufferView> m_views;
+    std::array<const void*, kSlots> m_buffers{};
+    std::array<BufferView, kSlots> m_views;
     std::size_t m_nextEvicted = 0;
 };
 
