@@ -9,7 +9,8 @@
 // own image's bytes: at the end of the callback the base takes shared ownership of the buffer
 // (GrabResultWrapper::GetSharedBuffer), the SDK grabs on into a fresh buffer, and the memory
 // stays allocated until the last view goes, also past close and the camera's deletion. An
-// image whose views all went with the callback costs nothing of this.
+// image whose views all went with the callback costs nothing of this: its view waits for the
+// next image in the same buffer instead (bufferviews.h).
 #pragma once
 
 #include <pybind11/pybind11.h>
