@@ -96,10 +96,6 @@ constexpr const char* kArrayDoc =
 // argument tuple and look the types up, which costs as much as the rest of such a callback.
 PyObject* GetArray(PyObject* self, void* /*closure*/) {
     const py::detail::value_and_holder value = reinterpret_cast<py::detail::instance*>(self)->get_value_and_holder();
-    if (!value.holder_constructed()) {
-        PyErr_SetString(PyExc_TypeError, "the Image was not made by the camera");
-        return nullptr;
-    }
     try {
         return value.value_ptr<Image>()->Array().release().ptr();
     } catch (...) {
@@ -122,7 +118,12 @@ void BindImage(py::module_& module) {
         "kept past the callback (or a slice of it) stays valid with its own image's bytes: that buffer "
         "is no longer reused and stays allocated until the last view of it goes. From Camera.grab() it "
         "keeps its own buffer in the same way, without a copy.",
-        py::custom_type_setup([](PyHeapTypeObject* type) { type->ht_type.tp_getset = g_imageAttributes; }));
+        py::custom_type_setup([](PyHeapTypeObject* type) {
+            type->ht_type.tp_getset = g_imageAttributes;
+            // Only the module makes images (pybind11 without the type's constructor): one made from
+            // Python would have no image behind its members.
+            type->ht_type.tp_flags |= Py_TPFLAGS_DISALLOW_INSTANTIATION;
+        }));
     image
         .def("unpacked", &Image::Unpacked,
              "The values of a packed mono format (Mono10p, Mono12p, Mono10Packed, Mono12Packed) as a new uint16 "

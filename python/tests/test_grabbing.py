@@ -299,6 +299,12 @@ def test_a_callback_set_after_a_counted_iterator_gets_none_of_its_images(camera)
         assert len(numbers) == 3 and numbers[0] > last, (last, numbers)
 
 
+def test_an_image_comes_from_the_camera_only():
+    # Made from Python it would have no image behind its members.
+    with pytest.raises(TypeError):
+        orv.Image.__new__(orv.Image)
+
+
 def test_removal_ends_grabbing_and_calls_the_removal_callback(camera):
     cam = camera("grab", "Removed")
     removed = threading.Event()
