@@ -110,7 +110,7 @@ TEST(SharedBufferTest, KeptBytesOutliveLaterImagesAndTheCamera) {
 // kept nor holds stale bytes when it is delivered.
 TEST(SharedBufferTest, BuffersReleasedWhileGrabbingComeBackWithoutTouchingKeptOnes) {
     constexpr std::size_t kHeld = 3;
-    constexpr std::size_t kManyImages = 8 * kImages;
+    constexpr std::size_t kManyImages = std::size_t{8} * kImages;
     const CameraEmulation cameras = CameraEmulation::WithDescription(kCameras);
     std::unique_ptr<InstantCameraWrapperBase> camera = DetectCamera("Keeper");
     ASSERT_TRUE(camera);
