@@ -32,10 +32,11 @@ public:
     virtual std::wstring GetErrorDescription() = 0;
     // Keeps the bytes of GetBuffer past the callback, without a copy: called during the
     // callback, it returns shared ownership of them. The SDK then no longer reuses that
-    // memory for later images (it takes a fresh buffer in its place), and the bytes stay
+    // memory for later images (it takes another buffer in its place), and the bytes stay
     // allocated and unchanged by the camera past StopGrabbing, Close and the destruction of
-    // the camera object, until the last copy of the pointer goes. Later calls for the same
-    // image share the same bytes. Costs nothing for the images that nobody keeps.
+    // the camera object, until the last copy of the pointer goes; from then on the camera may
+    // take the memory back for later images. Later calls for the same image share the same
+    // bytes. Costs nothing for the images that nobody keeps.
     virtual std::shared_ptr<void> GetSharedBuffer() = 0;
 };
 

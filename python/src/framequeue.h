@@ -17,7 +17,7 @@
 namespace OrvPython {
 
 // One image as the iterator hands it out: its kept buffer (GetSharedBuffer: the SDK grabs on
-// into a fresh one) and what the grab result said.
+// into another, and takes this one back once released) and what the grab result said.
 struct Frame {
     std::shared_ptr<void> buffer;
     std::uint64_t size = 0;

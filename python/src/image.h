@@ -7,8 +7,8 @@
 // `copy()`, `size`, the facts) raises ValueError from then on. A view kept past
 // the callback (or a slice of it: every view chains to one base object) stays valid with its
 // own image's bytes: at the end of the callback the base takes shared ownership of the buffer
-// (GrabResultWrapper::GetSharedBuffer), the SDK grabs on into a fresh buffer, and the memory
-// stays allocated until the last view goes, also past close and the camera's deletion. An
+// (GrabResultWrapper::GetSharedBuffer), the SDK grabs on into another buffer, and the memory
+// stays the image's until the last view goes, also past close and the camera's deletion. An
 // image whose views all went with the callback costs nothing of this: its view waits for the
 // next image in the same buffer instead (bufferviews.h).
 #pragma once

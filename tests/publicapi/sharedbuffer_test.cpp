@@ -1,13 +1,16 @@
 // Image bytes kept past the image callback (GrabResultWrapper::GetSharedBuffer), as an
 // application keeps them: through later images, StopGrabbing, Close and the destruction of the
-// camera (the SDK terminated with it), released only afterwards.
+// camera (the SDK terminated with it), released only afterwards; or released on another thread
+// while the camera grabs on, the SDK taking their buffers back for later images.
 #include <orvpylonwrapper3x/orvpylonwrapper3x.h>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -100,6 +103,57 @@ TEST(SharedBufferTest, KeptBytesOutliveLaterImagesAndTheCamera) {
         EXPECT_TRUE(HoldsItsPattern(k.bytes.get())) << "frame " << k.frame;
     }
     kept.clear();  // the last owners: AddressSanitizer sees the release, and any leak
+}
+
+// A consumer thread holds a few images at a time, as the Python iterator's reader does: the
+// buffers it releases come back to the grab engine, and no image is written over while it is
+// kept nor holds stale bytes when it is delivered.
+TEST(SharedBufferTest, BuffersReleasedWhileGrabbingComeBackWithoutTouchingKeptOnes) {
+    constexpr std::size_t kHeld = 3;
+    constexpr std::size_t kManyImages = std::size_t{8} * kImages;
+    const CameraEmulation cameras = CameraEmulation::WithDescription(kCameras);
+    std::unique_ptr<InstantCameraWrapperBase> camera = DetectCamera("Keeper");
+    ASSERT_TRUE(camera);
+
+    std::mutex mutex;
+    std::condition_variable delivered;
+    std::deque<KeptImage> queue;
+    std::size_t count = 0;
+    bool allCorrect = true;
+    camera->SetImageGrabbedCallback([&](GrabResultWrapper& image) {
+        void* const buffer = image.GetBuffer();
+        const bool correct = image.GrabSucceeded() && HoldsItsPattern(buffer);
+        std::shared_ptr<void> shared = image.GetSharedBuffer();
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const KeptImage& k : queue) allCorrect = allCorrect && k.bytes.get() != buffer;
+        allCorrect = allCorrect && correct;
+        queue.push_back({std::move(shared), FrameNumberOf(buffer)});
+        ++count;
+        delivered.notify_all();
+    });
+    camera->Open();
+    camera->StartGrabbing(kManyImages);
+    std::size_t released = 0;
+    while (released < kManyImages) {
+        KeptImage oldest;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            const bool ready = delivered.wait_for(lock, OrvTest::kTimeout, [&] {
+                return queue.size() > kHeld || (count == kManyImages && !queue.empty());
+            });
+            ASSERT_TRUE(ready) << released << " released";
+            oldest = std::move(queue.front());
+            queue.pop_front();
+        }
+        EXPECT_EQ(FrameNumberOf(oldest.bytes.get()), oldest.frame);
+        EXPECT_TRUE(HoldsItsPattern(oldest.bytes.get())) << "frame " << oldest.frame;
+        ++released;
+    }
+    camera->StopGrabbing();
+    camera->Close();
+    camera.reset();
+    const std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(allCorrect);
 }
 
 }  // namespace

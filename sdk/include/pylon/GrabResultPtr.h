@@ -11,15 +11,20 @@
 namespace OrvSdk {
 class IClientCallFaults;
 struct GrabResultData;
+namespace Client {
+class KeptBufferBin;
+}  // namespace Client
 }  // namespace OrvSdk
 
 namespace Pylon {
 
 class CGrabResultData {
 public:
-    // faults: the emulated device's hook, nullptr for a real camera.
-    CGrabResultData(const OrvSdk::GrabResultData& data, OrvSdk::IClientCallFaults* faults) noexcept
-        : m_data(data), m_faults(faults) {}
+    // faults: the emulated device's hook, nullptr for a real camera. keptBuffers: the camera's
+    // bin of released kept buffers (empty: none), which outlives this result.
+    CGrabResultData(const OrvSdk::GrabResultData& data, OrvSdk::IClientCallFaults* faults,
+                    const std::shared_ptr<OrvSdk::Client::KeptBufferBin>& keptBuffers) noexcept
+        : m_data(data), m_faults(faults), m_keptBuffers(keptBuffers) {}
     CGrabResultData(const CGrabResultData&) = delete;
     CGrabResultData& operator=(const CGrabResultData&) = delete;
 
@@ -56,6 +61,7 @@ public:
 private:
     const OrvSdk::GrabResultData& m_data;
     OrvSdk::IClientCallFaults* m_faults;
+    const std::shared_ptr<OrvSdk::Client::KeptBufferBin>& m_keptBuffers;
     mutable std::shared_ptr<void> m_sharedBuffer;  // empty until the buffer is kept
 };
 

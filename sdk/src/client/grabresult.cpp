@@ -5,6 +5,7 @@
 
 #include <GenICam/GenericException.h>
 
+#include "client/keptbufferbin.h"
 #include "runtimeinterface/runtimeinterface.h"
 
 namespace Pylon {
@@ -14,14 +15,23 @@ void CheckFault(OrvSdk::IClientCallFaults* faults, OrvSdk::FaultOperation call) 
     if (faults != nullptr) faults->Check(call);
 }
 
-// A buffer handed over by the runtime, freed by this code (which the holder of the pointer
-// links) rather than by the runtime, which may be unloaded by the time the last holder goes.
+// A buffer handed over by the runtime, released by this code (which the holder of the pointer
+// links) rather than by the runtime, which may be unloaded by the time the last holder goes:
+// into the camera's bin, for its engine to take back, or freed.
 struct HandedOverBuffer {
     void* bytes = nullptr;
+    std::uint64_t capacity = 0;
+    std::shared_ptr<OrvSdk::Client::KeptBufferBin> bin;
     HandedOverBuffer() = default;
     HandedOverBuffer(const HandedOverBuffer&) = delete;
     HandedOverBuffer& operator=(const HandedOverBuffer&) = delete;
-    ~HandedOverBuffer() { std::free(bytes); }
+    ~HandedOverBuffer() {
+        if (bin) {
+            bin->Put(bytes, capacity);
+        } else {
+            std::free(bytes);
+        }
+    }
 };
 
 }  // namespace
@@ -48,7 +58,9 @@ std::shared_ptr<void> CGrabResultData::GetSharedBuffer() const {
     }
     // Allocated before the runtime lets go of the buffer: a failure leaves the buffer its own.
     auto owner = std::make_shared<HandedOverBuffer>();
-    m_data.bufferOwner->HandOverBuffer();
+    owner->capacity = m_data.bufferCapacity;
+    owner->bin = m_keptBuffers;
+    m_data.bufferOwner->HandOverBuffer(m_keptBuffers ? m_keptBuffers->Take(m_data.bufferCapacity) : nullptr);
     owner->bytes = m_data.buffer;
     m_sharedBuffer = std::shared_ptr<void>(owner, owner->bytes);
     return m_sharedBuffer;

@@ -11,6 +11,7 @@
 
 #include "client/genericnodemap.h"
 #include "client/handlerregistry.h"
+#include "client/keptbufferbin.h"
 #include "client/runtimeloader.h"
 #include "runtimeinterface/runtimeinterface.h"
 
@@ -55,7 +56,7 @@ public:
 
     // Grab thread.
     void OnImageGrabbed(const OrvSdk::GrabResultData& result) override {
-        CGrabResultData data(result, m_clientCallFaults);
+        CGrabResultData data(result, m_clientCallFaults, m_keptBuffers);
         const CGrabResultPtr pointer(&data);
         Notify(m_imageHandlers,
                [&](CImageEventHandler& handler, CInstantCamera& camera) { handler.OnImageGrabbed(camera, pointer); });
@@ -83,8 +84,12 @@ public:
     }
 
     bool IsCameraAlive() const { return m_camera.load() != nullptr; }
-    // The camera's destructor, last: no notification reaches a handler from here on.
-    void ForgetCamera() { m_camera.store(nullptr); }
+    // The camera's destructor, last: no notification reaches a handler from here on, and
+    // the buffers kept from now on are freed at their release.
+    void ForgetCamera() {
+        m_camera.store(nullptr);
+        m_keptBuffers->Close();
+    }
 
     // Registration and deregistration of either kind of handler, with their notifications.
     template <typename Registry, typename Handler>
@@ -162,6 +167,10 @@ public:
     ImageHandlers m_imageHandlers;
     ConfigurationHandlers m_configurationHandlers;
     std::atomic<std::uint64_t> m_handlerErrors{0};
+    // Released kept buffers for the engine of whichever device is attached: their capacity
+    // tells the pools apart.
+    const std::shared_ptr<OrvSdk::Client::KeptBufferBin> m_keptBuffers =
+        std::make_shared<OrvSdk::Client::KeptBufferBin>(OrvSdk::kGrabBufferCount);
 
 private:
     // Traced before it is counted: whoever sees the count sees the trace line too.

@@ -6,10 +6,11 @@
 // across starts, and across Close and Open, while the image size fits, so a start allocates
 // nothing after the first. The stream fills them in place: the image handler reads the very
 // buffer the transport wrote. A receiver may take over the buffer of the image it is handed,
-// to keep the image past the notification: the pool lets go of it and gets a fresh one of the
-// same size in its place, so kept images cost memory only for what is kept and the stream
-// never runs out of buffers. The buffer taken is plain heap memory from then on, freed by its
-// new owner.
+// to keep the image past the notification: the pool lets go of it and takes in its place the
+// buffer the receiver offers (one kept earlier and released, still faulted in), or else a fresh
+// one of the same size, so kept images cost memory only for what is kept and the stream never
+// runs out of buffers. The buffer taken is plain heap memory from then on, freed by its new
+// owner.
 //
 // Threads. The grab thread is made by the first Start and ends at Close or the destruction; in
 // a session it takes the filled buffers from the stream one by one, hands each to the receiver
@@ -44,19 +45,24 @@
 namespace OrvSdk {
 namespace {
 
-constexpr std::size_t kBufferCount = 10;
 constexpr int kStrategyOneByOne = 0;
 constexpr int kLoopProvidedByCamera = 0;
 
 // What the receiver of one image did with its buffer; the grab thread's alone.
 class DeliveredBuffer final : public IGrabBufferOwner {
 public:
-    void HandOverBuffer() noexcept override { m_handedOver = true; }
+    void HandOverBuffer(void* replacement) noexcept override {
+        m_handedOver = true;
+        m_replacement = GrabBuffer(static_cast<std::byte*>(replacement));
+    }
     // Whether the buffer was handed over since the last call.
     bool TakeHandedOver() { return std::exchange(m_handedOver, false); }
+    // The receiver's replacement for it; empty when it offered none.
+    GrabBuffer TakeReplacement() { return std::move(m_replacement); }
 
 private:
     bool m_handedOver = false;
+    GrabBuffer m_replacement;
 };
 
 }  // namespace
@@ -217,17 +223,17 @@ private:
     // With m_controlMutex held and no session: keeps the pool while it is whole and its
     // buffers hold the image, else replaces it.
     void ProvideBuffers(std::uint64_t imageSize) {
-        if (m_buffers.size() == kBufferCount && imageSize <= m_bufferSize) return;
+        if (m_buffers.size() == kGrabBufferCount && imageSize <= m_bufferSize) return;
         m_buffers.clear();
         m_bufferSize = 0;
-        for (std::size_t i = 0; i < kBufferCount; ++i) {
+        for (std::size_t i = 0; i < kGrabBufferCount; ++i) {
             GrabBuffer buffer = AllocateGrabBuffer(static_cast<std::size_t>(imageSize));
             if (!buffer) break;
             m_buffers.push_back(std::move(buffer));
         }
-        if (m_buffers.size() != kBufferCount) {
+        if (m_buffers.size() != kGrabBufferCount) {
             m_buffers.clear();
-            ORV_SDK_THROW(RuntimeException, "The " + std::to_string(kBufferCount) + " image buffers of " +
+            ORV_SDK_THROW(RuntimeException, "The " + std::to_string(kGrabBufferCount) + " image buffers of " +
                                                 std::to_string(imageSize) + " bytes cannot be allocated");
         }
         m_bufferSize = imageSize;
@@ -253,6 +259,7 @@ private:
     void GrabLoop(Session& session) {
         GrabResultData result;
         result.imageSize = session.layout.imageSize;
+        result.bufferCapacity = m_bufferSize;
         result.cameraTickFrequency = session.layout.timeStampTickFrequency;
         DeliveredBuffer delivered;
         result.bufferOwner = &delivered;
@@ -297,7 +304,7 @@ private:
             ++m_delivered;
             if (!result.succeeded) ++m_failed;
             if (Notify([&result](IDeviceEvents& events) { events.OnImageGrabbed(result); })) ++m_handlerErrors;
-            if (delivered.TakeHandedOver()) buffer = ReplaceHandedOver(buffer);
+            if (delivered.TakeHandedOver()) buffer = ReplaceHandedOver(buffer, delivered.TakeReplacement());
             if (last) break;
             if (buffer != nullptr) session.stream->Queue(buffer);
         }
@@ -310,15 +317,16 @@ private:
         if (removed || m_removalFound.load()) NotifyRemovedOnce();
     }
 
-    // Grab thread: the pool lets go of a buffer its receiver took over and gets a fresh one of
-    // the same size in its place, which it returns. Without memory for it the pool goes on
-    // with one buffer fewer (the next start makes it whole again) and the result is nullptr.
-    void* ReplaceHandedOver(void* handedOver) {
+    // Grab thread: the pool lets go of a buffer its receiver took over and puts the receiver's
+    // replacement, or else a fresh one of the same size, in its place, which it returns.
+    // Without memory for it the pool goes on with one buffer fewer (the next start makes it
+    // whole again) and the result is nullptr.
+    void* ReplaceHandedOver(void* handedOver, GrabBuffer replacement) {
         const auto slot = std::find_if(m_buffers.begin(), m_buffers.end(),
                                        [handedOver](const auto& buffer) { return buffer.get() == handedOver; });
         if (slot == m_buffers.end()) return nullptr;
         [[maybe_unused]] std::byte* const receivers = slot->release();
-        *slot = AllocateGrabBuffer(static_cast<std::size_t>(m_bufferSize));
+        *slot = replacement ? std::move(replacement) : AllocateGrabBuffer(static_cast<std::size_t>(m_bufferSize));
         if (!*slot) {
             m_buffers.erase(slot);
             return nullptr;

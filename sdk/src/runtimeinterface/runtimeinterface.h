@@ -17,7 +17,7 @@
 
 namespace OrvSdk {
 
-inline constexpr std::uint32_t kRuntimeInterfaceVersion = 6;
+inline constexpr std::uint32_t kRuntimeInterfaceVersion = 7;
 inline constexpr const char* kRuntimeEntrySymbol = "OrvSdkRuntimeEntry";
 #if defined(_WIN32)
 inline constexpr const char* kRuntimeLibraryName = "OrvCameraSdk.dll";
@@ -88,14 +88,19 @@ protected:
     ~INode() = default;
 };
 
+// The number of buffers in a grab engine's pool.
+inline constexpr std::size_t kGrabBufferCount = 10;
+
 // The engine's offer of a delivered image's buffer to a receiver that keeps the image.
 class IGrabBufferOwner {
 public:
     // During OnImageGrabbed: the buffer becomes the receiver's, to be freed with std::free
     // (so that its release runs no code of the runtime, which may be unloaded by then). The
-    // engine neither reuses nor frees it and puts a fresh buffer in its place. Call it once
-    // per image.
-    virtual void HandOverBuffer() noexcept = 0;
+    // engine neither reuses nor frees it. In its place the engine takes `replacement`, when
+    // the receiver offers one: std::free memory of the result's bufferCapacity bytes that a
+    // grab engine handed over with that same capacity (its alignment and pages are a pool
+    // buffer's); with nullptr it allocates a fresh buffer. Call it once per image.
+    virtual void HandOverBuffer(void* replacement) noexcept = 0;
 
 protected:
     ~IGrabBufferOwner() = default;
@@ -108,6 +113,7 @@ struct GrabResultData {
     bool succeeded = false;
     void* buffer = nullptr;  // the receiver may work on the image in place
     std::uint64_t imageSize = 0;
+    std::uint64_t bufferCapacity = 0;  // the bytes of buffer: the pool's buffer size, at least imageSize
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t offsetX = 0;

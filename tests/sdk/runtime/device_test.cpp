@@ -266,7 +266,7 @@ TEST_F(GrabTest, HandedOverBuffersLeaveThePoolAndKeepTheirImages) {
     IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
     std::vector<void*> taken;
     m_receiver.onImage = [&](const GrabResultData& result) {
-        result.bufferOwner->HandOverBuffer();
+        result.bufferOwner->HandOverBuffer(nullptr);
         taken.push_back(result.buffer);
     };
     camera.StartGrabbing(true, kImages, 0, 0);
@@ -283,6 +283,38 @@ TEST_F(GrabTest, HandedOverBuffersLeaveThePoolAndKeepTheirImages) {
     }
     // The receiver's now, freed the way the client frees them.
     for (void* buffer : taken) std::free(buffer);
+}
+
+// A buffer the receiver offers at the hand-over takes the handed-over one's place in the pool:
+// later images are written into it, the engine frees it with the rest of the pool, and the one
+// handed over is never filled again.
+TEST_F(GrabTest, AReplacementOfferedAtTheHandOverTakesTheBuffersPlaceInThePool) {
+    constexpr std::uint64_t kImages = 25;  // more than the pool holds: every buffer comes round
+    IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
+    void* taken = nullptr;
+    void* replacement = nullptr;
+    std::vector<void*> buffers;
+    std::vector<std::uint64_t> capacities;
+    m_receiver.onImage = [&](const GrabResultData& result) {
+        buffers.push_back(result.buffer);
+        capacities.push_back(result.bufferCapacity);
+        if (result.imageNumber != 1) return;
+        replacement = std::malloc(static_cast<std::size_t>(result.bufferCapacity));
+        result.bufferOwner->HandOverBuffer(replacement);
+        taken = result.buffer;
+    };
+    camera.StartGrabbing(true, kImages, 0, 0);
+    ASSERT_TRUE(m_receiver.WaitForHandledImages(kImages));
+    camera.StopGrabbing();
+    ASSERT_EQ(buffers.size(), kImages);
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(std::count(buffers.begin(), buffers.end(), taken), 1);
+    EXPECT_GE(std::count(buffers.begin(), buffers.end(), replacement), 1);
+    EXPECT_EQ(std::count(capacities.begin(), capacities.end(), kImageSize), kImages);
+    const std::vector<Receiver::Image> images = m_receiver.Images();
+    for (std::size_t i = 1; i < images.size(); ++i) EXPECT_EQ(images[i].frameCounter, images[i - 1].frameCounter + 1);
+    Destroy(camera);
+    std::free(taken);  // the replacement went with the pool
 }
 
 TEST_F(GrabTest, AnExceptionFromTheReceiverDoesNotEndGrabbing) {
@@ -510,7 +542,7 @@ TEST_F(GrabTest, PoolFollowsALargerImageAcrossCloseAndOpenAndKeptBuffersOutliveI
     std::vector<Kept> kept;
     m_receiver.onImage = [&](const GrabResultData& result) {
         if (result.imageNumber != 1) return;
-        result.bufferOwner->HandOverBuffer();
+        result.bufferOwner->HandOverBuffer(nullptr);
         kept.push_back({result.buffer, m_receiver.Images().back().frameCounter});
     };
     camera.StartGrabbing(true, 3, 0, 0);
