@@ -143,6 +143,7 @@ TEST(OrvTextTest, FormatMessageStyleWhereTheSystemDecides) {
         {L"a%bb", {}, L"a b", L"abb"},
         {L"%1!hhd!", {257}, L"1", L"257"},
         {L"%1!d!", {std::int64_t{5000000000}}, L"5000000000", L"705032704"},
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): an address to print, never dereferenced
         {L"%1!p!", {reinterpret_cast<const void*>(std::uintptr_t{0x1234})}, L"0x1234", L"0000000000001234"},
     };
     for (const Case& c : cases) {
