@@ -57,8 +57,10 @@ std::optional<MessageTemplate> MessageTemplate::Parse(std::wstring_view text) {
             conversionText = text.substr(position + 1, close - position - 1);
             position = close + 1;
         }
+        // One conversion per insert: a second one would read an argument the insert does not
+        // own, which the system formatter takes from wherever it finds one.
         std::optional<PrintfTemplate> conversion = PrintfTemplate::Parse(L"%" + std::wstring(conversionText));
-        if (!conversion) return std::nullopt;
+        if (!conversion || conversion->GetConversionCount() != 1) return std::nullopt;
         if (!literal.empty()) pieces.push_back(Piece{std::move(literal), std::nullopt});
         literal.clear();
         pieces.push_back(Piece{std::wstring(), Insert{static_cast<std::size_t>(number - 1), std::move(*conversion)}});

@@ -24,7 +24,7 @@ namespace Orvane::Platform {
 class MessageTemplate {
 public:
     // nullopt when the template is malformed: a "%" at the end, a conversion without its
-    // closing "!" or one that printf does not know.
+    // closing "!", one that printf does not know, or more than one in an insert ("%1!d %s!").
     static std::optional<MessageTemplate> Parse(std::wstring_view text);
 
     // Whether every insert finds arguments of the kinds it takes; more are allowed.

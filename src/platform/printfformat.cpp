@@ -233,6 +233,14 @@ bool PrintfTemplate::HasFloatingConversion() const {
     return false;
 }
 
+std::size_t PrintfTemplate::GetConversionCount() const {
+    std::size_t count = 0;
+    for (const Piece& piece : m_pieces) {
+        if (piece.conversion) ++count;
+    }
+    return count;
+}
+
 // The conversion is handed to {fmt} with "*" counts resolved to written ones, the length
 // modifier replaced by the width the value is handed over in, and the type normalised.
 bool PrintfTemplate::FormatConversion(std::wstring& result, const Conversion& conversion,

@@ -41,6 +41,9 @@ public:
     // Whether a conversion takes a floating-point number.
     bool HasFloatingConversion() const;
 
+    // The number of conversions ("%%" is none).
+    std::size_t GetConversionCount() const;
+
     // Appends the formatted text; false when the arguments do not fit, an argument for "*"
     // asks for a width or precision above the limit, {fmt} rejects a conversion, or the result
     // would grow beyond kMaxFormattedLength.

@@ -203,6 +203,8 @@ TEST(OrvTextTest, MalformedTemplateGivesAnEmptyResult) {
         {FormatStyle::FormatMessage, L"%1!d", {1}},
         {FormatStyle::FormatMessage, L"%1!!", {L"x"}},
         {FormatStyle::FormatMessage, L"%1!y!", {L"x"}},
+        // One conversion per insert, though the arguments would fit two.
+        {FormatStyle::FormatMessage, L"%1!d %s!", {5, L"x"}},
         {FormatStyle::FormatMessage, L"%5 %", {}},
         {FormatStyle::FormatMessage, L"%1!.100000000f!", {1.0}},
         {FormatStyle::FormatMessage, L"%1!*d!", {70000, 1}},
