@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place: the library with the SDK runtime in its private folder
 # below it, the public headers, a CMake package and a pkg-config file, the string-table tool
-# (libexec), orvcam and the Python package. Configured with the prefix /usr (the package
+# (libexec), orvcam and the Python package. The Windows build installs one folder for
+# applications: bin, lib and include (below). Configured with the prefix /usr (the package
 # build), GNUInstallDirs gives Debian's multiarch library folder lib/<triplet>.
 include(GNUInstallDirs)
 
@@ -15,13 +16,26 @@ endif()
 # Install components, one Debian package each (OrvPackage.cmake): runtime (the libraries),
 # development (headers, CMake package, pkg-config file, the unversioned link, orvstrtab), tool,
 # python.
-install(TARGETS OrvPylonWrapper3x
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
-# The SDK runtime is the library's plugin, linked by no program: not in the loader's path.
-install(TARGETS OrvCameraSdk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${ORV_SDK_RUNTIME_FOLDER} COMPONENT runtime)
+if(WIN32)
+  # Windows: the folder bin holds what an application needs beside it or in its PATH, the DLL,
+  # the SDK runtime beside it (where the library looks first), the compiler's run-time DLLs and
+  # orvcam.exe; lib the import library and the CMake package, include the headers.
+  install(TARGETS OrvPylonWrapper3x RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+  # Loaded by the library, linked by no program: the DLL without its import library.
+  install(FILES $<TARGET_FILE:OrvCameraSdk> ${ORV_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT runtime)
+else()
+  install(TARGETS OrvPylonWrapper3x
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
+  # The SDK runtime is the library's plugin, linked by no program: not in the loader's path.
+  install(TARGETS OrvCameraSdk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${ORV_SDK_RUNTIME_FOLDER} COMPONENT runtime)
+endif()
 # orvstrtab is a build tool run by orv_add_string_table, not a command for users: libexec.
 set(ORV_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvpylonwrapper3x)
-install(TARGETS orvstrtab RUNTIME DESTINATION ${ORV_LIBEXEC_DIR} COMPONENT development)
+if(TARGET orvstrtab)
+  install(TARGETS orvstrtab RUNTIME DESTINATION ${ORV_LIBEXEC_DIR} COMPONENT development)
+endif()
 if(TARGET orvcam)
   if(ORV_NEEDS_RPATH)
     file(RELATIVE_PATH orv_bin_to_lib "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
@@ -29,13 +43,26 @@ if(TARGET orvcam)
   endif()
   install(TARGETS orvcam RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 endif()
-# The served camera links the SDK runtime itself: no library to find.
-install(TARGETS orvcam-serve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+# The served camera links the SDK runtime itself: no library to find (the Windows build has none).
+if(TARGET orvcam-serve)
+  install(TARGETS orvcam-serve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvpylonwrapper3x DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT development)
 
 set(ORV_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/OrvPylonWrapper3x)
 file(RELATIVE_PATH ORV_CONFIG_TO_PREFIX "/prefix/${ORV_PACKAGE_DIR}" "/prefix")
+# The library's files as the package names them: the DLL and its import library on Windows, the
+# versioned shared object and its SONAME on Linux.
+if(WIN32)
+  set(ORV_CONFIG_LIBRARY_FILES "IMPORTED_LOCATION \"\${_orv_prefix}/${CMAKE_INSTALL_BINDIR}/OrvPylonWrapper3x_v140_x64.dll\"
+    IMPORTED_IMPLIB \"\${_orv_prefix}/${CMAKE_INSTALL_LIBDIR}/libOrvPylonWrapper3x_v140_x64.dll.a\"")
+  set(ORV_PC_LIBRARY_NAME OrvPylonWrapper3x_v140_x64)
+else()
+  set(ORV_CONFIG_LIBRARY_FILES "IMPORTED_LOCATION \"\${_orv_prefix}/${CMAKE_INSTALL_LIBDIR}/libOrvPylonWrapper3x.so.${PROJECT_VERSION}\"
+    IMPORTED_SONAME \"libOrvPylonWrapper3x.so.${PROJECT_VERSION_MAJOR}\"")
+  set(ORV_PC_LIBRARY_NAME OrvPylonWrapper3x)
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/OrvPylonWrapper3xConfig.cmake.in
                ${PROJECT_BINARY_DIR}/package/OrvPylonWrapper3xConfig.cmake @ONLY)
 include(CMakePackageConfigHelpers)

@@ -41,11 +41,14 @@ endif()
 add_executable(OrvPylonWrapper3x::orvstrtab IMPORTED)
 set_target_properties(OrvPylonWrapper3x::orvstrtab PROPERTIES IMPORTED_LOCATION ${ORV_HOST_ORVSTRTAB})
 
-# The compiler's run-time libraries beside the programs and the DLLs, as an installation has them.
+# The compiler's run-time libraries beside the programs and the DLLs, as an installation has them
+# (cmake/OrvInstall.cmake installs them from ORV_WINDOWS_RUNTIME_DLLS).
+set(ORV_WINDOWS_RUNTIME_DLLS)
 foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime} OUTPUT_VARIABLE runtime_path
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   file(COPY ${runtime_path} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  list(APPEND ORV_WINDOWS_RUNTIME_DLLS ${runtime_path})
 endforeach()
 
 # Wine: a prefix of the build's own (its registry is the tests' registry), whatever the caller's

@@ -12,8 +12,8 @@
 
 #include "fuzzcheck.h"
 #include "orvpylonwrapper3x/orvexception.h"
+#include "platform/printfformat.h"
 #include "tools/common/text/orvtext.h"
-#include "tools/common/text/printfformat.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void CheckStyle(FormatStyle style, const std::wstring& formatTemplate, const For
     std::wstring guarded = L"previous";
     const bool fits = Orvane::Text::TryFormat(style, guarded, formatTemplate, arguments);
     if (!fits) OrvFuzz::Check(guarded.empty(), "a failed step left a text");
-    OrvFuzz::Check(guarded.size() <= Orvane::Text::kMaxFormattedLength, "a text beyond the bound");
+    OrvFuzz::Check(guarded.size() <= Orvane::Platform::kMaxFormattedLength, "a text beyond the bound");
     try {
         const std::wstring formatted = Orvane::Text::FormatStringV(style, formatTemplate, arguments);
         OrvFuzz::Check(fits, "the front end formatted what the step refused");

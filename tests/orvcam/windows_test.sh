@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # orvcam.exe under Wine on the built-in emulated cameras: the list, a grab as PGM files (the
-# Windows build's default) and one as raw bytes with their sidecars; PNG is refused by name.
+# Windows build's default) and one as raw bytes with their sidecars; PNG is refused by name, and
+# the help offers the formats this build writes, PNG not among them.
 # Usage: windows_test.sh <orvcam.exe> <work folder>
 set -euo pipefail
 orvcam=$1
@@ -32,4 +33,10 @@ if "$wine" "$orvcam" --emulate grab "Emulated GigE" -n 1 -f png >"$work/png.out"
   fail "PNG was accepted"
 fi
 grep -q 'png not in {pgm,raw}' "$work/png.out" || fail "png: $(cat "$work/png.out")"
-echo "orvcam under Wine: list, PGM and raw grabs"
+for command in "" grab; do
+  help=$("$wine" "$orvcam" $command --help | tr -d '\r')
+  ! grep -qi png <<<"$help" || fail "orvcam $command --help names PNG: $(grep -i png <<<"$help")"
+done
+grep -q 'File format: pgm (PPM for colour) or raw bytes' <<<"$help" || fail "grab --help: $help"
+grep -q 'image-0001.pgm, \.\.\.' <<<"$help" || fail "grab --help: $help"
+echo "orvcam under Wine: list, PGM and raw grabs, the help"

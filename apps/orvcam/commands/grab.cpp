@@ -2,6 +2,7 @@
 // them when asked (on the writer thread of ImageQueue) and prints a summary line.
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -44,6 +45,18 @@ ImageFormat FormatNamed(const std::string& name) {
     if (name == "pgm") return ImageFormat::Pgm;
     if (name == "raw") return ImageFormat::Raw;
     return ImageFormat::Png;
+}
+
+// The --format help: what each format of this build writes, the default first.
+std::string FormatHelp() {
+    static const std::map<std::string, std::string> kWritten = {
+        {"png", "png (8/16-bit grey, RGB for YUV422Packed)"}, {"pgm", "pgm (PPM for colour)"}, {"raw", "raw bytes"}};
+    std::string help = "File format: ";
+    for (std::size_t k = 0; k < kImageFormatNames.size(); ++k) {
+        if (k > 0) help += k + 1 == kImageFormatNames.size() ? " or " : ", ";
+        help += kWritten.at(kImageFormatNames[k]);
+    }
+    return help;
 }
 
 // The files a grab writes (and leaves behind when killed): images, sidecars, temporary files
@@ -179,10 +192,9 @@ Command AddGrabCommand(CLI::App& app) {
     parser->add_option("-n,--count", options->count, "Number of images to grab")
         ->required()
         ->check(CLI::Range(1, 1 << 30));
-    parser->add_option("-o,--out", options->out, "Folder for the images (created if missing): image-0001.png, ...");
-    parser
-        ->add_option("-f,--format", options->format,
-                     "File format: png (8/16-bit grey, RGB for YUV422Packed), pgm (PPM for colour) or raw bytes")
+    parser->add_option("-o,--out", options->out,
+                       "Folder for the images (created if missing): image-0001." + kImageFormatNames.front() + ", ...");
+    parser->add_option("-f,--format", options->format, FormatHelp())
         ->transform(CLI::IsMember(kImageFormatNames, CLI::ignore_case))
         ->capture_default_str();
     AddSetupOptions(*parser, options->setup, "before grabbing");

@@ -208,5 +208,11 @@ protected:
 
 }  // namespace OrvSdk
 
-// The one symbol the runtime library exports; nullptr for an interface version it lacks.
-extern "C" OrvSdk::IRuntime* OrvSdkRuntimeEntry(std::uint32_t interfaceVersion);
+// The one symbol the runtime library exports; nullptr for an interface version it lacks. The
+// declaration carries the export as the definition does (a redeclaration may not add it).
+#if defined(_WIN32)
+#define ORV_RUNTIME_ENTRY __declspec(dllexport)
+#else
+#define ORV_RUNTIME_ENTRY __attribute__((visibility("default")))
+#endif
+extern "C" ORV_RUNTIME_ENTRY OrvSdk::IRuntime* OrvSdkRuntimeEntry(std::uint32_t interfaceVersion);

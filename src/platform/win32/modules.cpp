@@ -12,9 +12,8 @@
 namespace Orvane::Platform {
 namespace {
 
-HMODULE ToHmodule(ModuleHandle module) {
-    return reinterpret_cast<HMODULE>(module);
-}  // NOLINT(performance-no-int-to-ptr): a handle, never dereferenced here
+// NOLINTNEXTLINE(performance-no-int-to-ptr): a handle, never dereferenced here
+HMODULE ToHmodule(ModuleHandle module) { return reinterpret_cast<HMODULE>(module); }
 ModuleHandle FromHmodule(HMODULE module) { return reinterpret_cast<ModuleHandle>(module); }
 
 }  // namespace

@@ -7,9 +7,8 @@
 namespace Orvane::Platform {
 namespace {
 
-HMODULE ToHmodule(ModuleHandle module) {
-    return reinterpret_cast<HMODULE>(module);
-}  // NOLINT(performance-no-int-to-ptr): a module handle
+// NOLINTNEXTLINE(performance-no-int-to-ptr): a module handle, never dereferenced here
+HMODULE ToHmodule(ModuleHandle module) { return reinterpret_cast<HMODULE>(module); }
 
 // RT_STRING, without the A/W choice of the system's macro.
 const wchar_t* const kStringResourceType = MAKEINTRESOURCEW(6);

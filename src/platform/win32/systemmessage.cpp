@@ -13,9 +13,10 @@ namespace Orvane::Platform {
 
 std::string SystemMessageText(std::uint32_t code) {
     const std::uint32_t error = (code & 0xFFFF0000U) == 0x80070000U ? code & 0xFFFFU : code;
-    if (error > kErrorFromErrno && error <= kErrorFromErrno + kLastCarriedErrno)
-        return std::strerror(static_cast<int>(
-            error - kErrorFromErrno));  // NOLINT(concurrency-mt-unsafe): the run-time keeps its buffer per thread
+    if (error > kErrorFromErrno && error <= kErrorFromErrno + kLastCarriedErrno) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): the run-time keeps its buffer per thread
+        return std::strerror(static_cast<int>(error - kErrorFromErrno));
+    }
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,

@@ -2,9 +2,9 @@
 // assertion for arguments that do not fit their template.
 #include "tools/common/text/orvtext.h"
 
+#include "platform/messageformat.h"
+#include "platform/printfformat.h"
 #include "tools/common/diagnostics/orvlocation.h"
-#include "tools/common/text/messageformat.h"
-#include "tools/common/text/printfformat.h"
 #include "tools/common/text/stringresource.h"
 
 namespace Orvane::Text {
@@ -32,10 +32,10 @@ bool TryFormat(FormatStyle style, std::wstring& result, const std::wstring& temp
         result.clear();
         return true;
     }
-    const FormatOutcome outcome = style == FormatStyle::FormatMessage
-                                      ? FormatMessageText(templateText, arguments, result)
-                                      : FormatPrintf(templateText, arguments, result);
-    return outcome != FormatOutcome::ArgumentsDoNotFit;
+    const Platform::FormatOutcome outcome = style == FormatStyle::FormatMessage
+                                                ? Platform::FormatMessageText(templateText, arguments, result)
+                                                : Platform::FormatPrintf(templateText, arguments, result);
+    return outcome != Platform::FormatOutcome::ArgumentsDoNotFit;
 }
 
 }  // namespace Orvane::Text

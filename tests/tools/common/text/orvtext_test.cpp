@@ -8,7 +8,7 @@
 #include <string>
 
 #include "orvpylonwrapper3xstringids.h"
-#include "tools/common/text/printfformat.h"
+#include "platform/printfformat.h"
 
 namespace Orvane::Text {
 namespace {
@@ -106,11 +106,15 @@ TEST(OrvTextTest, FormatMessageStyleInsertsAndEscapes) {
         {L"%100|%1000|%123!s!",
          {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"ten", L"11", L"twelve"},
          L"ten0|ten00|twelve3!s!"},
-        {L"100%% sure%n%.%!%t%r%b% end", {}, L"100% sure\n.!\t\r  end"},
+        {L"100%% sure%n%.%!%t%r% end", {}, L"100% sure\n.!\t\r end"},
         {L"kept%0 cut off, even a malformed %", {}, L"kept"},
         {L"line 1\r\nline 2\nline 3 is long enough to pass any width limit of a line, without a break at all",
          {},
          L"line 1\r\nline 2\nline 3 is long enough to pass any width limit of a line, without a break at all"},
+        // Windows' formatter writes every break as "\r\n"; the library's texts keep theirs.
+        {L"a\rb%nc\n\n%1", {L"d\r\n"}, L"a\rb\nc\n\nd\r\n"},
+        // Windows' formatter has no floating-point conversions; the library formats them.
+        {L"%1!.2f! %2", {2.5, L"mm"}, L"2.50 mm"},
         {L"%1!d! items, %2!08X!, %3!s!", {42, 0x1234U, L"text"}, L"42 items, 00001234, text"},
         {L"[%1!-4d!] [%1!*s!]", {7, L"x"}, L"[7   ] [      x]"},
         {L"[%1!*.*s!]", {6, 2, L"abc"}, L"[    ab]"},
@@ -118,6 +122,33 @@ TEST(OrvTextTest, FormatMessageStyleInsertsAndEscapes) {
     };
     for (const FormatCase& c : cases) {
         EXPECT_EQ(FormatStringV(FormatStyle::FormatMessage, c.formatTemplate, c.arguments), c.expected)
+            << c.formatTemplate;
+    }
+}
+
+// What the document leaves to the system's formatter: on Windows FormatMessageW decides (these
+// are Wine's answers), the library's own formatter follows the C run-time's printf.
+TEST(OrvTextTest, FormatMessageStyleWhereTheSystemDecides) {
+#if defined(_WIN32)
+    constexpr bool kSystemFormatter = true;
+#else
+    constexpr bool kSystemFormatter = false;
+#endif
+    struct Case {
+        const wchar_t* formatTemplate;
+        FormatArgumentList arguments;
+        const wchar_t* ownFormatter;
+        const wchar_t* systemFormatter;
+    } const cases[] = {
+        {L"a%bb", {}, L"a b", L"abb"},
+        {L"%1!hhd!", {257}, L"1", L"257"},
+        {L"%1!d!", {std::int64_t{5000000000}}, L"5000000000", L"705032704"},
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): an address to print, never dereferenced
+        {L"%1!p!", {reinterpret_cast<const void*>(std::uintptr_t{0x1234})}, L"0x1234", L"0000000000001234"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatStringV(FormatStyle::FormatMessage, c.formatTemplate, c.arguments),
+                  kSystemFormatter ? c.systemFormatter : c.ownFormatter)
             << c.formatTemplate;
     }
 }
@@ -172,6 +203,8 @@ TEST(OrvTextTest, MalformedTemplateGivesAnEmptyResult) {
         {FormatStyle::FormatMessage, L"%1!d", {1}},
         {FormatStyle::FormatMessage, L"%1!!", {L"x"}},
         {FormatStyle::FormatMessage, L"%1!y!", {L"x"}},
+        // One conversion per insert, though the arguments would fit two.
+        {FormatStyle::FormatMessage, L"%1!d %s!", {5, L"x"}},
         {FormatStyle::FormatMessage, L"%5 %", {}},
         {FormatStyle::FormatMessage, L"%1!.100000000f!", {1.0}},
         {FormatStyle::FormatMessage, L"%1!*d!", {70000, 1}},
@@ -197,7 +230,7 @@ TEST(OrvTextTest, ResultLongerThanTheBoundGivesAnEmptyResult) {
     std::wstring repeatedInsert;
     for (int k = 0; k < 1000; ++k) repeatedInsert += L"%1";
     const std::wstring longText(1000, L'x');
-    const std::wstring literalAtTheBound(kMaxFormattedLength, L'x');
+    const std::wstring literalAtTheBound(Platform::kMaxFormattedLength, L'x');
     struct Case {
         FormatStyle style;
         std::wstring formatTemplate;
@@ -206,13 +239,13 @@ TEST(OrvTextTest, ResultLongerThanTheBoundGivesAnEmptyResult) {
     } const cases[] = {
         {FormatStyle::FormatMessage, repeatedWidth, {1}, 0},
         {FormatStyle::FormatMessage, repeatedInsert, {longText}, 0},
-        {FormatStyle::FormatMessage, L"%1!32768d!%1!32768d!", {1}, kMaxFormattedLength},
+        {FormatStyle::FormatMessage, L"%1!32768d!%1!32768d!", {1}, Platform::kMaxFormattedLength},
         {FormatStyle::FormatMessage, L"%1!32768d!%1!32768d!.", {1}, 0},
         {FormatStyle::FormatMessage, L".%1!32768d!%1!32768d!", {1}, 0},
-        {FormatStyle::FormatMessage, literalAtTheBound, {}, kMaxFormattedLength},
+        {FormatStyle::FormatMessage, literalAtTheBound, {}, Platform::kMaxFormattedLength},
         {FormatStyle::FormatMessage, literalAtTheBound + L"%1", {L"x"}, 0},
         {FormatStyle::Printf, L"%65536d%65536d", {1, 2}, 0},
-        {FormatStyle::Printf, L"%32768d%32768d", {1, 2}, kMaxFormattedLength},
+        {FormatStyle::Printf, L"%32768d%32768d", {1, 2}, Platform::kMaxFormattedLength},
         {FormatStyle::Printf, L"%32768d%32768d.", {1, 2}, 0},
         {FormatStyle::Printf, literalAtTheBound + L"%%", {}, 0},
     };

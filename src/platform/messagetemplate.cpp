@@ -1,24 +1,14 @@
 // FormatMessage-style templates: parsing, the argument check and formatting of the inserts.
-#include "tools/common/text/messageformat.h"
+#include "platform/messagetemplate.h"
 
 #include <optional>
 #include <vector>
 
-namespace Orvane::Text {
+namespace Orvane::Platform {
 namespace {
 
 // An insert written without a conversion.
 constexpr std::wstring_view kTextConversion = L"s";
-
-struct Insert {
-    std::size_t firstArgument;
-    PrintfTemplate conversion;
-};
-
-struct Piece {
-    std::wstring literal;  // used when the piece is no insert
-    std::optional<Insert> insert;
-};
 
 bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 
@@ -39,11 +29,11 @@ wchar_t EscapedCharacter(wchar_t ch) {
     }
 }
 
-// nullopt when the template is malformed: a "%" at the end, a conversion without its closing
-// "!" or one that printf does not know. An insert number has two digits at most, as the
-// system formatter reads it: "%100" is insert 10 followed by "0".
-std::optional<std::vector<Piece>> Parse(std::wstring_view text) {
-    std::vector<Piece> pieces;
+}  // namespace
+
+std::optional<MessageTemplate> MessageTemplate::Parse(std::wstring_view text) {
+    MessageTemplate parsed;
+    std::vector<Piece>& pieces = parsed.m_pieces;
     std::wstring literal;
     std::size_t position = 0;
     while (position < text.size()) {
@@ -67,37 +57,53 @@ std::optional<std::vector<Piece>> Parse(std::wstring_view text) {
             conversionText = text.substr(position + 1, close - position - 1);
             position = close + 1;
         }
+        // One conversion per insert: a second one would read an argument the insert does not
+        // own, which the system formatter takes from wherever it finds one.
         std::optional<PrintfTemplate> conversion = PrintfTemplate::Parse(L"%" + std::wstring(conversionText));
-        if (!conversion) return std::nullopt;
+        if (!conversion || conversion->GetConversionCount() != 1) return std::nullopt;
         if (!literal.empty()) pieces.push_back(Piece{std::move(literal), std::nullopt});
         literal.clear();
         pieces.push_back(Piece{std::wstring(), Insert{static_cast<std::size_t>(number - 1), std::move(*conversion)}});
     }
     if (!literal.empty()) pieces.push_back(Piece{std::move(literal), std::nullopt});
-    return pieces;
+    return parsed;
 }
 
-}  // namespace
-
-FormatOutcome FormatMessageText(std::wstring_view templateText, const FormatArgumentList& arguments,
-                                std::wstring& result) {
-    result.clear();
-    const std::optional<std::vector<Piece>> pieces = Parse(templateText);
-    if (!pieces) return FormatOutcome::TemplateInvalid;
-    for (const Piece& piece : *pieces) {
-        if (piece.insert && !piece.insert->conversion.Fits(arguments, piece.insert->firstArgument))
-            return FormatOutcome::ArgumentsDoNotFit;
+bool MessageTemplate::Fits(const FormatArgumentList& arguments) const {
+    for (const Piece& piece : m_pieces) {
+        if (piece.insert && !piece.insert->conversion.Fits(arguments, piece.insert->firstArgument)) return false;
     }
-    std::wstring formatted;
-    for (const Piece& piece : *pieces) {
+    return true;
+}
+
+bool MessageTemplate::HasFloatingConversion() const {
+    for (const Piece& piece : m_pieces) {
+        if (piece.insert && piece.insert->conversion.HasFloatingConversion()) return true;
+    }
+    return false;
+}
+
+bool MessageTemplate::FormatTo(std::wstring& result, const FormatArgumentList& arguments) const {
+    for (const Piece& piece : m_pieces) {
         if (!piece.insert) {
-            if (!AppendBounded(formatted, piece.literal)) return FormatOutcome::TemplateInvalid;
-        } else if (!piece.insert->conversion.FormatTo(formatted, arguments, piece.insert->firstArgument)) {
-            return FormatOutcome::TemplateInvalid;
+            if (!AppendBounded(result, piece.literal)) return false;
+        } else if (!piece.insert->conversion.FormatTo(result, arguments, piece.insert->firstArgument)) {
+            return false;
         }
     }
+    return true;
+}
+
+FormatOutcome FormatMessagePortably(std::wstring_view templateText, const FormatArgumentList& arguments,
+                                    std::wstring& result) {
+    result.clear();
+    const std::optional<MessageTemplate> parsed = MessageTemplate::Parse(templateText);
+    if (!parsed) return FormatOutcome::TemplateInvalid;
+    if (!parsed->Fits(arguments)) return FormatOutcome::ArgumentsDoNotFit;
+    std::wstring formatted;
+    if (!parsed->FormatTo(formatted, arguments)) return FormatOutcome::TemplateInvalid;
     result = std::move(formatted);
     return FormatOutcome::Formatted;
 }
 
-}  // namespace Orvane::Text
+}  // namespace Orvane::Platform

@@ -1,4 +1,5 @@
-// printf-style templates, checked against their arguments before anything is formatted.
+// Platform layer (portable, both builds): printf-style templates, checked against their
+// arguments before anything is formatted.
 //
 // The conversions are those of the wide printf family as the library's templates were written
 // for it: "%s" and "%S" take a wide text, "%d" a 32-bit number, "%I64d" and "%lld" a 64-bit one,
@@ -14,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/common/text/orvtext.h"
+#include "platform/formatargument.h"
 
-namespace Orvane::Text {
+namespace Orvane::Platform {
 
 // The longest text either formatter gives, in characters. Each conversion is bounded by its
 // width and its argument, but a template may repeat one as often as it likes; the library's
@@ -28,12 +29,6 @@ inline constexpr std::size_t kMaxFormattedLength = 65536;
 // result is left as it was.
 bool AppendBounded(std::wstring& result, std::wstring_view text);
 
-enum class FormatOutcome {
-    Formatted,
-    ArgumentsDoNotFit,  // too few arguments, or one of a kind its conversion cannot take
-    TemplateInvalid,    // the template is malformed, or its text would be too long; the result is empty
-};
-
 class PrintfTemplate {
 public:
     // nullopt when the template is malformed (an unknown conversion, a "%" at the end...).
@@ -42,6 +37,12 @@ public:
     // Whether the arguments from firstArgument on are enough and of the kinds the
     // conversions take; more arguments than needed are allowed.
     bool Fits(const FormatArgumentList& arguments, std::size_t firstArgument) const;
+
+    // Whether a conversion takes a floating-point number.
+    bool HasFloatingConversion() const;
+
+    // The number of conversions ("%%" is none).
+    std::size_t GetConversionCount() const;
 
     // Appends the formatted text; false when the arguments do not fit, an argument for "*"
     // asks for a width or precision above the limit, {fmt} rejects a conversion, or the result
@@ -82,4 +83,4 @@ private:
 // result is replaced: the formatted text, or empty unless the outcome is Formatted.
 FormatOutcome FormatPrintf(std::wstring_view templateText, const FormatArgumentList& arguments, std::wstring& result);
 
-}  // namespace Orvane::Text
+}  // namespace Orvane::Platform

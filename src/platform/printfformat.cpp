@@ -1,12 +1,12 @@
 // printf-style templates: parsing, the argument check and formatting through {fmt}.
-#include "tools/common/text/printfformat.h"
+#include "platform/printfformat.h"
 
 #include <fmt/printf.h>
 
 #include <cstdint>
 #include <limits>
 
-namespace Orvane::Text {
+namespace Orvane::Platform {
 namespace {
 
 using Kind = FormatArgument::Kind;
@@ -226,6 +226,21 @@ bool PrintfTemplate::Fits(const FormatArgumentList& arguments, std::size_t first
     return true;
 }
 
+bool PrintfTemplate::HasFloatingConversion() const {
+    for (const Piece& piece : m_pieces) {
+        if (piece.conversion && TakesKind(piece.conversion->type, Kind::Floating)) return true;
+    }
+    return false;
+}
+
+std::size_t PrintfTemplate::GetConversionCount() const {
+    std::size_t count = 0;
+    for (const Piece& piece : m_pieces) {
+        if (piece.conversion) ++count;
+    }
+    return count;
+}
+
 // The conversion is handed to {fmt} with "*" counts resolved to written ones, the length
 // modifier replaced by the width the value is handed over in, and the type normalised.
 bool PrintfTemplate::FormatConversion(std::wstring& result, const Conversion& conversion,
@@ -285,4 +300,4 @@ FormatOutcome FormatPrintf(std::wstring_view templateText, const FormatArgumentL
     return FormatOutcome::Formatted;
 }
 
-}  // namespace Orvane::Text
+}  // namespace Orvane::Platform
