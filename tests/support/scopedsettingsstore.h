@@ -1,5 +1,7 @@
 // A fresh, empty settings store of the running test's own, in effect (ORV_REGISTRY_ROOT) while
-// the object lives, and the places of its files.
+// the object lives, and the places of its files. On Windows the store is the registry (of the
+// Wine prefix in the build), which the test programs share one at a time: the key
+// HKEY_CURRENT_USER\SOFTWARE\Orvane is removed instead, and the folder holds the test's files.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +22,12 @@ public:
 
     // The stored language, "LCID"=dword:<lcid>.
     void SetConfiguredLcid(std::uint32_t lcid) const;
+    // The language key without values.
+    void ClearConfiguredLanguage() const;
+#if !defined(_WIN32)
     // The language key's whole value file.
     void WriteLocaleValues(const std::string& content) const;
+#endif
 
 private:
     std::filesystem::path m_root;
