@@ -35,6 +35,12 @@ void ScopedSettingsStore::SetConfiguredLcid(std::uint32_t lcid) const {
     EXPECT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, kLocaleKey, L"LCID", REG_DWORD, &value, sizeof value));
 }
 
+void ScopedSettingsStore::SetConfiguredLanguageText(const std::string& text) const {
+    const std::wstring value(text.begin(), text.end());  // ASCII
+    EXPECT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, kLocaleKey, L"LCID", REG_SZ, value.c_str(),
+                                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))));
+}
+
 void ScopedSettingsStore::ClearConfiguredLanguage() const {
     RemoveCompanyKey();
     HKEY key = nullptr;
@@ -47,6 +53,10 @@ ScopedSettingsStore::ScopedSettingsStore()
     : m_root(FreshTestFolder()), m_variable("ORV_REGISTRY_ROOT", m_root.string()) {}
 
 void ScopedSettingsStore::SetConfiguredLcid(std::uint32_t lcid) const { WriteStoredLanguage(m_root, lcid); }
+
+void ScopedSettingsStore::SetConfiguredLanguageText(const std::string& text) const {
+    OrvTest::WriteLocaleValues(m_root, "\"LCID\"=\"" + text + "\"\n");
+}
 
 void ScopedSettingsStore::ClearConfiguredLanguage() const { OrvTest::WriteLocaleValues(m_root, ""); }
 

@@ -22,6 +22,8 @@ public:
 
     // The stored language, "LCID"=dword:<lcid>.
     void SetConfiguredLcid(std::uint32_t lcid) const;
+    // The stored language as a text value (of the wrong type), "LCID"="<text>".
+    void SetConfiguredLanguageText(const std::string& text) const;
     // The language key without values.
     void ClearConfiguredLanguage() const;
 #if !defined(_WIN32)
