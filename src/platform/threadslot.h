@@ -4,21 +4,35 @@
 // it has freed their storage, corrupting the heap whenever such a thread ends.
 #pragma once
 
+#include <cstdint>
+
 namespace Orvane::Platform {
 
 using ThreadSlotDestroy = void (*)(void* value);
 
-// Never defined: a slot is only ever handed back to these functions.
-struct ThreadSlot;
+// Meant to be a static object of the library that uses it. Its destruction (with the library's
+// static objects) closes the slot: on Windows every thread's value then goes to destroy, since a
+// library can be unloaded while the threads of its process go on. A closed slot, or one the
+// system had no room for, keeps nothing: Get gives null and Set false.
+class ThreadSlot {
+public:
+    explicit ThreadSlot(ThreadSlotDestroy destroy) noexcept;
+    ~ThreadSlot();
+    ThreadSlot(const ThreadSlot&) = delete;
+    ThreadSlot& operator=(const ThreadSlot&) = delete;
 
-// A slot lives as long as the process (made once, in a function's static); nullptr when the
-// system has no slot left.
-ThreadSlot* CreateThreadSlot(ThreadSlotDestroy destroy);
+    // The calling thread's value, null until set.
+    void* Get() const noexcept;
+    // Sets the value that destroy gets when the thread ends; false when the slot could not keep
+    // it (the caller still owns it then).
+    bool Set(void* value) noexcept;
 
-// The calling thread's value of the slot, null until set.
-void* GetThreadSlotValue(ThreadSlot* slot) noexcept;
-// Sets the value that the slot's destroy function gets when the thread ends; false when the
-// system could not keep it (the caller still owns it then).
-bool SetThreadSlotValue(ThreadSlot* slot, void* value) noexcept;
+private:
+    ThreadSlotDestroy m_destroy;
+#if defined(_WIN32)
+    std::uintptr_t m_index = 0;  // the system's number of the slot
+#endif
+    bool m_open = false;
+};
 
 }  // namespace Orvane::Platform

@@ -1,29 +1,26 @@
 // Windows form of the per-thread slots: fiber-local storage, whose callback the system runs
-// when a thread ends (for the thread's own fiber, which is the thread unless it made fibers).
+// when a thread ends (for the thread's own fiber, which is the thread unless it made fibers)
+// and, for every value left, when the slot is freed.
 #include "platform/threadslot.h"
 
 #include <windows.h>
 
-#include <cstdint>
-
 namespace Orvane::Platform {
 
-ThreadSlot* CreateThreadSlot(ThreadSlotDestroy destroy) {
-    const DWORD index = FlsAlloc(destroy);
-    if (index == FLS_OUT_OF_INDEXES) return nullptr;
-    // The index as the slot's value: slots are numbers here, offset by one so that none is null.
-    return reinterpret_cast<ThreadSlot*>(static_cast<std::uintptr_t>(index) +
-                                         1);  // NOLINT(performance-no-int-to-ptr): a number, never dereferenced
+ThreadSlot::ThreadSlot(ThreadSlotDestroy destroy) noexcept : m_destroy(destroy) {
+    const DWORD index = FlsAlloc(m_destroy);
+    m_open = index != FLS_OUT_OF_INDEXES;
+    m_index = index;
 }
 
-namespace {
+ThreadSlot::~ThreadSlot() {
+    if (!m_open) return;
+    m_open = false;
+    FlsFree(static_cast<DWORD>(m_index));
+}
 
-DWORD IndexOf(ThreadSlot* slot) { return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(slot) - 1); }
+void* ThreadSlot::Get() const noexcept { return m_open ? FlsGetValue(static_cast<DWORD>(m_index)) : nullptr; }
 
-}  // namespace
-
-void* GetThreadSlotValue(ThreadSlot* slot) noexcept { return FlsGetValue(IndexOf(slot)); }
-
-bool SetThreadSlotValue(ThreadSlot* slot, void* value) noexcept { return FlsSetValue(IndexOf(slot), value) != 0; }
+bool ThreadSlot::Set(void* value) noexcept { return m_open && FlsSetValue(static_cast<DWORD>(m_index), value) != 0; }
 
 }  // namespace Orvane::Platform

@@ -54,12 +54,10 @@ StringCache& TheStringCache() {
 using ServedTexts = std::unordered_map<std::uint32_t, std::wstring>;
 
 ServedTexts* TheServedTexts() {
-    static Platform::ThreadSlot* const slot =
-        Platform::CreateThreadSlot([](void* texts) { delete static_cast<ServedTexts*>(texts); });
-    if (slot == nullptr) return nullptr;
-    if (void* texts = Platform::GetThreadSlotValue(slot)) return static_cast<ServedTexts*>(texts);
+    static Platform::ThreadSlot slot([](void* texts) { delete static_cast<ServedTexts*>(texts); });
+    if (void* texts = slot.Get()) return static_cast<ServedTexts*>(texts);
     auto texts = std::make_unique<ServedTexts>();
-    if (!Platform::SetThreadSlotValue(slot, texts.get())) return nullptr;
+    if (!slot.Set(texts.get())) return nullptr;
     return texts.release();
 }
 
