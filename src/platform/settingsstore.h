@@ -61,7 +61,8 @@ inline constexpr std::uint32_t kRegQword = 11;
 
 // A key name component that is empty, ".", "..", or holds "/" or a zero byte is refused with
 // kErrorInvalidName; so is a value name holding a line break or a zero byte, with
-// kErrorInvalidParameter.
+// kErrorInvalidParameter. (On Windows the registry's own rules apply, but a zero byte is
+// refused the same way.)
 
 // Opens name below parent; kErrorFileNotFound when some level of it does not exist.
 std::uint32_t OpenKey(KeyHandle parent, const std::string& name, std::uint32_t rights, KeyHandle& key);

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include "support/environment.h"
+#include "support/searchpath.h"
 
 namespace {
 
 TEST(MissingRuntimeTest, ReportsTheDriverAndFindsItLater) {
-    setenv("ORV_CAMERA_EMULATION", "default", 1);
-    setenv("PATH", "/usr/bin:/bin", 1);
+    const OrvTest::ScopedEnvironmentVariable emulation("ORV_CAMERA_EMULATION", "default");
+    const OrvTest::ScopedEnvironmentVariable path("PATH", OrvTest::SystemFoldersOnly());
     try {
         DetectCamera("");
         FAIL() << "the runtime was found";
@@ -21,7 +21,8 @@ TEST(MissingRuntimeTest, ReportsTheDriverAndFindsItLater) {
         EXPECT_NE(error.GetMessage().find(L"A component of the driver for the Basler Camera was not found."),
                   std::wstring::npos);
     }
-    setenv("PATH", (std::string(ORV_RUNTIME_FOLDER) + ":/usr/bin:/bin").c_str(), 1);
+    const OrvTest::ScopedEnvironmentVariable withRuntime("PATH",
+                                                         OrvTest::FolderBeforeSystemFolders(ORV_RUNTIME_FOLDER));
     EXPECT_TRUE(DetectCamera(""));
 }
 

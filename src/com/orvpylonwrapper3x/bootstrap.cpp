@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/environment.h"
@@ -34,6 +35,16 @@ std::size_t Utf16Length(std::string_view text) {
         }
     }
     return length;
+}
+
+// A folder below a root, each name after the platform's folder separator (\bin\x64 on Windows).
+std::string Below(std::initializer_list<std::string_view> names) {
+    std::string path;
+    for (const std::string_view name : names) {
+        path += Platform::kFolderSeparator;
+        path += name;
+    }
+    return path;
 }
 
 bool IsAscii(std::string_view text) {
@@ -106,7 +117,7 @@ void RunPylonStep() {
         Platform::SetEnvironmentVariable(kPylonRootVariable, *usableRoot);
     }
     // The search path takes the root as it was read, not its canonical form.
-    SetMarker(kPylonMarker, PrependToPath(*root, "/bin/x64"));
+    SetMarker(kPylonMarker, PrependToPath(*root, Below({"bin", "x64"})));
 }
 
 }  // namespace
@@ -133,11 +144,11 @@ bool PrependToPath(const std::string& root, const std::string& suffix) {
 bool SetupGenICamEnvironment(const std::string& root) {
     const bool rootSet = Platform::SetEnvironmentVariable(kGenICamRoot, root);
     Trace({"set ", kGenICamRoot, "=", root, "\n"});
-    const bool pathSet = PrependToPath(root, "/bin/Win64_x64");
+    const bool pathSet = PrependToPath(root, Below({"bin", "Win64_x64"}));
 
     const std::optional<std::string> dataFolder = Platform::GetCommonApplicationDataFolder();
     if (!dataFolder) return false;
-    const std::optional<std::string> cache = UsableForm(*dataFolder + "/genicam/xml/cache", kPathLimit);
+    const std::optional<std::string> cache = UsableForm(*dataFolder + Below({"genicam", "xml", "cache"}), kPathLimit);
     if (!cache) {
         Trace({"Unable to get short path of ", kGenICamCache, ". Skipping initialization of environment variable.\n"});
         return false;

@@ -54,6 +54,11 @@ ModuleHandle LoadModule(const std::string& path, std::uint32_t flags) {
         ::SetLastError(kErrorInvalidParameter);
         return kNoModule;
     }
+    // The system reads the name up to its first zero: a name holding one would load another file.
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        ::SetLastError(kErrorInvalidName);
+        return kNoModule;
+    }
     return FromHmodule(LoadLibraryW(Win32::WidenUtf8(path).c_str()));
 }
 

@@ -16,6 +16,11 @@ KeyHandle FromHkey(HKEY key) { return reinterpret_cast<KeyHandle>(key); }
 
 bool IsPredefined(KeyHandle key) { return ToHkey(key) == HKEY_CURRENT_USER || ToHkey(key) == HKEY_LOCAL_MACHINE; }
 
+// The system reads a name up to its first zero: a name holding one would reach another key or
+// value. Such a key name is refused, as is writing such a value; no such value exists to be read
+// or deleted (the registry's own rules apply otherwise).
+bool HoldsZero(const std::string& name) { return name.find('\0') != std::string::npos; }
+
 // The longest key and value names the registry allows, with the terminator.
 constexpr DWORD kMaxKeyName = 256;
 constexpr DWORD kMaxValueName = 16384;
@@ -30,6 +35,7 @@ KeyHandle PredefinedKey(Root root) noexcept {
 std::uint32_t CreateHive(Root) { return kErrorSuccess; }
 
 std::uint32_t OpenKey(KeyHandle parent, const std::string& name, std::uint32_t rights, KeyHandle& key) {
+    if (HoldsZero(name)) return kErrorInvalidName;
     HKEY opened = nullptr;
     const LSTATUS status = RegOpenKeyExW(ToHkey(parent), Win32::WidenUtf8(name).c_str(), 0, rights, &opened);
     if (status == ERROR_SUCCESS) key = FromHkey(opened);
@@ -38,6 +44,7 @@ std::uint32_t OpenKey(KeyHandle parent, const std::string& name, std::uint32_t r
 
 std::uint32_t CreateKey(KeyHandle parent, const std::string& name, std::uint32_t rights, KeyHandle& key,
                         bool& existed) {
+    if (HoldsZero(name)) return kErrorInvalidName;
     HKEY created = nullptr;
     DWORD disposition = 0;
     const LSTATUS status = RegCreateKeyExW(ToHkey(parent), Win32::WidenUtf8(name).c_str(), 0, nullptr,
@@ -49,6 +56,7 @@ std::uint32_t CreateKey(KeyHandle parent, const std::string& name, std::uint32_t
 }
 
 std::uint32_t DeleteKeyTree(KeyHandle parent, const std::string& name) {
+    if (HoldsZero(name)) return kErrorInvalidName;
     const std::wstring wideName = Win32::WidenUtf8(name);
     return static_cast<std::uint32_t>(RegDeleteTreeW(ToHkey(parent), name.empty() ? nullptr : wideName.c_str()));
 }
@@ -59,6 +67,7 @@ std::uint32_t CloseKey(KeyHandle key) {
 }
 
 std::uint32_t QueryValue(KeyHandle key, const std::string& name, std::uint32_t& type, void* data, std::uint32_t& size) {
+    if (HoldsZero(name)) return kErrorFileNotFound;
     const std::wstring wideName = Win32::WidenUtf8(name);
     DWORD valueType = 0;
     DWORD valueSize = 0;
@@ -88,11 +97,13 @@ std::uint32_t QueryValue(KeyHandle key, const std::string& name, std::uint32_t& 
 
 std::uint32_t SetValue(KeyHandle key, const std::string& name, std::uint32_t type, const void* data,
                        std::uint32_t size) {
+    if (HoldsZero(name)) return kErrorInvalidParameter;
     return static_cast<std::uint32_t>(
         RegSetValueExW(ToHkey(key), Win32::WidenUtf8(name).c_str(), 0, type, static_cast<const BYTE*>(data), size));
 }
 
 std::uint32_t DeleteValue(KeyHandle key, const std::string& name) {
+    if (HoldsZero(name)) return kErrorFileNotFound;
     return static_cast<std::uint32_t>(RegDeleteValueW(ToHkey(key), Win32::WidenUtf8(name).c_str()));
 }
 

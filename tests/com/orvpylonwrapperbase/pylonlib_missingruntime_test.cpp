@@ -5,17 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include <optional>
 
 #include "orvpylonwrapper3x/orvexception.h"
+#include "support/environment.h"
+#include "support/searchpath.h"
 
 namespace Orvane::SdkRuntime {
 namespace {
 
 TEST(PylonLibMissingRuntimeTest, ReportsTheMissingDriverAndRetries) {
-    const std::string pathWithRuntime = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", "/usr/bin:/bin", 1);
+    std::optional<OrvTest::ScopedEnvironmentVariable> path;
+    path.emplace("PATH", OrvTest::SystemFoldersOnly());
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             PylonLib::Acquire();
@@ -28,7 +29,8 @@ TEST(PylonLibMissingRuntimeTest, ReportsTheMissingDriverAndRetries) {
             EXPECT_NE(error.GetSource().find(L"ThrowModuleNotFound"), std::wstring::npos);
         }
     }
-    setenv("PATH", pathWithRuntime.c_str(), 1);
+    path.reset();
+    path.emplace("PATH", OrvTest::FolderBeforeSystemFolders(ORV_RUNTIME_FOLDER));
     EXPECT_NE(PylonLib::Acquire(), nullptr);
 }
 

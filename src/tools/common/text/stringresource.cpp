@@ -5,12 +5,14 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/locale.h"
+#include "platform/threadslot.h"
 #include "tools/common/diagnostics/orvlocation.h"
 #include "tools/common/system/language.h"
 #include "tools/common/system/module.h"
@@ -47,14 +49,26 @@ StringCache& TheStringCache() {
 // The texts this thread was served. A found text is not changed afterwards, so a thread
 // answers its repeated lookups here: the shared side of the lock still writes the lock's
 // reader count, a cache line that all reading threads would otherwise pass between them.
-thread_local std::unordered_map<std::uint32_t, std::wstring> t_servedTexts;
+// Kept in a thread slot of the platform's, not in a thread_local object (threadslot.h says
+// why); null when the system can keep none, and the lookups then go to the shared cache.
+using ServedTexts = std::unordered_map<std::uint32_t, std::wstring>;
+
+ServedTexts* TheServedTexts() {
+    static Platform::ThreadSlot slot([](void* texts) { delete static_cast<ServedTexts*>(texts); });
+    if (void* texts = slot.Get()) return static_cast<ServedTexts*>(texts);
+    auto texts = std::make_unique<ServedTexts>();
+    if (!slot.Set(texts.get())) return nullptr;
+    return texts.release();
+}
 
 std::uint32_t ServedTextKey(std::uint16_t language, std::uint32_t id) {
     return (static_cast<std::uint32_t>(language) << 16) | id;
 }
 
 const std::wstring& RememberServed(std::uint16_t language, std::uint32_t id, const std::wstring& text) {
-    return t_servedTexts.insert_or_assign(ServedTextKey(language, id), text).first->second;
+    ServedTexts* served = TheServedTexts();
+    if (served == nullptr) return text;
+    return served->insert_or_assign(ServedTextKey(language, id), text).first->second;
 }
 
 // The languages whose MFC satellite was loaded; 0 is a free slot. Atomic because the first
@@ -134,8 +148,10 @@ std::wstring GetCachedStringResource(std::uint32_t id, const std::wstring& defau
     StringCache& cache = TheStringCache();
     if (!IsValidStringId(id)) return defaultText;
     const auto resolved = static_cast<std::uint16_t>(ResolveLanguage(language));
-    const auto served = t_servedTexts.find(ServedTextKey(resolved, id));
-    if (served != t_servedTexts.end()) return served->second;
+    if (const ServedTexts* served = TheServedTexts()) {
+        const auto text = served->find(ServedTextKey(resolved, id));
+        if (text != served->end()) return text->second;
+    }
 
     const auto key = static_cast<std::int32_t>(id);
     {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <clocale>
@@ -40,13 +42,28 @@ TEST(GetLocaleName, NamesLanguageCountryAndCodePage) {
     for (const auto& entry : cases) EXPECT_EQ(GetLocaleName(entry.locale), entry.name) << std::hex << entry.locale;
 }
 
+// 0x7F is the invariant locale itself on Windows; Linux knows no such language and gives it the
+// default sublanguage, as to any language it has no row for.
+#if defined(_WIN32)
+constexpr std::uint32_t kInvariantDefault = 0x007F;
+#else
+constexpr std::uint32_t kInvariantDefault = 0x047F;
+#endif
+
 TEST(GetDefaultLocale, GivesTheDefaultSublanguageOfAPrimaryLanguage) {
     const struct {
         std::uint32_t locale;
         std::uint32_t expected;
-    } cases[] = {{0x07, 0x0407}, {0x09, 0x0409}, {0x0A, 0x0C0A}, {0x7F, 0x047F}, {0x0C07, 0x0C07}};
+    } cases[] = {{0x07, 0x0407}, {0x09, 0x0409}, {0x0A, 0x0C0A}, {0x7F, kInvariantDefault}, {0x0C07, 0x0C07}};
     for (const auto& entry : cases) EXPECT_EQ(Platform::GetDefaultLocale(entry.locale), entry.expected) << entry.locale;
 }
+
+// The user's language follows the locale environment on Linux; on Windows it is the system's
+// (GetUserDefaultUILanguage), which a process cannot change for itself.
+#if defined(_WIN32)
+constexpr bool kUserLanguageFollowsLang = false;
+#else
+constexpr bool kUserLanguageFollowsLang = true;
 
 // LC_ALL, then LC_MESSAGES, then LANG; the first that is set and not empty.
 TEST(GetUserUILanguage, FollowsTheLocaleEnvironment) {
@@ -77,6 +94,17 @@ TEST(GetUserUILanguage, FollowsTheLocaleEnvironment) {
             << "LC_ALL=" << entry.lcAll << " LC_MESSAGES=" << entry.lcMessages << " LANG=" << entry.lang;
     }
 }
+#endif
+
+// Whether the system keeps a UI language per thread (Wine reports the user's whatever was set).
+bool SystemKeepsThreadUILanguage() {
+    bool kept = false;
+    std::thread([&] {
+        Platform::SetThreadUILanguage(0x040C);
+        kept = Platform::GetThreadUILanguage() == 0x040C;
+    }).join();
+    return kept;
+}
 
 // The configured language is set once per process: each case runs in a process of its own.
 class ConfiguredLanguage : public ::testing::Test {
@@ -104,13 +132,14 @@ TEST_F(ConfiguredLanguage, ActivationSetsTheThreadButNotTheNumberFormat) {
     ORV_EXPECT_IN_FRESH_PROCESS([] {
         Mismatches mismatches;
         const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+        const bool threadLanguageKept = SystemKeepsThreadUILanguage();
         const CLanguageActivater activation;
-        mismatches.Equal(Platform::GetThreadUILanguage(), 0x0407, "thread UI language");
+        if (threadLanguageKept) mismatches.Equal(Platform::GetThreadUILanguage(), 0x0407, "thread UI language");
         mismatches.Equal(Platform::GetThreadLocale(), 0x0407, "thread locale");
         mismatches.Check(std::setlocale(LC_NUMERIC, nullptr) == numeric, "numeric category changed");
         std::uint32_t otherThreadLanguage = 0;
         std::thread([&] { otherThreadLanguage = Platform::GetThreadUILanguage(); }).join();
-        mismatches.Equal(otherThreadLanguage, 0x0409, "another thread's UI language");
+        if (threadLanguageKept) mismatches.Equal(otherThreadLanguage, 0x0409, "another thread's UI language");
         return mismatches.GetText();
     });
 }
@@ -119,7 +148,8 @@ TEST_F(ConfiguredLanguage, WithoutLcidTheUserLanguageApplies) {
     const ScopedEnvironmentVariable lang("LANG", "fr_FR.UTF-8");
     ORV_EXPECT_IN_FRESH_PROCESS([] {
         Mismatches mismatches;
-        mismatches.Equal(ResolveLanguage(0), 0x040C, "user language");
+        mismatches.Equal(ResolveLanguage(0), Platform::GetUserUILanguage(), "user language");
+        if (kUserLanguageFollowsLang) mismatches.Equal(ResolveLanguage(0), 0x040C, "French user");
         return mismatches.GetText();
     });
 }
@@ -138,8 +168,10 @@ TEST_F(ConfiguredLanguage, SurvivesUsersWithoutALanguage) {
     }
 }
 
+#if !defined(_WIN32)
 // Services and daemon users run without a usable home folder: no language is configured
-// then, so the user's language applies and messages still arrive.
+// then, so the user's language applies and messages still arrive (Linux: the store is in the
+// home folder).
 TEST_F(ConfiguredLanguage, WithoutAUsableHomeTheUserLanguageApplies) {
     const ScopedEnvironmentVariable lang("LANG", "de_DE.UTF-8");
     const std::filesystem::path file = m_store.Path() / "file";
@@ -157,6 +189,7 @@ TEST_F(ConfiguredLanguage, WithoutAUsableHomeTheUserLanguageApplies) {
         });
     }
 }
+#endif
 
 // A value whose language bits are 0 configures nothing (and must not activate without end).
 TEST_F(ConfiguredLanguage, LcidWithoutLanguageBitsIsIgnored) {
@@ -172,13 +205,18 @@ TEST_F(ConfiguredLanguage, LcidWithoutLanguageBitsIsIgnored) {
 // the user's language, and none waits on the store or reads a file without end. Each store is
 // built anew for its case (the child process replays the cases before it).
 TEST_F(ConfiguredLanguage, DamagedSettingGivesMessagesInTheUserLanguage) {
+#if !defined(_WIN32)
     const std::filesystem::path values = OrvTest::LocaleValuesPath(m_store.Path());
     const std::string german = "\"LCID\"=dword:00000407\n";
+#endif
     const struct {
         const char* name;
         std::function<void()> build;
     } cases[] = {
-        {"LCID as a text", [&] { m_store.WriteLocaleValues("\"LCID\"=\"1031\"\n"); }},
+        {"LCID as a text", [&] { m_store.SetConfiguredLanguageText("1031"); }},
+#if !defined(_WIN32)
+        // the store's files
+
         {"a trailing space", [&] { m_store.WriteLocaleValues("\"LCID\"=dword:00000407 \n"); }},
         {"a line that is no value", [&] { m_store.WriteLocaleValues(german + "LCID=1031\n"); }},
         {"the value twice", [&] { m_store.WriteLocaleValues(german + "\"lcid\"=dword:00000407\n"); }},
@@ -186,10 +224,15 @@ TEST_F(ConfiguredLanguage, DamagedSettingGivesMessagesInTheUserLanguage) {
         {"a folder", [&] { std::filesystem::create_directory(values); }},
         // Beyond the store's bound of 1 MiB, although every line of it is valid.
         {"a file of 2 MiB", [&] { m_store.WriteLocaleValues(german + std::string(std::size_t{2} << 20, '\n')); }},
+#endif
     };
     for (const auto& entry : cases) {
+#if defined(_WIN32)
+        m_store.ClearConfiguredLanguage();
+#else
         std::filesystem::remove_all(values.parent_path());
         std::filesystem::create_directories(values.parent_path());
+#endif
         entry.build();
         ORV_EXPECT_IN_FRESH_PROCESS([&entry] {
             Mismatches mismatches;

@@ -14,6 +14,7 @@
 namespace Orvane {
 namespace {
 
+using OrvTest::TestModuleFile;
 using OrvTest::TestModulePath;
 
 constexpr std::int32_t kLoadFailedCode = static_cast<std::int32_t>(0x804361A8U);  // 0x8043 and id 25000
@@ -26,23 +27,23 @@ bool IsLoaded(Platform::ModuleHandle module) {
 TEST(CLibrary, HoldsTheLibraryForItsLifetime) {
     Platform::ModuleHandle module = Platform::kNoModule;
     {
-        const CLibrary library(TestModulePath("mfc140enu.so"));
+        const CLibrary library(TestModulePath("mfc140enu"));
         module = library.GetHandle();
-        EXPECT_EQ(library.GetPath(), TestModulePath("mfc140enu.so"));
+        EXPECT_EQ(library.GetPath(), TestModulePath("mfc140enu"));
         EXPECT_TRUE(IsLoaded(module));
     }
     EXPECT_FALSE(IsLoaded(module));
 }
 
 TEST(CLibrary, LoadsBareNamesWithTheSystemSearchOrder) {
-    const CLibrary library(L"mfc140deu.so");
-    EXPECT_EQ(Module::GetModuleFilename(library.GetHandle()), TestModulePath("mfc140deu.so"));
+    const CLibrary library(TestModuleFile("mfc140deu"));
+    EXPECT_EQ(Module::GetModuleFilename(library.GetHandle()), TestModulePath("mfc140deu"));
 }
 
 // The failure message 25000 comes from another module of the application, here the test module.
 class LoadFailure : public ::testing::Test {
 protected:
-    CLibrary m_messages{TestModulePath("orvtest_strings.so")};
+    CLibrary m_messages{TestModulePath("orvtest_strings")};
 };
 
 TEST_F(LoadFailure, RaisesMessage25000WithThePath) {
@@ -77,7 +78,7 @@ TEST_F(LoadFailure, AnEmptyPathLoadsNothingAndRaisesFromTheConstructor) {
 }
 
 TEST_F(LoadFailure, UnknownLoadFlagsAreAFailure) {
-    EXPECT_THROW(DynamicLibrary::Open(TestModulePath("mfc140enu.so"), 8), COrvException);
+    EXPECT_THROW(DynamicLibrary::Open(TestModulePath("mfc140enu"), 8), COrvException);
 }
 
 TEST(LoadFailureWithoutMessage, RaisesTheNotFoundAssertionNaming25000) {

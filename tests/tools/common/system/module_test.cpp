@@ -8,6 +8,7 @@
 #include <string>
 
 #include "orvpylonwrapper3x/orvexception.h"
+#include "platform/environment.h"
 #include "platform/lasterror.h"
 #include "platform/modules.h"
 #include "platform/win32errors.h"
@@ -18,6 +19,8 @@
 namespace Orvane::Module {
 namespace {
 
+using OrvTest::TestModuleFile;
+using OrvTest::TestModuleFolder;
 using OrvTest::TestModulePath;
 
 bool Contains(const std::vector<ModuleHandle>& modules, ModuleHandle module) {
@@ -40,28 +43,30 @@ TEST(GetCurrentModuleHandles, ListsTheProgramFirstWithAlignedDistinctHandles) {
 TEST(GetModuleFilename, GivesAbsolutePathsOfLoadedFiles) {
     const std::vector<ModuleHandle> modules = GetCurrentModuleHandles();
     const std::wstring program = GetModuleFilename(modules.front());
-    EXPECT_EQ(Path::FindFileName(program), L"module_test");
+    EXPECT_EQ(Path::GetFileBaseName(program), L"module_test");
     for (const ModuleHandle module : modules) {
         const std::wstring path = GetModuleFilename(module);
         ASSERT_FALSE(path.empty());
-        EXPECT_EQ(path.front(), L'/') << path;
+        EXPECT_TRUE(std::filesystem::path(path).is_absolute()) << path;
         EXPECT_TRUE(std::filesystem::exists(Text::NarrowUtf8(path))) << path;
     }
 }
 
 TEST(GetModuleFilename, MakesARelativelyLoadedLibraryAbsolute) {
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(Text::NarrowUtf8(TestModulePath("")));
-    const ModuleHandle module = Platform::LoadModule("./mfc140enu.so", Platform::kLoadDefault);
+    std::filesystem::current_path(Text::NarrowUtf8(TestModuleFolder()));
+    const std::string relative =
+        std::string(".") + Platform::kFolderSeparator + Text::NarrowUtf8(TestModuleFile("mfc140enu"));
+    const ModuleHandle module = Platform::LoadModule(relative, Platform::kLoadDefault);
     std::filesystem::current_path(previous);
     ASSERT_NE(module, Platform::kNoModule);
     EXPECT_EQ(std::filesystem::path(Text::NarrowUtf8(GetModuleFilename(module))),
-              std::filesystem::canonical(Text::NarrowUtf8(TestModulePath("mfc140enu.so"))));
+              std::filesystem::canonical(Text::NarrowUtf8(TestModulePath("mfc140enu"))));
     EXPECT_TRUE(Platform::UnloadModule(module));
 }
 
 TEST(GetModuleFilename, IsEmptyForAFreedLibrary) {
-    const ModuleHandle module = Platform::LoadModule(Text::NarrowUtf8(TestModulePath("orvtest_badtable.so")), 0);
+    const ModuleHandle module = Platform::LoadModule(Text::NarrowUtf8(TestModulePath("orvtest_badtable")), 0);
     ASSERT_NE(module, Platform::kNoModule);
     EXPECT_FALSE(GetModuleFilename(module).empty());
     ASSERT_TRUE(Platform::UnloadModule(module));
@@ -90,7 +95,7 @@ TEST(GetLoadedModules, KeepsItsListUntilRefreshed) {
     const std::vector<ModuleHandle> first = GetLoadedModules(false);
     EXPECT_EQ(GetLoadedModules(false), first);
 
-    const ModuleHandle added = Platform::LoadModule(Text::NarrowUtf8(TestModulePath("orvtest_strings.so")), 0);
+    const ModuleHandle added = Platform::LoadModule(Text::NarrowUtf8(TestModulePath("orvtest_strings")), 0);
     ASSERT_NE(added, Platform::kNoModule);
     EXPECT_FALSE(Contains(GetLoadedModules(false), added));
     const std::vector<ModuleHandle> refreshed = GetLoadedModules(true);
@@ -120,9 +125,9 @@ TEST(GetThreadLastError, KeepsTheLastErrorAfterTheSystemResetsIt) {
 
 // The platform's loader seam.
 TEST(LoadModule, FindsBareNamesThroughTheSearchPath) {
-    const ModuleHandle module = Platform::LoadModule("mfc140deu.so", 0);
+    const ModuleHandle module = Platform::LoadModule(Text::NarrowUtf8(TestModuleFile("mfc140deu")), 0);
     ASSERT_NE(module, Platform::kNoModule);
-    EXPECT_EQ(Path::FindFileName(GetModuleFilename(module)), L"mfc140deu.so");
+    EXPECT_EQ(Path::FindFileName(GetModuleFilename(module)), TestModuleFile("mfc140deu"));
     EXPECT_TRUE(Platform::UnloadModule(module));
 }
 
@@ -134,9 +139,9 @@ TEST(LoadModule, ReportsFailuresAsWin32Errors) {
     } failures[] = {
         {"/nonexistent/libnothing.so", 0, Platform::kErrorModNotFound},
         {"libnothing-at-all.so", 0, Platform::kErrorModNotFound},
-        {Text::NarrowUtf8(TestModulePath("orvtest_strings.so")), 2, Platform::kErrorInvalidParameter},
+        {Text::NarrowUtf8(TestModulePath("orvtest_strings")), 2, Platform::kErrorInvalidParameter},
         {"", 0, Platform::kErrorInvalidName},
-        {Text::NarrowUtf8(TestModulePath("orvtest_strings.so")) + std::string(1, '\0') + "x", 0,
+        {Text::NarrowUtf8(TestModulePath("orvtest_strings")) + std::string(1, '\0') + "x", 0,
          Platform::kErrorInvalidName},
     };
     for (const auto& failure : failures) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "support/raisedexception.h"
 #include "support/scopedsettingsstore.h"
 #include "support/testfiles.h"
+#include "support/wine.h"
 
 namespace {
 
@@ -22,7 +24,6 @@ namespace fs = std::filesystem;
 using Orvane::COrvException;
 using OrvTest::Hresult;
 using OrvTest::RaisedBy;
-using OrvTest::ReadFileText;
 using OrvTest::ScopedSettingsStore;
 using OrvTest::WriteFileText;
 using ::testing::HasSubstr;
@@ -42,10 +43,16 @@ private:
     Orvane::ExceptionHookAction m_previous;
 };
 
-std::vector<fs::path> Entries(const fs::path& folder) {
-    std::vector<fs::path> entries(fs::directory_iterator(folder), {});
-    std::sort(entries.begin(), entries.end());
-    return entries;
+const std::string kCompany = "HKEY_CURRENT_USER\\SOFTWARE\\Orvane";
+const std::string kLocale = kCompany + "\\Locale";
+const std::string kTool = kCompany + "\\Tool";
+
+// How many of the names are the name, in any case.
+std::ptrdiff_t CountWithoutCase(const std::vector<std::string>& names, const std::string& name) {
+    return std::count_if(names.begin(), names.end(), [&](const std::string& candidate) {
+        return std::equal(candidate.begin(), candidate.end(), name.begin(), name.end(),
+                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    });
 }
 
 class ProfileLocationTest : public ::testing::Test {
@@ -57,10 +64,11 @@ protected:
 
 TEST_F(ProfileLocationTest, MissingLocaleKeyReadsZeroAndLeavesTheCompanyKey) {
     EXPECT_EQ(0, m_locale.GetInt(L"LCID"));
-    EXPECT_TRUE(fs::is_directory(m_store.CurrentUser() / "SOFTWARE" / "Orvane"));
-    EXPECT_TRUE(fs::is_empty(m_store.CurrentUser() / "SOFTWARE" / "Orvane"));
+    EXPECT_TRUE(m_store.HasKey(kCompany));
+    EXPECT_TRUE(m_store.IsEmptyKey(kCompany));
 }
 
+#if !defined(_WIN32)
 // A process without a usable home folder has no user hive: nothing is configured there, and
 // reading builds no exception (each message lookup reads the setting); writing says why.
 TEST_F(ProfileLocationTest, UserHiveThatCannotBeMadeReadsAsNotConfigured) {
@@ -94,23 +102,24 @@ TEST_F(ProfileLocationTest, UserHiveThatCannotBeMadeReadsAsNotConfigured) {
     EXPECT_FALSE(fs::exists(m_store.Path() / "nonexistent"));
     EXPECT_FALSE(fs::exists(m_store.CurrentUser()));
 }
+#endif
 
 TEST_F(ProfileLocationTest, SetIntCreatesTheChainAndGetIntReadsIt) {
     m_locale.SetInt(L"LCID", 0x407);
-    EXPECT_EQ("\"LCID\"=dword:00000407\n",
-              ReadFileText(m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Locale" / ".values"));
+    EXPECT_EQ("\"LCID\"=dword:00000407\n", m_store.ReadValues(kLocale));
     EXPECT_EQ(1031, m_locale.GetInt(L"LCID"));
     EXPECT_EQ(1031, m_locale.GetInt(L"lcid"));
 }
 
 TEST_F(ProfileLocationTest, KeysWrittenInAnotherCaseAreFound) {
-    WriteFileText(m_store.CurrentUser() / "software" / "ORVANE" / "locale" / ".values", "\"LCID\"=dword:00000409\n");
+    m_store.WriteValues("HKEY_CURRENT_USER\\software\\ORVANE\\locale", "\"LCID\"=dword:00000409\n");
     EXPECT_EQ(1033, m_locale.GetInt(L"LCID"));
-    EXPECT_EQ(std::vector<fs::path>{m_store.CurrentUser() / "software"}, Entries(m_store.CurrentUser()));
+    EXPECT_EQ(1, CountWithoutCase(m_store.SubKeys("HKEY_CURRENT_USER"), "software"));
+    EXPECT_EQ(1, CountWithoutCase(m_store.SubKeys("HKEY_CURRENT_USER\\software"), "orvane"));
 }
 
 TEST_F(ProfileLocationTest, LcidStoredAsTextIsInvalidData) {
-    WriteFileText(m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Locale" / ".values", "\"LCID\"=\"1031\"\n");
+    m_store.WriteValues(kLocale, "\"LCID\"=\"1031\"\n");
     const auto exception = RaisedBy<COrvException>([&] { m_locale.GetInt(L"LCID"); });
     ASSERT_TRUE(exception);
     EXPECT_EQ(Hresult(0x8007000D), exception->GetCode());
@@ -120,8 +129,7 @@ TEST_F(ProfileLocationTest, LcidStoredAsTextIsInvalidData) {
 TEST_F(ProfileLocationTest, SectionAndPrefixNameTheKeyAndTheValue) {
     const CProfileLocation location(RootKey::CurrentUser, L"Orvane", L"Tool", L"Window", L"Main.", 2);
     location.SetInt(L"Width", 640);
-    EXPECT_EQ("\"Main.Width\"=dword:00000280\n",
-              ReadFileText(m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Tool" / "Window" / ".values"));
+    EXPECT_EQ("\"Main.Width\"=dword:00000280\n", m_store.ReadValues(kTool + "\\Window"));
     EXPECT_EQ(640, location.GetInt(L"Width"));
     EXPECT_EQ(0, location.GetInt(L"Height"));
 
@@ -135,12 +143,11 @@ TEST_F(ProfileLocationTest, DeleteSectionRemovesTheNamedOrOwnSection) {
     location.SetInt(L"Width", 1);
     const CProfileLocation other(RootKey::CurrentUser, L"Orvane", L"Tool", L"Other", L"");
     other.SetInt(L"Width", 2);
-    const fs::path tool = m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Tool";
 
     location.DeleteSection(L"other");
-    EXPECT_EQ(std::vector<fs::path>{tool / "Window"}, Entries(tool));
+    EXPECT_EQ(std::vector<std::string>{"Window"}, m_store.SubKeys(kTool));
     location.DeleteSection(L"");
-    EXPECT_TRUE(fs::is_empty(tool));
+    EXPECT_TRUE(m_store.IsEmptyKey(kTool));
     EXPECT_NO_THROW(location.DeleteSection(L"Missing"));
 }
 
@@ -149,30 +156,31 @@ TEST_F(ProfileLocationTest, DeleteSectionOfTheLocaleClearsItsValuesAndSubkeys) {
     const CProfileLocation below(RootKey::CurrentUser, L"Orvane", L"Locale", L"Sub", L"");
     below.SetInt(L"X", 1);
     m_locale.DeleteSection(L"");
-    const fs::path locale = m_store.CurrentUser() / "SOFTWARE" / "Orvane" / "Locale";
-    EXPECT_TRUE(fs::is_directory(locale));
-    EXPECT_TRUE(fs::is_empty(locale));
+    EXPECT_TRUE(m_store.HasKey(kLocale));
+    EXPECT_TRUE(m_store.IsEmptyKey(kLocale));
     EXPECT_EQ(0, m_locale.GetInt(L"LCID"));
 }
 
 TEST_F(ProfileLocationTest, LocalMachineIsOnlyRead) {
     const CProfileLocation machine(RootKey::LocalMachine, L"Orvane", L"Locale", L"", L"");
     EXPECT_EQ(0, machine.GetInt(L"LCID"));
-    EXPECT_FALSE(fs::exists(m_store.LocalMachine()));
+    EXPECT_FALSE(m_store.HasKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvane"));
     const auto notFound = RaisedBy<COrvException>([&] { machine.SetInt(L"LCID", 1); });
     ASSERT_TRUE(notFound);
     EXPECT_EQ(Hresult(0x80070002), notFound->GetCode());
 
-    WriteFileText(m_store.LocalMachine() / "SOFTWARE" / "Orvane" / "Locale" / ".values", "\"LCID\"=dword:00000407\n");
+    m_store.WriteValues("HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvane\\Locale", "\"LCID\"=dword:00000407\n");
     EXPECT_EQ(0x407, machine.GetInt(L"LCID"));
     EXPECT_TRUE(static_cast<bool>(machine.OpenApplicationKey(true)));
 
-    // The company key is opened for reading only, so nothing can be created below it.
+    // The company key is opened for reading only, so nothing can be created below it (Wine does
+    // not check the rights of the parent key when it creates one).
+    if (OrvTest::RunsUnderWine()) return;
     const CProfileLocation newApplication(RootKey::LocalMachine, L"Orvane", L"New", L"", L"");
     const auto denied = RaisedBy<COrvException>([&] { newApplication.SetInt(L"LCID", 1); });
     ASSERT_TRUE(denied);
     EXPECT_EQ(Hresult(0x80070005), denied->GetCode());
-    EXPECT_FALSE(fs::exists(m_store.LocalMachine() / "SOFTWARE" / "Orvane" / "New"));
+    EXPECT_FALSE(m_store.HasKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvane\\New"));
 }
 
 TEST_F(ProfileLocationTest, WithoutCompanyTheApplicationIsAnIniFile) {
@@ -184,7 +192,7 @@ TEST_F(ProfileLocationTest, WithoutCompanyTheApplicationIsAnIniFile) {
     const auto notSupported = RaisedBy<COrvException>([&] { ini.SetInt(L"Width", 1); });
     ASSERT_TRUE(notSupported);
     EXPECT_EQ(Hresult(0x80070032), notSupported->GetCode());
-    EXPECT_FALSE(fs::exists(m_store.CurrentUser()));
+    EXPECT_TRUE(m_store.IsUntouched());
 
     const CProfileLocation unnamed(RootKey::CurrentUser, L"", L"", L"Window", L"");
     const auto assertion = RaisedBy<COrvException>([&] { unnamed.GetInt(L"Width"); });

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "support/raisedexception.h"
 #include "support/scopedsettingsstore.h"
 #include "support/testfiles.h"
+#include "support/wine.h"
 #include "tools/common/system/inifile.h"
 #include "tools/common/text/textconversion.h"
 
@@ -28,7 +31,6 @@ namespace fs = std::filesystem;
 using Orvane::COrvException;
 using OrvTest::Hresult;
 using OrvTest::RaisedBy;
-using OrvTest::ReadFileText;
 using OrvTest::ScopedSettingsStore;
 using OrvTest::WriteFileText;
 
@@ -36,9 +38,25 @@ std::wstring ConditionMessage(const std::wstring& expression) {
     return L"This condition is false:\n\n   '" + expression + L"'";
 }
 
+// How many of the names are the name, in any case.
+std::ptrdiff_t CountWithoutCase(const std::vector<std::string>& names, const std::string& name) {
+    return std::count_if(names.begin(), names.end(), [&](const std::string& candidate) {
+        return std::equal(candidate.begin(), candidate.end(), name.begin(), name.end(),
+                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    });
+}
+
+// The keys the tests make directly below the current user's root: a fresh store has none of
+// them, but on Windows the registry outlives the test, so they are removed before and after.
 class RegistryAccessTest : public ::testing::Test {
 protected:
+    RegistryAccessTest() { RemoveTestKeys(); }
+    ~RegistryAccessTest() override { RemoveTestKeys(); }
     HKey CurrentUser() const { return PredefinedKey(RootKey::CurrentUser); }
+    static void RemoveTestKeys() {
+        for (const char* name : {"Key", "Closed", "New"})
+            static_cast<void>(Store::DeleteKeyTree(Store::PredefinedKey(Store::Root::CurrentUser), name));
+    }
     ScopedSettingsStore m_store;
 };
 
@@ -78,15 +96,15 @@ TEST_F(RegistryAccessTest, NullParentGivesNoKeyAndMissingKeysAreNoErrors) {
     EXPECT_NO_THROW(CloseKey(nullptr));
     EXPECT_EQ(nullptr, OpenKey(CurrentUser(), L"SOFTWARE\\Missing", AccessFlags::ReadOnly));
     EXPECT_NO_THROW(DeleteSubKey(CurrentUser(), L"SOFTWARE\\Missing"));
-    EXPECT_FALSE(fs::exists(m_store.CurrentUser() / "SOFTWARE"));
+    EXPECT_TRUE(m_store.IsUntouched());
 }
 
 TEST_F(RegistryAccessTest, CreateKeyReturnsAnExistingKeyWithWriteRights) {
     const CSharedHKey created(CreateKey(CurrentUser(), L"SOFTWARE\\Orvane", AccessFlags::None));
     const CSharedHKey again(CreateKey(CurrentUser(), L"software\\orvane", AccessFlags::ReadOnly));
-    EXPECT_EQ(std::vector<fs::path>{m_store.CurrentUser() / "SOFTWARE"},
-              std::vector<fs::path>(fs::directory_iterator(m_store.CurrentUser()), {}));
-    EXPECT_TRUE(fs::is_empty(m_store.CurrentUser() / "SOFTWARE" / "Orvane"));
+    EXPECT_EQ(1, CountWithoutCase(m_store.SubKeys("HKEY_CURRENT_USER"), "software"));
+    EXPECT_EQ(1, CountWithoutCase(m_store.SubKeys("HKEY_CURRENT_USER\\SOFTWARE"), "orvane"));
+    EXPECT_TRUE(m_store.IsEmptyKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvane"));
     EXPECT_NO_THROW(SetProfileIntW(again.Get(), L"LCID", 0x407));
     EXPECT_EQ(0x407, GetProfileIntW(created.Get(), L"LCID", 0));
 }
@@ -105,7 +123,7 @@ TEST_F(RegistryAccessTest, DeleteSubKeyRemovesTheWholeTree) {
     SetProfileIntW(key.Get(), L"A", 1);
     DeleteSubKey(CurrentUser(), L"KEY\\sub");
     EXPECT_EQ(nullptr, OpenKey(CurrentUser(), L"Key\\Sub", AccessFlags::ReadOnly));
-    EXPECT_TRUE(fs::is_directory(m_store.CurrentUser() / "Key"));
+    EXPECT_TRUE(m_store.HasKey("HKEY_CURRENT_USER\\Key"));
 }
 
 TEST_F(RegistryAccessTest, GetProfileIntWTakesOnlyA32BitNumberValue) {
@@ -127,7 +145,7 @@ TEST_F(RegistryAccessTest, GetProfileIntWTakesOnlyA32BitNumberValue) {
     };
     const CSharedHKey key(CreateKey(CurrentUser(), L"Key", AccessFlags::None));
     for (const ValueCase& valueCase : cases) {
-        WriteFileText(m_store.CurrentUser() / "Key" / ".values", std::string(valueCase.line) + "\n");
+        m_store.WriteValues("HKEY_CURRENT_USER\\Key", std::string(valueCase.line) + "\n");
         if (valueCase.code == 0) {
             EXPECT_EQ(valueCase.value, GetProfileIntW(key.Get(), L"V", 42)) << valueCase.line;
             continue;
@@ -138,16 +156,22 @@ TEST_F(RegistryAccessTest, GetProfileIntWTakesOnlyA32BitNumberValue) {
         EXPECT_THAT(exception->GetSource(), HasSubstr(L"Function: 'Orvane::Registry::GetProfileIntW()'"));
     }
     EXPECT_EQ(42, GetProfileIntW(nullptr, L"V", 42));
+    // A name holding a zero is no other value's name.
+    m_store.WriteValues("HKEY_CURRENT_USER\\Key", "\"V\"=dword:00000407\n");
+    EXPECT_EQ(42, GetProfileIntW(key.Get(), std::wstring(L"V\0x", 3), 42));
 }
 
 TEST_F(RegistryAccessTest, SetProfileIntWWritesANumberValue) {
     const CSharedHKey key(CreateKey(CurrentUser(), L"Key", AccessFlags::None));
     SetProfileIntW(key.Get(), L"Négatif", -2);
     EXPECT_EQ(-2, GetProfileIntW(key.Get(), L"négatif", 0));
-    EXPECT_EQ("\"N\xC3\xA9gatif\"=dword:fffffffe\n", ReadFileText(m_store.CurrentUser() / "Key" / ".values"));
+    EXPECT_EQ("\"N\xC3\xA9gatif\"=dword:fffffffe\n", m_store.ReadValues("HKEY_CURRENT_USER\\Key"));
     const auto invalidHandle = RaisedBy<COrvException>([] { SetProfileIntW(nullptr, L"A", 1); });
     ASSERT_TRUE(invalidHandle);
     EXPECT_EQ(Hresult(0x80070006), invalidHandle->GetCode());
+    const auto invalidName = RaisedBy<COrvException>([&] { SetProfileIntW(key.Get(), std::wstring(L"A\0x", 3), 1); });
+    ASSERT_TRUE(invalidName);
+    EXPECT_EQ(Hresult(0x80070057), invalidName->GetCode());
 }
 
 TEST_F(RegistryAccessTest, StoreFailuresRaiseTheSystemErrorWithTheOperation) {
@@ -160,13 +184,20 @@ TEST_F(RegistryAccessTest, StoreFailuresRaiseTheSystemErrorWithTheOperation) {
     CloseKey(closed);
     const CSharedHKey readOnly(OpenKey(CurrentUser(), L"", AccessFlags::ReadOnly));
     const std::vector<FailureCase> cases = {
+#if !defined(_WIN32)
+        // (the registry takes ".." as a name)
         {"OpenKey", Hresult(0x8007007B), [&] { OpenKey(CurrentUser(), L"a\\..\\b", AccessFlags::None); }},
+#endif
+        {"OpenKey", Hresult(0x8007007B),
+         [&] { OpenKey(CurrentUser(), std::wstring(L"SOFTWARE\0x", 10), AccessFlags::None); }},
         {"CreateKey", Hresult(0x80070005), [&] { CreateKey(readOnly.Get(), L"New", AccessFlags::None); }},
         {"DeleteSubKey", Hresult(0x80070006), [&] { DeleteSubKey(closed, L"Sub"); }},
         {"CloseKey", Hresult(0x80070006), [&] { CloseKey(closed); }},
         {"GetProfileIntW", Hresult(0x80070006), [&] { GetProfileIntW(closed, L"A", 0); }},
     };
     for (const FailureCase& failure : cases) {
+        // Wine does not check the rights of the parent key when it creates one.
+        if (failure.code == Hresult(0x80070005) && OrvTest::RunsUnderWine()) continue;
         const auto exception = RaisedBy<COrvException>(failure.call);
         ASSERT_TRUE(exception) << failure.operation;
         EXPECT_EQ(failure.code, exception->GetCode()) << failure.operation;
@@ -211,6 +242,15 @@ TEST_F(RegistryAccessTest, CloseFailureOfTheLastOwnerGoesToTheHookOnly) {
     EXPECT_THAT(HookedCodes(), ::testing::Contains(Hresult(0x80070006)));
 }
 
+// A character outside the 16-bit range: two UTF-16 units, one wchar_t on Linux.
+const std::wstring kSmiley = Orvane::Text::Widen("\xF0\x9F\x98\x80");
+
+std::wstring Repeated(const std::wstring& text, std::size_t count) {
+    std::wstring repeated;
+    for (std::size_t i = 0; i < count; ++i) repeated += text;
+    return repeated;
+}
+
 TEST(GetINIIntTest, FileNameAssertions) {
     struct NameCase {
         std::wstring fileName;
@@ -219,7 +259,7 @@ TEST(GetINIIntTest, FileNameAssertions) {
     const std::vector<NameCase> cases = {
         {L"", L"cstrApplication != _T(\"\")"},
         {std::wstring(261, L'a'), L"cstrApplication.GetLength() <= _MAX_PATH"},
-        {std::wstring(131, L'\U0001F600'), L"cstrApplication.GetLength() <= _MAX_PATH"},  // 262 UTF-16 units
+        {Repeated(kSmiley, 131), L"cstrApplication.GetLength() <= _MAX_PATH"},  // 262 UTF-16 units
     };
     for (const NameCase& name : cases) {
         const auto exception = RaisedBy<COrvException>([&] { GetINIInt(name.fileName, L"Section", L"Key", 5); });
@@ -229,7 +269,7 @@ TEST(GetINIIntTest, FileNameAssertions) {
         EXPECT_THAT(exception->GetSource(), HasSubstr(L"Function: 'Orvane::Registry::GetINIInt()'"));
     }
     EXPECT_EQ(5, GetINIInt(std::wstring(260, L'a'), L"Section", L"Key", 5));
-    EXPECT_EQ(5, GetINIInt(std::wstring(130, L'\U0001F600'), L"Section", L"Key", 5));
+    EXPECT_EQ(5, GetINIInt(Repeated(kSmiley, 130), L"Section", L"Key", 5));
 }
 
 TEST(GetINIIntTest, ReadsByThePrivateProfileRules) {

@@ -30,6 +30,7 @@ namespace {
 using OrvTest::Mismatches;
 using OrvTest::ScopedEnvironmentVariable;
 using OrvTest::ScopedSettingsStore;
+using OrvTest::TestModuleFile;
 using OrvTest::TestModulePath;
 using Platform::ModuleHandle;
 
@@ -42,7 +43,14 @@ const std::wstring kCameraNotFoundGerman =
 const std::wstring kNotFoundTemplate =
     L"Resource string %1 not found for locale '%2'.\n\nNone of these loaded modules contains this string resource:\n%3";
 
-bool IsLoaded(const wchar_t* fileName) {
+// A module of every test program that has no string table.
+#if defined(_WIN32)
+const wchar_t* const kModuleWithoutTable = L"libwinpthread-1.dll";
+#else
+const wchar_t* const kModuleWithoutTable = L"libc.so";
+#endif
+
+bool IsLoaded(const std::wstring& fileName) {
     for (const ModuleHandle module : Module::GetLoadedModules(true))
         if (Path::FindFileName(Module::GetModuleFilename(module)) == fileName) return true;
     return false;
@@ -74,7 +82,7 @@ protected:
 
 class StringTableReader : public StringResourceTest {
 protected:
-    CLibrary m_strings{TestModulePath("orvtest_strings.so")};
+    CLibrary m_strings{TestModulePath("orvtest_strings")};
 };
 
 TEST_F(StringTableReader, ReadsAnEntryInExactlyTheLanguage) {
@@ -86,16 +94,25 @@ TEST_F(StringTableReader, ReadsAnEntryInExactlyTheLanguage) {
     EXPECT_EQ(LoadStringFromModule(own, 0x6020, 0x0409), std::nullopt);
     EXPECT_EQ(LoadStringFromModule(m_strings.GetHandle(), 25000, 0x0407),
               L"Die Bibliothek %1 konnte nicht geladen werden.");
+    EXPECT_EQ(LoadStringFromModule(m_strings.GetHandle(), 0x120, 0x0407), std::nullopt) << "the neutral block taken";
 }
 
 TEST_F(StringTableReader, TakesOnlyAModulesOwnTable) {
-    const CLibrary dependent(TestModulePath("orvtest_dependent.so"));
+    const CLibrary dependent(TestModulePath("orvtest_dependent"));
     EXPECT_TRUE(HasStringTable(GetOwnModule()));
     EXPECT_TRUE(HasStringTable(m_strings.GetHandle()));
     EXPECT_FALSE(HasStringTable(dependent.GetHandle())) << "the table of its dependency was taken";
     EXPECT_EQ(LoadStringFromModule(dependent.GetHandle(), 25000, 0x0409), std::nullopt);
     EXPECT_FALSE(HasStringTable(0x1000)) << "no module there";
 }
+
+// The user's language follows LANG on Linux; on Windows it is the process's own, English in the
+// tests: the cases that need another user language are Linux's.
+#if defined(_WIN32)
+constexpr bool kUserLanguageFollowsLang = false;
+#else
+constexpr bool kUserLanguageFollowsLang = true;
+#endif
 
 // The neutral lookup: language 0, the thread's UI language, the user's, 0x0409, any.
 TEST_F(StringTableReader, NeutralLookupFollowsTheSystemOrder) {
@@ -104,29 +121,37 @@ TEST_F(StringTableReader, NeutralLookupFollowsTheSystemOrder) {
         const char* lang;
         std::uint16_t threadLanguage;
         const wchar_t* expected;
+        bool byUserLanguage;
     } cases[] = {
         // clang-format off
-        {0x120, "de_DE.UTF-8", 0, L"Neutral text"},
-        {0x130, "de_DE.UTF-8", 0, L"Deutscher Text"},
-        {0x130, "fr_FR.UTF-8", 0, L"Texte français"},
-        {0x130, "de_DE.UTF-8", 0x040C, L"Texte français"},
-        {0x130, "ja_JP.UTF-8", 0, L"Deutscher Text"},  // none of them: the first block of any language
-        {0x100, "de_DE.UTF-8", 0, L"Text of id 0x100"},  // English
+        {0x120, "de_DE.UTF-8", 0, L"Neutral text", false},
+        {0x130, "de_DE.UTF-8", 0, L"Deutscher Text", true},
+        {0x130, "fr_FR.UTF-8", 0, L"Texte français", true},
+        {0x130, "de_DE.UTF-8", 0x040C, L"Texte français", false},
+        {0x130, "ja_JP.UTF-8", 0, L"Deutscher Text", false},  // none of them: the first block of any language
+        {0x100, "de_DE.UTF-8", 0, L"Text of id 0x100", false},  // English
         // clang-format on
     };
     for (const auto& entry : cases) {
+        if (entry.byUserLanguage && !kUserLanguageFollowsLang) continue;
         const ScopedEnvironmentVariable lang("LANG", entry.lang);
         std::optional<std::wstring> text;
+        bool threadLanguageKept = true;
         std::thread([&] {
-            if (entry.threadLanguage != 0) Platform::SetThreadUILanguage(entry.threadLanguage);
+            if (entry.threadLanguage != 0) {
+                Platform::SetThreadUILanguage(entry.threadLanguage);
+                threadLanguageKept = Platform::GetThreadUILanguage() == entry.threadLanguage;
+            }
             text = LoadStringFromModule(m_strings.GetHandle(), entry.id, kNeutralLanguage);
         }).join();
+        // Wine keeps no UI language per thread (it reports the user's): nothing to check there.
+        if (!threadLanguageKept) continue;
         EXPECT_EQ(text, std::optional<std::wstring>(entry.expected)) << entry.id << " " << entry.lang;
     }
 }
 
 TEST_F(StringTableReader, NeverReadsOutsideALyingTable) {
-    const CLibrary badTable(TestModulePath("orvtest_badtable.so"));
+    const CLibrary badTable(TestModulePath("orvtest_badtable"));
     EXPECT_TRUE(HasStringTable(badTable.GetHandle()));
     EXPECT_EQ(LoadStringFromModule(badTable.GetHandle(), 0x100, 0x0409), L"ok");
     for (const std::uint32_t id : {0x101U, 0x102U, 0x10FU, 0x110U, 0x111U, 0x120U})
@@ -142,7 +167,7 @@ TEST_F(StringTableReader, FindsInTheListedModulesWithExactLanguageOnly) {
 }
 
 TEST_F(StringTableReader, IsMfcModuleGoesByTheFileName) {
-    const CLibrary mfc(TestModulePath("mfc140u.so"));
+    const CLibrary mfc(TestModulePath("mfc140u"));
     EXPECT_TRUE(IsMfcModule(mfc.GetHandle()));
     EXPECT_FALSE(IsMfcModule(m_strings.GetHandle()));
     EXPECT_FALSE(IsMfcModule(GetOwnModule()));
@@ -182,12 +207,14 @@ TEST_F(StringResourceTest, IdsThatNoModuleHasEndInTheNotFoundAssertion) {
 }
 
 TEST_F(StringResourceTest, NotFoundNamesTheSearchedModulesOwnFirst) {
-    const CLibrary strings(TestModulePath("orvtest_strings.so"));
+    const CLibrary strings(TestModulePath("orvtest_strings"));
     // A copy in a folder whose path is longer than the message shows.
     const std::filesystem::path longFolder = m_store.Path() / std::string(120, 'f');
     std::filesystem::create_directories(longFolder);
-    std::filesystem::copy_file(Text::NarrowUtf8(TestModulePath("orvtest_strings.so")), longFolder / "copy.so");
-    const CLibrary copy(Text::Widen((longFolder / "copy.so").string()));
+    const std::wstring copyName = TestModuleFile("copy");
+    std::filesystem::copy_file(Text::NarrowUtf8(TestModulePath("orvtest_strings")),
+                               longFolder / Text::NarrowUtf8(copyName));
+    const CLibrary copy(Text::Widen((longFolder / Text::NarrowUtf8(copyName)).string()));
 
     const std::optional<COrvException> error = NotFoundError(0x7777, LoadStringMode::AllModules);
     ASSERT_TRUE(error);
@@ -208,7 +235,7 @@ TEST_F(StringResourceTest, NotFoundNamesTheSearchedModulesOwnFirst) {
     EXPECT_NE(shortened.find(L"..."), std::wstring::npos);
     EXPECT_NE(std::find(names.begin(), names.end(), shortened), names.end()) << list;
     for (const std::wstring& name : names)
-        EXPECT_EQ(name.find(L"libc.so"), std::wstring::npos) << "a module without table";
+        EXPECT_EQ(name.find(kModuleWithoutTable), std::wstring::npos) << "a module without table";
 
     EXPECT_EQ(error->GetArguments(),
               L"\nArg1: '30583'\nArg2: 'English_USA.1252'\nArg3: '" + list + L"'\nArg4: ''\nArg5: ''");
@@ -219,19 +246,19 @@ TEST_F(StringResourceTest, NotFoundNamesTheSearchedModulesOwnFirst) {
 }
 
 TEST_F(StringResourceTest, MfcModeSearchesOnlyTheMfcModules) {
-    const CLibrary strings(TestModulePath("orvtest_strings.so"));
+    const CLibrary strings(TestModulePath("orvtest_strings"));
     const std::optional<COrvException> error = NotFoundError(0x110, LoadStringMode::MfcModules);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->GetMessage().find(L"orvtest_strings.so"), std::wstring::npos) << error->GetMessage();
+    EXPECT_EQ(error->GetMessage().find(TestModuleFile("orvtest_strings")), std::wstring::npos) << error->GetMessage();
     EXPECT_EQ(LoadStringResource(0x110, LoadStringMode::AllModules), L"Text of id 0x110");
 }
 
 TEST_F(StringResourceTest, AFoundTextIsServedFromTheCacheAfterItsModuleIsGone) {
     {
-        const CLibrary strings(TestModulePath("orvtest_strings.so"));
+        const CLibrary strings(TestModulePath("orvtest_strings"));
         EXPECT_EQ(LoadStringResource(0x100, LoadStringMode::AllModules), L"Text of id 0x100");
     }
-    ASSERT_FALSE(IsLoaded(L"orvtest_strings.so"));
+    ASSERT_FALSE(IsLoaded(TestModuleFile("orvtest_strings")));
     EXPECT_EQ(LoadStringResource(0x100, LoadStringMode::AllModules), L"Text of id 0x100");
     EXPECT_EQ(static_cast<std::uint32_t>(COrvException(StringId{0x100}).GetCode()), 0x80430200U);
 }
@@ -243,18 +270,20 @@ TEST_F(StringResourceTest, LanguageComesFromTheSettingElseFromTheUser) {
         const char* lang;
         std::uint16_t tableLanguage;
         const std::wstring& cameraNotFound;
+        bool byUserLanguage;
     } cases[] = {
-        {1031, "en_US.UTF-8", 0x0407, kCameraNotFoundGerman},
-        {1033, "de_DE.UTF-8", 0x0409, kCameraNotFoundEnglish},
-        {std::nullopt, "de_DE.UTF-8", 0x0407, kCameraNotFoundGerman},
+        {1031, "en_US.UTF-8", 0x0407, kCameraNotFoundGerman, false},
+        {1033, "de_DE.UTF-8", 0x0409, kCameraNotFoundEnglish, false},
+        {std::nullopt, "de_DE.UTF-8", 0x0407, kCameraNotFoundGerman, true},
         // French is not in the table: the neutral lookup of the own module gives English.
-        {std::nullopt, "fr_FR.UTF-8", 0x0409, kCameraNotFoundEnglish},
+        {std::nullopt, "fr_FR.UTF-8", 0x0409, kCameraNotFoundEnglish, false},
     };
     for (const auto& entry : cases) {
+        if (entry.byUserLanguage && !kUserLanguageFollowsLang) continue;
         if (entry.lcid)
             m_store.SetConfiguredLcid(*entry.lcid);
         else
-            m_store.WriteLocaleValues("");
+            m_store.ClearConfiguredLanguage();
         const ScopedEnvironmentVariable lang("LANG", entry.lang);
         ORV_EXPECT_IN_FRESH_PROCESS([&entry] {
             Mismatches mismatches;
@@ -271,18 +300,18 @@ TEST_F(StringResourceTest, LanguageComesFromTheSettingElseFromTheUser) {
 TEST_F(StringResourceTest, TheMfcSatelliteFollowsTheLanguage) {
     const struct {
         std::uint32_t lcid;
-        const wchar_t* loaded;
-        const wchar_t* notLoaded;
+        std::wstring loaded;
+        std::wstring notLoaded;
         const wchar_t* text;  // the satellite's text, if the language has one
     } cases[] = {
-        {0x0407, L"mfc140deu.so", L"mfc140enu.so", L"Deutscher Satellitentext"},
-        {0x040C, L"mfc140enu.so", L"mfc140deu.so", nullptr},
+        {0x0407, TestModuleFile("mfc140deu"), TestModuleFile("mfc140enu"), L"Deutscher Satellitentext"},
+        {0x040C, TestModuleFile("mfc140enu"), TestModuleFile("mfc140deu"), nullptr},
     };
     for (const auto& entry : cases) {
         m_store.SetConfiguredLcid(entry.lcid);
         ORV_EXPECT_IN_FRESH_PROCESS([&entry] {
             Mismatches mismatches;
-            const CLibrary mfc(TestModulePath("mfc140u.so"));
+            const CLibrary mfc(TestModulePath("mfc140u"));
             if (entry.text)
                 mismatches.Equal(LoadStringResource(0x7001, LoadStringMode::MfcModules), entry.text, "satellite text");
             else
@@ -305,7 +334,7 @@ TEST_F(StringResourceTest, ASeventeenthLanguageStillLoadsItsSatellite) {
             LoadStringFromLoadedModules(0x7001, L"", primary, LoadStringMode::MfcModules);
         mismatches.Equal(LoadStringFromLoadedModules(0x7001, L"", 0x07, LoadStringMode::MfcModules), L"",
                          "before the MFC module");
-        const CLibrary mfc(TestModulePath("mfc140u.so"));
+        const CLibrary mfc(TestModulePath("mfc140u"));
         Module::GetLoadedModules(true);
         mismatches.Equal(LoadStringFromLoadedModules(0x7001, L"", 0x07, LoadStringMode::MfcModules),
                          L"Deutscher Satellitentext", "after the MFC module");
@@ -316,7 +345,7 @@ TEST_F(StringResourceTest, ASeventeenthLanguageStillLoadsItsSatellite) {
 TEST_F(StringResourceTest, ColdLookupsOnManyThreadsAllFindTheirText) {
     m_store.SetConfiguredLcid(0x0407);
     ORV_EXPECT_IN_FRESH_PROCESS([] {
-        const CLibrary strings(TestModulePath("orvtest_strings.so"));
+        const CLibrary strings(TestModulePath("orvtest_strings"));
         std::mutex lock;
         Mismatches mismatches;
         std::vector<std::thread> threads;
