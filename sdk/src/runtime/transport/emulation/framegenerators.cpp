@@ -27,6 +27,7 @@ namespace {
 // The block of repeated rows is kept no larger than this, so that it stays in the core's cache
 // from frame to frame (an encoded row is taken whole, however long).
 constexpr std::size_t kRowBlockBytes = std::size_t{256} << 10;
+constexpr std::size_t kCacheLineBytes = 64;
 
 std::uint64_t LargestShift(const RowShift& shift, std::uint32_t height) {
     return std::min<std::uint64_t>(shift.cycle - 1, (height - 1) / shift.band) * shift.step;
@@ -104,10 +105,10 @@ public:
                 EncodeRowBlock(encoding, layout);
             }
             if (m_blockRows != 0) {
-                CopyBlockRuns(frame, RowBytes(encoding, layout.width), layout.height, frameNumber);
-            } else {
-                CopyRows(frame, encoding, layout.width, layout.height, frameNumber);
+                CopyBlockRuns(frame, RowBytes(encoding, layout.width), layout, frameNumber);
+                return;
             }
+            CopyRows(frame, encoding, layout.width, layout.height, frameNumber);
         }
         WriteFrameCounter(frame, layout.imageSize, frameNumber);
     }
@@ -209,18 +210,27 @@ private:
     }
 
     // Frame f is the block's rows from f mod period on (from its first row for a pattern that
-    // stands still), the block repeated down the frame.
-    void CopyBlockRuns(std::uint8_t* frame, std::size_t rowBytes, std::uint32_t height,
+    // stands still), the block repeated down the frame. The frame counter goes into the first
+    // cache line right after it: written after the whole frame, it would find the line gone to
+    // a farther cache and wait for it.
+    void CopyBlockRuns(std::uint8_t* frame, std::size_t rowBytes, const FrameLayout& layout,
                        std::uint64_t frameNumber) const {
-        const std::uint64_t blockRows = m_blockRows;
-        std::uint64_t blockRow = m_pattern.motion == Motion::Slides ? frameNumber % m_pattern.period : 0;
-        for (std::uint64_t y = 0; y < height;) {
-            const std::uint64_t rows = std::min<std::uint64_t>(blockRows - blockRow, height - y);
-            std::memcpy(frame + y * rowBytes, m_rowBlock.data() + blockRow * rowBytes,
-                        static_cast<std::size_t>(rows * rowBytes));
-            y += rows;
-            blockRow = 0;
-        }
+        const std::size_t blockBytes = rowBytes * m_blockRows;
+        const std::size_t frameBytes = rowBytes * layout.height;
+        const std::uint64_t firstRow = m_pattern.motion == Motion::Slides ? frameNumber % m_pattern.period : 0;
+        std::size_t from = static_cast<std::size_t>(firstRow) * rowBytes;
+        const auto copy = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t at = begin; at < end;) {
+                const std::size_t bytes = std::min(blockBytes - from, end - at);
+                std::memcpy(frame + at, m_rowBlock.data() + from, bytes);
+                at += bytes;
+                from = from + bytes == blockBytes ? 0 : from + bytes;
+            }
+        };
+        const std::size_t head = std::min(kCacheLineBytes, frameBytes);
+        copy(0, head);
+        WriteFrameCounter(frame, layout.imageSize, frameNumber);
+        copy(head, frameBytes);
     }
 
     // One group per row, as many of its pixels as the row has: the row's colour encoded.
