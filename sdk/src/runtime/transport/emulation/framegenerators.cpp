@@ -8,7 +8,8 @@
 // shift, a frame is a window of one block of encoded rows, repeated: it is then written in a few
 // long copies of the block's rows instead of one copy per row. A long copy writes whole cache
 // lines without first reading them (the processor's string copy), which row-sized copies do not:
-// at 640 x 480 that is the difference between about 3.2 and 2.4 microseconds a frame here.
+// at 640 x 480 Mono8 a frame took 3.9 microseconds in rows and takes 2.5 in runs on the machine
+// this was measured on, where a memcpy of the frame takes 2.4.
 #include "runtime/transport/emulation/framegenerators.h"
 
 #include <algorithm>
