@@ -7,6 +7,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -23,7 +24,12 @@
 
 namespace OrvBench {
 
+// The benchmark's thread waits for a batch of images at a time, and each batch costs the
+// camera's thread a wake-up of it (on a virtual machine several microseconds: an interrupt to an
+// idle processor). A run waits for about kBatchesPerRun batches of at least kImagesPerBatch
+// images: sized from the run's iterations alone, so that every repetition counts as many.
 inline constexpr std::uint64_t kImagesPerBatch = 64;
+inline constexpr std::int64_t kBatchesPerRun = 50;
 // The grab engine's pool: the memcpy bound writes into as many buffers, in turn.
 inline constexpr std::size_t kEngineBufferCount = 10;
 inline constexpr std::size_t kPageSize = 4096;
@@ -49,13 +55,17 @@ inline AlignedBuffer PageAlignedBuffer(std::size_t size, unsigned char fill) {
     return buffer;
 }
 
-// Touches the last byte of each image, counts it and wakes the benchmark at its target.
+// Touches the last byte of each image, counts it and wakes the benchmark at its target: once,
+// from the first image that reaches it (a wake-up per image while the benchmark's thread is
+// being scheduled would cost the camera's thread a system call each).
 class ImageCounter {
 public:
     void Count(const void* buffer, std::uint64_t size) {
         benchmark::DoNotOptimize(static_cast<const unsigned char*>(buffer)[size - 1]);
         m_imageSize.store(size, std::memory_order_relaxed);
-        if (m_images.fetch_add(1) + 1 >= m_target.load()) {
+        const std::uint64_t images = m_images.fetch_add(1) + 1;
+        std::uint64_t target = m_target.load();
+        if (images >= target && m_target.compare_exchange_strong(target, kNoTarget)) {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_reached.notify_all();
         }
@@ -72,14 +82,18 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kNoTarget = std::numeric_limits<std::uint64_t>::max();
+
     std::atomic<std::uint64_t> m_images{0};
     std::atomic<std::uint64_t> m_imageSize{0};
-    std::atomic<std::uint64_t> m_target{std::numeric_limits<std::uint64_t>::max()};
+    std::atomic<std::uint64_t> m_target{kNoTarget};
     std::mutex m_mutex;
     std::condition_variable m_reached;
 };
 
 // The steady state of a grabbing camera that feeds the counter: rate and allocations per image.
+// The rate counts the images the receiver got in the measured time, not the batches waited
+// for: the camera goes on delivering while the benchmark's thread is woken after each batch.
 inline void MeasureGrab(benchmark::State& state, ImageCounter& counter, std::uint64_t imageSize) {
     counter.WaitForMore(kImagesPerBatch);  // past the start
     if (counter.ImageSize() != imageSize) {
@@ -91,13 +105,14 @@ inline void MeasureGrab(benchmark::State& state, ImageCounter& counter, std::uin
     const std::uint64_t allocationsBefore = AllocationCount();
     const std::uint64_t imagesBefore = counter.Images();
     const std::uint64_t cpuBefore = ProcessCpuNanoseconds();
-    while (state.KeepRunningBatch(kImagesPerBatch)) counter.WaitForMore(kImagesPerBatch);
+    const std::int64_t batch = std::max<std::int64_t>(kImagesPerBatch, state.max_iterations / kBatchesPerRun);
+    while (state.KeepRunningBatch(batch)) counter.WaitForMore(static_cast<std::uint64_t>(batch));
     const std::uint64_t cpu = ProcessCpuNanoseconds() - cpuBefore;
     const std::uint64_t images = counter.Images() - imagesBefore;
     const std::uint64_t allocations = AllocationCount() - allocationsBefore;
 
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(imageSize));
+    state.SetItemsProcessed(static_cast<std::int64_t>(images));
+    state.SetBytesProcessed(static_cast<std::int64_t>(images * imageSize));
     state.counters["allocs_per_image"] = static_cast<double>(allocations) / static_cast<double>(images);
     state.counters["process_cpu_ns_per_image"] = static_cast<double>(cpu) / static_cast<double>(images);
 }

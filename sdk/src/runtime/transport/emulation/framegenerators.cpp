@@ -3,11 +3,19 @@
 // colours of the rows are encoded before the rows are written, where the patterns' colour
 // functions and the encoders are called; patterns that stand still or slide keep their strips
 // from frame to frame, so a frame of theirs calls neither.
+//
+// Where a pattern's rows repeat down the frame and its frames stand still or slide by a row's
+// shift, a frame is a window of one block of encoded rows, repeated: it is then written in a few
+// long copies of the block's rows instead of one copy per row. A long copy writes whole cache
+// lines without first reading them (the processor's string copy), which row-sized copies do not:
+// at 640 x 480 Mono8 a frame took 3.9 microseconds in rows and takes 2.5 in runs on the machine
+// this was measured on, where a memcpy of the frame takes 2.4.
 #include "runtime/transport/emulation/framegenerators.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include <GenICam/GenericException.h>
@@ -17,8 +25,34 @@
 namespace OrvSdk::Emulation {
 namespace {
 
+// The block of repeated rows is kept no larger than this, so that it stays in the core's cache
+// from frame to frame (an encoded row is taken whole, however long).
+constexpr std::size_t kRowBlockBytes = std::size_t{256} << 10;
+constexpr std::size_t kCacheLineBytes = 64;
+
 std::uint64_t LargestShift(const RowShift& shift, std::uint32_t height) {
     return std::min<std::uint64_t>(shift.cycle - 1, (height - 1) / shift.band) * shift.step;
+}
+
+// After how many rows a frame's encoded rows repeat, where its frames are windows of those
+// repeating rows; 0 where they are not, or repeat only further down than the frame reaches.
+// Standing still, row y repeats at the end of the shift's cycle and of the encoding's period
+// (a Bayer mosaic's two rows); a pattern that slides by one pixel a frame and shifts its rows by
+// one pixel a row repeats after its period, frame f starting at row f mod period (not for a
+// mosaic, whose rows would then swap their colours).
+std::uint64_t RowsRepeatEvery(const Pattern& pattern, const PixelEncoding& encoding, std::uint32_t height) {
+    if (pattern.structure != RowStructure::ShiftedRows) return 0;
+    const RowShift& shift = pattern.shift;
+    std::uint64_t rows = 0;
+    if (pattern.motion == Motion::Still) {
+        const std::uint64_t cycleRows = std::uint64_t{shift.band} * shift.cycle;
+        if (cycleRows > height) return 0;
+        rows = std::lcm(cycleRows, std::uint64_t{encoding.rowPeriod});
+    } else if (pattern.motion == Motion::Slides && shift.band == 1 && shift.step == 1 && shift.cycle >= height &&
+               encoding.rowPeriod == 1) {
+        rows = pattern.period;
+    }
+    return rows <= height ? rows : 0;
 }
 
 // Encodes `count` pixels, from pattern pixel `first` of row 0 on, as row y of the encoding.
@@ -67,8 +101,15 @@ public:
             if (!keep) EncodeRowColours(encoding, context);
             FillRows(frame, encoding, layout);
         } else {
-            if (!keep) EncodeStrips(encoding, context);
-            CopyRows(frame, encoding, layout, frameNumber);
+            if (!keep) {
+                EncodeStrips(encoding, context);
+                EncodeRowBlock(encoding, layout);
+            }
+            if (m_blockRows != 0) {
+                CopyBlockRuns(frame, RowBytes(encoding, layout.width), layout, frameNumber);
+                return;
+            }
+            CopyRows(frame, encoding, layout.width, layout.height, frameNumber);
         }
         WriteFrameCounter(frame, layout.imageSize, frameNumber);
     }
@@ -116,7 +157,7 @@ private:
 
     // The row's place (shift, band, row of the period) advances by counting: no division per
     // row. Everything the loop reads is local: a member would be read again after each copy.
-    void CopyRows(std::uint8_t* frame, const PixelEncoding& encoding, const FrameLayout& layout,
+    void CopyRows(std::uint8_t* frame, const PixelEncoding& encoding, std::uint32_t width, std::uint32_t height,
                   std::uint64_t frameNumber) const {
         const PixelEncoding local = encoding;
         const std::uint32_t perGroup = local.pixelsPerGroup;
@@ -127,7 +168,7 @@ private:
         const std::uint8_t* const tails = m_tails.data();
         const std::size_t tailBytes = m_tailBytes;
         const std::uint64_t tailStarts = m_tailStarts;
-        const std::size_t rowBytes = RowBytes(local, layout.width);
+        const std::size_t rowBytes = RowBytes(local, width);
         const std::size_t sliceBytes = rowBytes - tailBytes;
         const std::uint64_t frameShift = m_pattern.motion == Motion::Slides ? frameNumber % m_pattern.period : 0;
         std::uint64_t rowShift = 0;
@@ -135,7 +176,7 @@ private:
         std::uint32_t bandInCycle = 0;
         std::uint32_t rowInPeriod = 0;
         std::uint8_t* row = frame;
-        for (std::uint32_t y = 0; y < layout.height; ++y, row += rowBytes) {
+        for (std::uint32_t y = 0; y < height; ++y, row += rowBytes) {
             const std::uint64_t start = frameShift + rowShift;
             const auto alignment = static_cast<std::uint32_t>(start & (perGroup - 1));
             const std::uint8_t* const strip = strips + (rowInPeriod * perGroup + alignment) * stripBytes;
@@ -153,6 +194,44 @@ private:
                 rowShift += shift.step;
             }
         }
+    }
+
+    // The repeating rows of frame 0, as many whole repeats as fit the block's bytes and the
+    // frame (at least one); none where the rows do not repeat within the frame.
+    void EncodeRowBlock(const PixelEncoding& encoding, const FrameLayout& layout) const {
+        const std::uint64_t repeat = RowsRepeatEvery(m_pattern, encoding, layout.height);
+        m_blockRows = 0;
+        if (repeat == 0) return;
+        const std::size_t rowBytes = RowBytes(encoding, layout.width);
+        const std::uint64_t repeats = std::max<std::uint64_t>(
+            1, std::min<std::uint64_t>(layout.height / repeat, kRowBlockBytes / (repeat * rowBytes)));
+        m_blockRows = static_cast<std::uint32_t>(repeat * repeats);
+        m_rowBlock.resize(rowBytes * m_blockRows);
+        CopyRows(m_rowBlock.data(), encoding, layout.width, m_blockRows, 0);
+    }
+
+    // Frame f is the block's rows from f mod period on (from its first row for a pattern that
+    // stands still), the block repeated down the frame. The frame counter goes into the first
+    // cache line right after it: written after the whole frame, it would find the line gone to
+    // a farther cache and wait for it.
+    void CopyBlockRuns(std::uint8_t* frame, std::size_t rowBytes, const FrameLayout& layout,
+                       std::uint64_t frameNumber) const {
+        const std::size_t blockBytes = rowBytes * m_blockRows;
+        const std::size_t frameBytes = rowBytes * layout.height;
+        const std::uint64_t firstRow = m_pattern.motion == Motion::Slides ? frameNumber % m_pattern.period : 0;
+        std::size_t from = static_cast<std::size_t>(firstRow) * rowBytes;
+        const auto copy = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t at = begin; at < end;) {
+                const std::size_t bytes = std::min(blockBytes - from, end - at);
+                std::memcpy(frame + at, m_rowBlock.data() + from, bytes);
+                at += bytes;
+                from = from + bytes == blockBytes ? 0 : from + bytes;
+            }
+        };
+        const std::size_t head = std::min(kCacheLineBytes, frameBytes);
+        copy(0, head);
+        WriteFrameCounter(frame, layout.imageSize, frameNumber);
+        copy(head, frameBytes);
     }
 
     // One group per row, as many of its pixels as the row has: the row's colour encoded.
@@ -194,6 +273,8 @@ private:
     mutable std::vector<std::uint8_t> m_tails;
     mutable std::size_t m_tailBytes = 0;
     mutable std::uint64_t m_tailStarts = 0;
+    mutable std::vector<std::uint8_t> m_rowBlock;
+    mutable std::uint32_t m_blockRows = 0;  // 0: the rows are copied one by one
     mutable std::vector<std::uint8_t> m_rowColours;
     mutable std::size_t m_colourBytes = 0;
 };

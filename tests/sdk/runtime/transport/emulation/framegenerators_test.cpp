@@ -161,6 +161,29 @@ TEST(FrameGenerators, FramesEqualThePixelByPixelReference) {
     }
 }
 
+// Frames taller than a sliding diagonal's period are written as runs of one block of rows: a
+// frame's first row within the block, the block's wrap, the rows past the last whole block,
+// and a block made anew when the size changes under the generator.
+TEST(FrameGenerators, FramesTallerThanTheirRowRepeatEqualThePixelByPixelReference) {
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{8, 300}, {15, 520}, {4, 257}, {8, 300}};
+    for (const char* testImage : {"Off", "MovingDiagonalColorGradient", "Testimage3", "Testimage5"}) {
+        for (const Format& format : kFormats) {
+            const auto generator = MakeFrameGenerator(testImage);
+            for (const auto& [width, height] : sizes) {
+                if (width % format.widthStep != 0) continue;
+                const FrameLayout layout = Layout(width, height, format.name);
+                for (const std::uint64_t frame : {0ull, 1ull, 255ull, 256ull, 257ull, 0x0102030405060708ull}) {
+                    SCOPED_TRACE(std::string(testImage) + " " + format.name + " " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " frame " + std::to_string(frame));
+                    std::vector<std::uint8_t> generated(layout.imageSize);
+                    generator->Generate(generated.data(), layout, frame);
+                    ASSERT_EQ(generated, ReferenceFrame(testImage, layout, frame));
+                }
+            }
+        }
+    }
+}
+
 TEST(FrameGenerators, EntriesWithoutAGigEPatternNameShowDistinctPatterns) {
     const char* const entries[] = {"Off",        "Testimage1", "Testimage2", "Testimage3",
                                    "Testimage4", "Testimage5", "Testimage6", "Testimage7"};
