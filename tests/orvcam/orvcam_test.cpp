@@ -852,35 +852,49 @@ TEST_F(OrvcamTest, InfoShowsDeviceClassAndSerialNumber) {
     EXPECT_EQ(device["userDefinedName"], "Side");
 }
 
-#if !defined(_WIN32)
-// Linux: the library without the runtime through LD_LIBRARY_PATH.
 // Every command that needs the SDK: the library's message, then where the runtime was looked
-// for. The program runs with a copy of the library, under its SONAME, in a folder without the runtime.
+// for. The program runs with a copy of the library in a folder without the runtime: on Linux
+// under its SONAME through LD_LIBRARY_PATH, on Windows beside a copy of the program (with the
+// compiler's run-time libraries), where Windows looks first.
 TEST_F(OrvcamTest, MissingRuntimeNamesTheFileAndTheFoldersSearched) {
     const fs::path isolated = Folder("isolated");
     fs::create_directories(isolated);
     const fs::path library = ORVCAM_LIBRARY;
     fs::copy_file(library, isolated / library.filename());
+#if defined(_WIN32)
+    const fs::path programFolder = fs::path(ORVCAM_PROGRAM).parent_path();
+    for (const char* file : {"orvcam.exe", "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"})
+        fs::copy_file(programFolder / file, isolated / file);
+    const std::string program = (isolated / "orvcam.exe").string();
+    const std::map<std::string, std::string> environment = {{"PATH", R"(C:\windows\system32;C:\windows)"}};
+    // The library's folder as the system names it.
+    const std::string folder = fs::absolute(isolated).make_preferred().string();
+    const std::string searched =
+        "orvcam: hint: the SDK runtime OrvCameraSdk.dll was looked for in the library's folder (" + folder +
+        "), its folder orvpylonwrapper3x (" + folder +
+        "\\orvpylonwrapper3x) and the absolute folders of PATH (C:\\windows\\system32, C:\\windows)\n";
+#else
+    const std::string program = ORVCAM_PROGRAM;
     const std::map<std::string, std::string> environment = {{"LD_LIBRARY_PATH", isolated.string()},
                                                             {"PATH", "/usr/bin:/bin"}};
+    const std::string searched =
+        "orvcam: hint: the SDK runtime libOrvCameraSdk.so was looked for in the library's "
+        "folder (" +
+        isolated.string() + "), its folder orvpylonwrapper3x (" + isolated.string() +
+        "/orvpylonwrapper3x) and the absolute folders of PATH (/usr/bin, /bin)\n";
+#endif
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"list"}, {"info"}, {"grab", "--count", "1"}, {"bench", "--seconds", "1"}}) {
-        std::vector<std::string> withEmulation = arguments;
-        withEmulation.push_back("--emulate");
-        const Result result = Run(withEmulation, environment);
+        std::vector<std::string> command = {program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        command.push_back("--emulate");
+        const Result result = Wait(Start(command, environment));
         EXPECT_EQ(result.exitCode, 1) << arguments[0] << "\n" << Describe(result);
         EXPECT_NE(result.err.find("orvcam: error 0x80436000: A component of the driver"), std::string::npos)
             << result.err;
-        EXPECT_NE(result.err.find("orvcam: hint: the SDK runtime libOrvCameraSdk.so was looked for in the library's "
-                                  "folder (" +
-                                  isolated.string() + "), its folder orvpylonwrapper3x (" + isolated.string() +
-                                  "/orvpylonwrapper3x) and the absolute folders of PATH (/usr/bin, /bin)\n"),
-                  std::string::npos)
-            << result.err;
+        EXPECT_NE(result.err.find(searched), std::string::npos) << result.err;
     }
 }
-
-#endif  // !_WIN32
 
 TEST_F(OrvcamTest, NoCameraIsExitCodeThree) {
     for (const std::vector<std::string>& arguments :
