@@ -217,9 +217,16 @@ private:
         startup.hStdOutput = InheritableFile(StdoutFile().string(), true);
         startup.hStdError = InheritableFile(err, true);
         PROCESS_INFORMATION process{};
-        const BOOL started = CreateProcessW(Widen(command.front()).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                            CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process);
-        const DWORD error = GetLastError();
+        // Wine now and then refuses a start under load with ERROR_INTERNAL_ERROR (about one in a
+        // thousand here); a second attempt starts the program.
+        BOOL started = FALSE;
+        DWORD error = ERROR_SUCCESS;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            started = CreateProcessW(Widen(command.front()).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                     CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process);
+            error = started ? ERROR_SUCCESS : GetLastError();
+            if (error != ERROR_INTERNAL_ERROR) break;
+        }
         for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
             if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
         if (!started) {
