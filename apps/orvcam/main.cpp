@@ -32,6 +32,9 @@ const char* CommandWord(int argc, char** argv) {
 int main(int argc, char** argv) {
     CLI::App app{"orvcam - list, inspect, grab from and measure cameras through the OrvPylonWrapper3x library"};
     app.name("orvcam");
+    // Options are "--name" alone: on Windows CLI11 would take "/name" for an option too, and so
+    // refuse a file given as "/folder/file" (a path on the current drive). Subcommands inherit it.
+    app.allow_windows_style_options(false);
     app.require_subcommand(1);
     app.fallthrough();  // the global options may follow the subcommand too
 

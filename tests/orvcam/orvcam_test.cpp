@@ -1,8 +1,12 @@
 // orvcam's commands list, info, grab, bench and language, and the program as a whole, run as
 // a child process (orvcamprocess.h).
 #include <gtest/gtest.h>
+#if defined(ORVCAM_TEST_PNG)
 #include <png.h>
+#endif
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 #include <csignal>
 #include <cstdio>
 
@@ -242,6 +246,7 @@ TEST_F(OrvcamTest, InfoShowsEveryFeatureAndWhyOneCannotBeRead) {
 
 // ---- grab ----
 
+#if defined(ORVCAM_TEST_PNG)
 TEST_F(OrvcamTest, GrabWritesPngFilesWithTheSettingsApplied) {
     const fs::path folder = Folder("images/new");  // created by the tool, parents included
     const Result result =
@@ -263,6 +268,8 @@ TEST_F(OrvcamTest, GrabWritesPngFilesWithTheSettingsApplied) {
         << result.out;
     EXPECT_EQ(result.out.find('\r'), std::string::npos);
 }
+
+#endif  // ORVCAM_TEST_PNG
 
 TEST_F(OrvcamTest, GrabWritesPgmFilesInTheirBitDepth) {
     const fs::path mono8 = Folder("mono8");
@@ -294,6 +301,7 @@ TEST_F(OrvcamTest, GrabWritesPgmFilesInTheirBitDepth) {
     EXPECT_EQ(sample(63), 65535u);
 }
 
+#if defined(ORVCAM_TEST_PNG)
 TEST_F(OrvcamTest, GrabWritesMono16As16BitPng) {
     const fs::path folder = Folder("mono16");
     const Result result = Run({"grab", "Mono16", "--count", "2", "--out", folder.string(), "--emulate=" + kCameras});
@@ -366,6 +374,8 @@ PngSamples ReadPngSamples(const fs::path& path) {
     return samples;
 }
 
+#endif  // ORVCAM_TEST_PNG
+
 unsigned Sample16(const std::vector<std::uint8_t>& row, std::size_t x) {
     return unsigned{row[2 * x]} << 8 | row[2 * x + 1];
 }
@@ -423,6 +433,7 @@ TEST_F(PixelFormatTest, GrabWritesDeepMonoAs16BitFilesInTheirBitDepth) {
         EXPECT_EQ(Sample16(row1, 0), 0u);
         EXPECT_EQ(Sample16(row1, 1), 273u);  // 65535 / 15 in 12 bits
         EXPECT_EQ(Sample16(row1, 15), 4095u);
+#if defined(ORVCAM_TEST_PNG)
 
         const Result png =
             Run({"grab", camera, "-n", "1", "-o", (folder / "png").string(), "--emulate=" + cameras.string()});
@@ -434,9 +445,11 @@ TEST_F(PixelFormatTest, GrabWritesDeepMonoAs16BitFilesInTheirBitDepth) {
         ASSERT_EQ(samples.rows.size(), 16u);
         EXPECT_EQ(Sample16(samples.rows[1], 1), 273u << 4 | 273u >> 8);
         EXPECT_EQ(Sample16(samples.rows[1], 15), 65535u);
+#endif
     }
 }
 
+#if defined(ORVCAM_TEST_PNG)
 TEST_F(PixelFormatTest, GrabWritesColourAsRgbAndBayerAsItsMosaic) {
     const fs::path cameras = FormatCameras();
     std::map<std::string, PngSamples> files;
@@ -469,9 +482,15 @@ TEST_F(PixelFormatTest, GrabWritesColourAsRgbAndBayerAsItsMosaic) {
     EXPECT_EQ(bayer.rows[2][15], 255);
 }
 
+#endif  // ORVCAM_TEST_PNG
+
 TEST_F(PixelFormatTest, GrabRefusesAPixelFormatItCannotWriteAndWritesNoFile) {
     const fs::path cameras = FormatCameras();
+#if defined(ORVCAM_TEST_PNG)
     for (const char* format : {"png", "pgm"}) {
+#else
+    for (const char* format : {"pgm"}) {
+#endif
         const fs::path folder = Folder(std::string("signed-") + format);
         const Result result =
             Run({"grab", "Signed", "-n", "2", "-o", folder.string(), "-f", format, "--emulate=" + cameras.string()});
@@ -495,7 +514,8 @@ TEST_F(OrvcamTest, GrabEndsWithACameraErrorWhenGrabsFailOrTheCameraGoes) {
     EXPECT_EQ(failing.exitCode, 1) << Describe(failing);
     EXPECT_TRUE(std::regex_search(failing.out, std::regex("^Grabbed 4 images, 2 failed, "))) << failing.out;
     EXPECT_NE(failing.err.find("2 of 4 grabs failed: Frame incomplete"), std::string::npos) << failing.err;
-    EXPECT_EQ(FilesIn(Folder("failing")), (std::vector<std::string>{"image-0001.png", "image-0003.png"}));
+    EXPECT_EQ(FilesIn(Folder("failing")),
+              (std::vector<std::string>{"image-0001" + kDefaultExtension, "image-0003" + kDefaultExtension}));
 
     const Result removed = Run({"grab", "Removed", "--count", "10", "--emulate=" + kCameras});
     EXPECT_EQ(removed.exitCode, 1) << Describe(removed);
@@ -542,7 +562,8 @@ TEST_F(OrvcamTest, AFailureInsideTheCallbackIsAFailedImageNotATimeout) {
     EXPECT_EQ(result.exitCode, 1) << Describe(result);
     EXPECT_TRUE(std::regex_search(result.out, std::regex("^Grabbed 3 images, 1 failed, "))) << result.out;
     EXPECT_NE(result.err.find("1 of 3 grabs failed: Lost frame"), std::string::npos) << result.err;
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"image-0002.png", "image-0003.png"}));
+    EXPECT_EQ(FilesIn(folder),
+              (std::vector<std::string>{"image-0002" + kDefaultExtension, "image-0003" + kDefaultExtension}));
 }
 
 // With one image in flight at most, the writer falls behind at once: what it could not take
@@ -605,7 +626,12 @@ std::map<std::string, std::string> ImageFileFacts(const fs::path& folder, int im
 
 TEST_F(OrvcamTest, EachImageFileTellsWhatTheImageIs) {
     constexpr int kImages = 4;
-    for (const std::string format : {"raw", "png"}) {
+#if defined(ORVCAM_TEST_PNG)
+    const std::vector<std::string> formats = {"raw", "png"};
+#else
+    const std::vector<std::string> formats = {"raw"};  // (PGM files carry none)
+#endif
+    for (const std::string& format : formats) {
         SCOPED_TRACE(format);
         const fs::path folder = Folder("facts-" + format);
         const Result result =
@@ -651,9 +677,11 @@ TEST_F(OrvcamTest, AFolderWithImagesOfAnEarlierRunIsRefusedUnlessOverwrite) {
     const Result replaced =
         Run({"grab", "Small", "--count", "1", "--out", folder.string(), "--overwrite", "--emulate=" + kCameras});
     EXPECT_EQ(replaced.exitCode, 0) << Describe(replaced);
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"image-0001.png"});
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"image-0001" + kDefaultExtension});
 }
 
+#if !defined(_WIN32)
+// Linux: a small file system in a mount namespace, SIGINT, a pseudo-terminal.
 // A full disk, made by a small file system mounted in a mount namespace of the run's own.
 TEST_F(OrvcamTest, ADiskFullNamesTheReasonAndLeavesNoIncompleteFile) {
     const fs::path folder = Folder("full");
@@ -712,6 +740,8 @@ TEST_F(OrvcamTest, ProgressOnATerminalShowsFramesPerSecondAndTimeLeft) {
     EXPECT_TRUE(std::regex_search(shown, std::regex("\\] [0-9]+/15  [0-9]+\\.[0-9] frames/s  [0-9]+ s left"))) << shown;
     EXPECT_EQ(result.out.find('\r'), std::string::npos) << result.out;
 }
+
+#endif  // !_WIN32
 
 TEST_F(OrvcamTest, RefusedValueIsACameraErrorWithTheLibraryText) {
     const Result result =
@@ -823,28 +853,46 @@ TEST_F(OrvcamTest, InfoShowsDeviceClassAndSerialNumber) {
 }
 
 // Every command that needs the SDK: the library's message, then where the runtime was looked
-// for. The program runs with a copy of the library, under its SONAME, in a folder without the runtime.
+// for. The program runs with a copy of the library in a folder without the runtime: on Linux
+// under its SONAME through LD_LIBRARY_PATH, on Windows beside a copy of the program (with the
+// compiler's run-time libraries), where Windows looks first.
 TEST_F(OrvcamTest, MissingRuntimeNamesTheFileAndTheFoldersSearched) {
     const fs::path isolated = Folder("isolated");
     fs::create_directories(isolated);
     const fs::path library = ORVCAM_LIBRARY;
     fs::copy_file(library, isolated / library.filename());
+#if defined(_WIN32)
+    const fs::path programFolder = fs::path(ORVCAM_PROGRAM).parent_path();
+    for (const char* file : {"orvcam.exe", "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"})
+        fs::copy_file(programFolder / file, isolated / file);
+    const std::string program = (isolated / "orvcam.exe").string();
+    const std::map<std::string, std::string> environment = {{"PATH", R"(C:\windows\system32;C:\windows)"}};
+    // The library's folder as the system names it.
+    const std::string folder = fs::absolute(isolated).make_preferred().string();
+    const std::string searched =
+        "orvcam: hint: the SDK runtime OrvCameraSdk.dll was looked for in the library's folder (" + folder +
+        "), its folder orvpylonwrapper3x (" + folder +
+        "\\orvpylonwrapper3x) and the absolute folders of PATH (C:\\windows\\system32, C:\\windows)\n";
+#else
+    const std::string program = ORVCAM_PROGRAM;
     const std::map<std::string, std::string> environment = {{"LD_LIBRARY_PATH", isolated.string()},
                                                             {"PATH", "/usr/bin:/bin"}};
+    const std::string searched =
+        "orvcam: hint: the SDK runtime libOrvCameraSdk.so was looked for in the library's "
+        "folder (" +
+        isolated.string() + "), its folder orvpylonwrapper3x (" + isolated.string() +
+        "/orvpylonwrapper3x) and the absolute folders of PATH (/usr/bin, /bin)\n";
+#endif
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"list"}, {"info"}, {"grab", "--count", "1"}, {"bench", "--seconds", "1"}}) {
-        std::vector<std::string> withEmulation = arguments;
-        withEmulation.push_back("--emulate");
-        const Result result = Run(withEmulation, environment);
+        std::vector<std::string> command = {program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        command.push_back("--emulate");
+        const Result result = Wait(Start(command, environment));
         EXPECT_EQ(result.exitCode, 1) << arguments[0] << "\n" << Describe(result);
         EXPECT_NE(result.err.find("orvcam: error 0x80436000: A component of the driver"), std::string::npos)
             << result.err;
-        EXPECT_NE(result.err.find("orvcam: hint: the SDK runtime libOrvCameraSdk.so was looked for in the library's "
-                                  "folder (" +
-                                  isolated.string() + "), its folder orvpylonwrapper3x (" + isolated.string() +
-                                  "/orvpylonwrapper3x) and the absolute folders of PATH (/usr/bin, /bin)\n"),
-                  std::string::npos)
-            << result.err;
+        EXPECT_NE(result.err.find(searched), std::string::npos) << result.err;
     }
 }
 
@@ -931,8 +979,10 @@ TEST_F(OrvcamTest, LanguageRoundTripAndItsEffectOnMessages) {
     EXPECT_EQ(result.out, "Stored LCID: auto\nLanguage in effect: English (en)\n");
 
     ASSERT_EQ(Run({"language", "de"}).exitCode, 0);
+#if !defined(_WIN32)  // (Windows keeps it in the registry)
     EXPECT_NE(ReadFileText(LocaleValues()).find("\"LCID\"=dword:00000407"), std::string::npos)
         << ReadFileText(LocaleValues());
+#endif
     result = Run({"language"});
     EXPECT_EQ(result.out, "Stored LCID: 1031\nLanguage in effect: German (de)\n");
 
@@ -952,7 +1002,9 @@ TEST_F(OrvcamTest, LanguageRoundTripAndItsEffectOnMessages) {
         << english.err;
 
     ASSERT_EQ(Run({"language", "auto"}).exitCode, 0);
+#if !defined(_WIN32)
     EXPECT_EQ(ReadFileText(LocaleValues()).find("LCID"), std::string::npos) << ReadFileText(LocaleValues());
+#endif
     EXPECT_EQ(Run({"language"}).out, "Stored LCID: auto\nLanguage in effect: English (en)\n");
 }
 

@@ -2,7 +2,9 @@
 // few images and back at the next initialisation (or gone for good), and --serial by the
 // exact serial number; run as a child process (orvcamprocess.h).
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 #include <csignal>
 
 #include <chrono>
@@ -50,7 +52,11 @@ double SidecarSeconds(const fs::path& folder, std::uint64_t image) {
         << stamp;
     utc.tm_year -= 1900;
     utc.tm_mon -= 1;
+#if defined(_WIN32)
+    return static_cast<double>(_mkgmtime(&utc)) + micros / 1e6;
+#else
     return static_cast<double>(timegm(&utc)) + micros / 1e6;
+#endif
 }
 
 // The files go on where they stopped and the settings are applied at every open: the settings
@@ -75,13 +81,18 @@ TEST_F(OrvcamTest, GrabReconnectsAndGoesOnWithTheSameSettings) {
     std::vector<std::string> expected;
     for (int image = 1; image <= 10; ++image) {
         char name[32];
-        std::snprintf(name, sizeof name, "image-%04d.png", image);
-        expected.push_back(name);
+        std::snprintf(name, sizeof name, "image-%04d", image);
+        expected.push_back(name + kDefaultExtension);
     }
     EXPECT_EQ(FilesIn(folder), expected);
+#if defined(ORVCAM_TEST_PNG)
     const PngHeader last = ReadPngHeader(folder / "image-0010.png");
     EXPECT_EQ(last.width, 32u) << "the setting again after the return";
     EXPECT_EQ(last.height, 48u) << "the settings file again after the return";
+#else
+    EXPECT_EQ(ReadFileText(folder / "image-0010.pgm").substr(0, 9), "P5\n32 48\n")
+        << "the setting and the settings file again after the return";
+#endif
     const std::string trace = ReadFileText(Trace());
     EXPECT_EQ(Occurrences(trace, "SetValue\t51000003\tWidth\t32\n"), 3u) << trace;
     EXPECT_EQ(Occurrences(trace, "SetValue\t51000003\tHeight\t48\n"), 3u) << trace;
@@ -179,6 +190,8 @@ TEST_F(OrvcamTest, GapSpansTheImagesAroundTheRemoval) {
     }
 }
 
+#if !defined(_WIN32)
+// Linux: the interruption as SIGINT.
 // Ctrl-C while the tool waits for the camera: the summary, exit 130, at once.
 TEST_F(OrvcamTest, CtrlCWhileWaitingForTheCameraEndsWithTheSummary) {
     const pid_t child =
@@ -195,6 +208,8 @@ TEST_F(OrvcamTest, CtrlCWhileWaitingForTheCameraEndsWithTheSummary) {
                                                          "the camera did not return\n$")))
         << result.out;
 }
+
+#endif  // !_WIN32
 
 TEST_F(OrvcamTest, ReconnectTakesOnlySecondsAfterAnEqualsSign) {
     struct Case {

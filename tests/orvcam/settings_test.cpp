@@ -1,7 +1,9 @@
 // orvcam get, set, save and load, run as a child process (orvcamprocess.h): what they print,
 // the files they write, their exit codes and the feature writes the SDK call trace records.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -280,12 +282,14 @@ TEST_F(SettingsTest, SaveReplacesAFileOnlyWithOverwrite) {
     EXPECT_EQ(ReadFileText(file), "earlier contents");
     ExpectCameraUntouched(refused);
 
+#if !defined(_WIN32)  // (symbolic links need a privilege there)
     // A link at the name is not replaced either, even one that leads nowhere.
     const fs::path link = Folder("dangling.json");
     fs::create_symlink(Folder("nowhere.json"), link);
     const Result linked = Run({"save", "Shifted", link.string(), kSettingsCameras});
     EXPECT_EQ(linked.exitCode, 2) << Describe(linked);
     EXPECT_TRUE(fs::is_symlink(link));
+#endif
 
     const Result folder = Run({"save", "Shifted", Folder("files").string(), "--overwrite", kSettingsCameras});
     EXPECT_EQ(folder.exitCode, 2) << Describe(folder);
@@ -302,11 +306,11 @@ TEST_F(SettingsTest, SavesToOneFileAtOnceEachSucceed) {
     fs::create_directories(Folder("files"));
     const fs::path file = File("shared.json");
     for (int round = 0; round < 4; ++round) {
-        std::vector<pid_t> savers;
+        std::vector<Child> savers;
         for (int saver = 0; saver < 8; ++saver)
             savers.push_back(
                 Start({ORVCAM_PROGRAM, "save", "Shifted", file.string(), "--overwrite", kSettingsCameras}));
-        for (const pid_t saver : savers) EXPECT_EQ(Wait(saver).exitCode, 0) << "round " << round;
+        for (const Child saver : savers) EXPECT_EQ(Wait(saver).exitCode, 0) << "round " << round;
         EXPECT_EQ(nlohmann::json::parse(ReadFileText(file))["camera"]["serialNumber"], "51000001");
         EXPECT_EQ(FilesIn(Folder("files")), std::vector<std::string>{"shared.json"});
     }
@@ -463,19 +467,20 @@ TEST_F(SettingsTest, AFileThatCannotBeReadSafelyIsRefusedAtOnce) {
     const std::string deep = std::string(50000, '[') + std::string(50000, ']');
     const std::string valid = SettingsDocument({{"Width", 640}, {"ExposureTimeAbs", 1.5}});
     fs::create_directories(Folder("files"));
-    const fs::path fifo = File("fifo.json");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string file;
         std::string err;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {WriteSettings("deep-version.json", replaced(valid, "\"version\": 1", "\"version\": " + deep)).string(),
          "its values are nested deeper than 64 levels"},
         {WriteSettings("deep-entry.json", replaced(valid, "640", deep)).string(),
          "its values are nested deeper than 64 levels"},
+#if defined(_WIN32)
+        {"NUL", "not a regular file"},
+#else
         {"/dev/zero", "not a regular file"},
-        {fifo.string(), "not a regular file"},
+#endif
         {Folder("files").string(), "a folder, not a file"},
         {WriteSettings("large.json", valid + std::string(std::size_t{1024} * 1024, ' ')).string(), "larger than 1 MiB"},
         {WriteSettings("huge-number.json", replaced(valid, "1.5", "1e400")).string(),
@@ -483,6 +488,11 @@ TEST_F(SettingsTest, AFileThatCannotBeReadSafelyIsRefusedAtOnce) {
         {WriteSettings("deep-wrong-type.json", replaced(valid, "640", "[[[[[[[[[[1]]]]]]]]]]")).string(),
          "entry \"Width\": expected an integer, not [[[[[[[[[[1]]]]]]]]]]"},
     };
+#if !defined(_WIN32)
+    const fs::path fifo = File("fifo.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({fifo.string(), "not a regular file"});
+#endif
     for (const Case& test : cases) {
         for (const std::vector<std::string>& command : {std::vector<std::string>{"load", "Refusing", test.file},
                                                         {"grab", "Refusing", "--count", "1", "--load", test.file}}) {

@@ -21,6 +21,10 @@ void Set(const std::string& name, const std::optional<std::string>& value) {
 
 }  // namespace
 
+void SetEnvironmentVariable(const std::string& name, const std::string& value) {
+    Set(name, value.empty() ? std::nullopt : std::optional<std::string>(value));
+}
+
 ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const std::string& value) : m_name(name) {
     if (const char* previous = std::getenv(name)) m_previous = previous;
     Set(m_name, value.empty() ? std::nullopt : std::optional<std::string>(value));

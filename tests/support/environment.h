@@ -7,6 +7,9 @@
 
 namespace OrvTest {
 
+// Sets the variable for the rest of the process (an empty value unsets it).
+void SetEnvironmentVariable(const std::string& name, const std::string& value);
+
 class ScopedEnvironmentVariable {
 public:
     // An empty value unsets the variable.

@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <pylon/PylonIncludes.h>
+
+#include "support/environment.h"
 
 namespace Pylon {
 namespace {
@@ -31,27 +32,42 @@ Exception FailureOfTheFirstCall() {
     return Exception("");
 }
 
+#if defined(_WIN32)
+const std::string kRuntimeName = "OrvCameraSdk.dll";
+const std::string kSeparator = ";";
+const std::string kSystemPath = R"(C:\windows\system32;C:\windows)";
+const std::string kSystemFolders = R"(C:\windows\system32, C:\windows)";
+#else
 const std::string kRuntimeName = "libOrvCameraSdk.so";
+const std::string kSeparator = ":";
+const std::string kSystemPath = "/usr/bin:/bin";
+const std::string kSystemFolders = "/usr/bin, /bin";
+#endif
+
+// A folder of the build as the system names it (on Windows with a drive and backslashes).
+std::string SystemForm(const char* folder) { return fs::absolute(folder).make_preferred().string(); }
+
+void SetPath(const std::string& value) { OrvTest::SetEnvironmentVariable("PATH", value); }
 
 TEST(RuntimeLoader, SearchesItsOwnFolderItsPrivateFolderThenTheAbsoluteFoldersOfPath) {
-    const fs::path ownFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path ownFolder = SystemForm(ORV_TEST_PROGRAM_DIR);
     const fs::path privateFolder = ownFolder / ORV_SDK_RUNTIME_FOLDER;
     const fs::path besideProgram = ownFolder / kRuntimeName;
     fs::remove(besideProgram);  // left by an interrupted run
     fs::remove_all(privateFolder);
-    const std::string systemPath = "/usr/bin:/bin";
+    const std::string libraryFolder = SystemForm(ORV_SDK_LIB_DIR);
 
     // Relative and empty entries would be searched below the working folder, where the
     // runtime is: they are passed over.
     const fs::path workingFolder = fs::current_path();
-    fs::current_path(ORV_SDK_LIB_DIR);
-    setenv("PATH", (".::" + systemPath + ":").c_str(), 1);
+    fs::current_path(libraryFolder);
+    SetPath("." + kSeparator + kSeparator + kSystemPath + kSeparator);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const RuntimeLibraryNotFound error = FailureOfTheFirstCall<RuntimeLibraryNotFound>();
         EXPECT_EQ(error.GetCode(), 0xC06D007Eu);
         EXPECT_EQ(std::string(error.what()), "The SDK runtime library " + kRuntimeName +
                                                  " was not found; searched: " + ownFolder.string() + ", " +
-                                                 privateFolder.string() + ", /usr/bin, /bin");
+                                                 privateFolder.string() + ", " + kSystemFolders);
     }
     fs::current_path(workingFolder);
     EXPECT_THROW(PylonInitialize(), RuntimeLibraryNotFound);
@@ -59,30 +75,30 @@ TEST(RuntimeLoader, SearchesItsOwnFolderItsPrivateFolderThenTheAbsoluteFoldersOf
 
     // The first folder that holds a library of the name decides, found in PATH order ...
     for (const char* folder : {ORV_NO_ENTRY_RUNTIME_DIR, ORV_REFUSING_RUNTIME_DIR}) {
-        setenv("PATH", (std::string(folder) + ":" + ORV_SDK_LIB_DIR).c_str(), 1);
+        SetPath(SystemForm(folder) + kSeparator + libraryFolder);
         const RuntimeEntryPointNotFound error = FailureOfTheFirstCall<RuntimeEntryPointNotFound>();
         EXPECT_EQ(error.GetCode(), 0xC06D007Fu);
-        EXPECT_NE(std::string(error.what()).find(folder), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(SystemForm(folder)), std::string::npos) << error.what();
     }
     // ... the private folder (where a package installs it) before every folder of PATH ...
     fs::create_directory(privateFolder);
     const fs::path inPrivateFolder = privateFolder / kRuntimeName;
-    fs::create_symlink(fs::path(ORV_REFUSING_RUNTIME_DIR) / kRuntimeName, inPrivateFolder);
-    setenv("PATH", ORV_SDK_LIB_DIR, 1);
+    fs::copy_file(fs::path(ORV_REFUSING_RUNTIME_DIR) / kRuntimeName, inPrivateFolder);
+    SetPath(libraryFolder);
     const RuntimeEntryPointNotFound inPrivate = FailureOfTheFirstCall<RuntimeEntryPointNotFound>();
     EXPECT_NE(std::string(inPrivate.what()).find(inPrivateFolder.string()), std::string::npos) << inPrivate.what();
     // ... and the program's own folder before the private one.
-    fs::create_symlink(fs::path(ORV_NO_ENTRY_RUNTIME_DIR) / kRuntimeName, besideProgram);
+    fs::copy_file(fs::path(ORV_NO_ENTRY_RUNTIME_DIR) / kRuntimeName, besideProgram);
     const RuntimeEntryPointNotFound beside = FailureOfTheFirstCall<RuntimeEntryPointNotFound>();
     EXPECT_NE(std::string(beside.what()).find(besideProgram.string()), std::string::npos) << beside.what();
     fs::remove(besideProgram);
     fs::remove_all(privateFolder);
 
-    setenv("PATH", (std::string(ORV_SDK_LIB_DIR) + ":" + systemPath).c_str(), 1);
+    SetPath(libraryFolder + kSeparator + kSystemPath);
     unsigned int version[4] = {};
     GetPylonVersion(&version[0], &version[1], &version[2], &version[3]);
     EXPECT_EQ(version[0], 3u);
-    setenv("PATH", systemPath.c_str(), 1);
+    SetPath(kSystemPath);
     PylonInitialize();
     PylonTerminate();
 }

@@ -2,12 +2,17 @@
 // of bad descriptions, which fail the initialisation naming the file, the device and the field.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include <pylon/BaslerGigEEnums.h>
 
@@ -332,28 +337,58 @@ TEST(DescriptionTest, NetworkFaultsLoadInProcess) {
     ASSERT_EQ(TheRuntime().EnumerateDevices().size(), 1U);
 }
 
+#if defined(_WIN32)
+// A pipe that no one writes to, as long as the object lives.
+class UnwrittenPipe {
+public:
+    UnwrittenPipe()
+        : m_path(R"(\\.\pipe\orvtest-)" + std::to_string(GetCurrentProcessId())),
+          m_pipe(CreateNamedPipeA(m_path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr)) {
+        EXPECT_NE(m_pipe, INVALID_HANDLE_VALUE) << m_path;
+    }
+    ~UnwrittenPipe() { CloseHandle(m_pipe); }
+    UnwrittenPipe(const UnwrittenPipe&) = delete;
+    UnwrittenPipe& operator=(const UnwrittenPipe&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    HANDLE m_pipe;
+};
+#endif
+
 TEST(DescriptionTest, UnreadableDescriptionsNameTheFile) {
     const std::string missing = OrvTest::TestFilePath(".json");
     const std::string folder = OrvTest::TestFilePath("-folder");
     std::filesystem::create_directories(folder);
+#if defined(_WIN32)
+    const std::string noSuchFile = std::system_category().message(ERROR_FILE_NOT_FOUND);
+    const std::string device = "NUL";
+    const UnwrittenPipe pipe;
+    const std::string fifo = pipe.Path();
+#else
+    const std::string noSuchFile = "No such file or directory";
+    const std::string device = "/dev/zero";
     const std::string fifo = OrvTest::TestFilePath(".fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+#endif
     // Sparse: the size counts, not the blocks.
     const std::string huge = OrvTest::TestFilePath(".json");
     std::ofstream(huge).close();
     std::filesystem::resize_file(huge, 64U * 1024 * 1024 + 1);
     for (const auto& [path, fragment] : {
-             std::pair{missing, "cannot be read: No such file or directory"},
-             std::pair{folder, "cannot be read: it is a folder"},
-             std::pair{std::string("/dev/zero"), "cannot be read: it is not a regular file"},
-             std::pair{fifo, "cannot be read: it is not a regular file"},  // nor waits for a writer
-             std::pair{huge, "cannot be read: it is larger than 64 MiB"},
+             std::pair{missing, "cannot be read: " + noSuchFile},
+             std::pair{folder, std::string("cannot be read: it is a folder")},
+             std::pair{device, std::string("cannot be read: it is not a regular file")},
+             std::pair{fifo, std::string("cannot be read: it is not a regular file")},  // nor waits for a writer
+             std::pair{huge, std::string("cannot be read: it is larger than 64 MiB")},
          }) {
         const CameraEmulation emulation(path);
         EXPECT_EQ(TextRaisedBy<RuntimeException>([] { TheRuntime().Initialize(); }),
                   "Emulation description " + path + ": " + fragment);
     }
-    for (const std::string& path : {folder, fifo, huge}) std::filesystem::remove(path);
+    std::error_code ignored;  // (the pipe is no file on Windows)
+    for (const std::string& path : {folder, fifo, huge}) std::filesystem::remove(path, ignored);
 }
 
 // The parsed description is kept while the file stays the same, the cameras are not: each

@@ -3,7 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+// (after windows.h)
+#include <tlhelp32.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -46,10 +52,31 @@ using ::testing::HasSubstr;
 
 constexpr std::uint64_t kImageSize = std::uint64_t{64} * 48;  // Mono8 in the fixtures
 
+// The system's id of the calling thread.
+#if defined(_WIN32)
+using SystemThreadId = DWORD;
+SystemThreadId CurrentThreadId() { return GetCurrentThreadId(); }
+#else
+using SystemThreadId = pid_t;
+SystemThreadId CurrentThreadId() { return gettid(); }
+#endif
+
 // The threads the process has now.
 std::size_t ThreadCount() {
+#if defined(_WIN32)
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    EXPECT_NE(snapshot, INVALID_HANDLE_VALUE);
+    std::size_t count = 0;
+    THREADENTRY32 thread{};
+    thread.dwSize = sizeof thread;
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread))
+        if (thread.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    CloseHandle(snapshot);
+    return count;
+#else
     const std::filesystem::directory_iterator tasks("/proc/self/task");
     return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+#endif
 }
 
 std::vector<std::uint64_t> Numbers(const std::vector<Receiver::Image>& images) {
@@ -491,13 +518,13 @@ TEST_F(GrabTest, OpenGrabCloseCyclesLeaveNoThreadOrBufferBehind) {
     EXPECT_EQ(m_receiver.Images().back().frameCounter, 40u);
 }
 
-// The grab thread waits between grabs: a restart wakes it (the kernel's thread ids, unlike
+// The grab thread waits between grabs: a restart wakes it (the system's thread ids, unlike
 // std::thread ids, are not given again at once), and Close ends it, also a Close from inside
 // the image handler, after which the next Open and Start make a new one.
 TEST_F(GrabTest, RestartsWakeTheGrabThreadAndCloseEndsIt) {
     IDevice& camera = OpenCamera("grab-cameras.json", "31000001");
-    std::vector<pid_t> grabThreads;
-    m_receiver.onImage = [&](const GrabResultData&) { grabThreads.push_back(gettid()); };
+    std::vector<SystemThreadId> grabThreads;
+    m_receiver.onImage = [&](const GrabResultData&) { grabThreads.push_back(CurrentThreadId()); };
     const std::size_t idle = ThreadCount();
     constexpr std::size_t kRestarts = 5;
     for (std::size_t start = 1; start <= kRestarts; ++start) {
@@ -511,13 +538,13 @@ TEST_F(GrabTest, RestartsWakeTheGrabThreadAndCloseEndsIt) {
 
     camera.Open();
     m_receiver.onImage = [&](const GrabResultData&) {
-        grabThreads.push_back(gettid());
+        grabThreads.push_back(CurrentThreadId());
         camera.Close();
     };
     camera.StartGrabbing(false, 0, 0, 0);
     ASSERT_TRUE(m_receiver.WaitForHandledImages(2 * kRestarts + 1));
     EXPECT_FALSE(camera.IsOpen());
-    m_receiver.onImage = [&](const GrabResultData&) { grabThreads.push_back(gettid()); };
+    m_receiver.onImage = [&](const GrabResultData&) { grabThreads.push_back(CurrentThreadId()); };
     camera.Open();
     camera.StartGrabbing(true, 1, 0, 0);
     ASSERT_TRUE(m_receiver.WaitForHandledImages(2 * kRestarts + 2));

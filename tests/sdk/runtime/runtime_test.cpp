@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtimesession.h"
+#include "support/environment.h"
 
 namespace OrvSdkTest {
 namespace {
@@ -176,7 +177,7 @@ TEST(RuntimeTest, FailedInitializationLeavesTheRuntimeUninitialized) {
 
 TEST(RuntimeTest, TraceFileThatCannotBeOpenedFailsInitialization) {
     const CameraEmulation emulation("default");
-    setenv("ORV_SDK_TRACE", "/nonexistent-folder/trace.txt", 1);
+    const OrvTest::ScopedEnvironmentVariable unwritable("ORV_SDK_TRACE", "/nonexistent-folder/trace.txt");
     const std::string error = TextRaisedBy<RuntimeException>([] { TheRuntime().Initialize(); });
     EXPECT_NE(error.find("/nonexistent-folder/trace.txt"), std::string::npos) << error;
     EXPECT_EQ(TextRaisedBy<LogicalErrorException>([] { TheRuntime().EnumerateDevices(); }), kNotInitialized);

@@ -1,2 +1,4 @@
 // A library named like the SDK runtime that lacks its entry point.
-extern "C" __attribute__((visibility("default"))) int OrvSdkSomethingElse() { return 0; }
+#include "testexport.h"
+
+extern "C" ORV_TEST_EXPORT int OrvSdkSomethingElse() { return 0; }
