@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -33,15 +32,12 @@ std::vector<std::string> SearchFolders() {
         folders.push_back(own);
         folders.push_back(own + Os::kFolderSeparator + ORV_SDK_RUNTIME_FOLDER);
     }
-    // The SDK writes no environment variable; it reads this one under its own lock.
-    if (const char* path = std::getenv("PATH")) {  // NOLINT(concurrency-mt-unsafe)
-        const std::string list = path;
-        for (std::size_t start = 0; start <= list.size();) {
-            const std::size_t end = std::min(list.find(Os::kPathListSeparator, start), list.size());
-            std::string folder = list.substr(start, end - start);
-            if (Os::IsAbsolute(folder)) folders.push_back(std::move(folder));
-            start = end + 1;
-        }
+    const std::string list = Os::SearchPathVariable();
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(Os::kPathListSeparator, start), list.size());
+        std::string folder = list.substr(start, end - start);
+        if (Os::IsAbsolute(folder)) folders.push_back(std::move(folder));
+        start = end + 1;
     }
     return folders;
 }

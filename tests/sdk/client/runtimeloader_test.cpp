@@ -13,6 +13,12 @@
 
 #include "support/environment.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+// The test support's function of that name, not the system's macro.
+#undef SetEnvironmentVariable
+#endif
+
 namespace Pylon {
 namespace {
 
@@ -94,7 +100,14 @@ TEST(RuntimeLoader, SearchesItsOwnFolderItsPrivateFolderThenTheAbsoluteFoldersOf
     fs::remove(besideProgram);
     fs::remove_all(privateFolder);
 
+#if defined(_WIN32)
+    // Found through PATH as the wrapper's load-time set-up changes it: in the process
+    // environment alone, which the C run-time's copy does not follow.
+    SetPath(kSystemPath);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"PATH", fs::path(libraryFolder + kSeparator + kSystemPath).wstring().c_str()));
+#else
     SetPath(libraryFolder + kSeparator + kSystemPath);
+#endif
     unsigned int version[4] = {};
     GetPylonVersion(&version[0], &version[1], &version[2], &version[3]);
     EXPECT_EQ(version[0], 3u);

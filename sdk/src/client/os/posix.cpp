@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace OrvSdk::Client::Os {
@@ -21,6 +22,12 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::string SearchPathVariable() {
+    // The SDK writes no environment variable; the loader reads this one under its own lock.
+    const char* path = std::getenv("PATH");  // NOLINT(concurrency-mt-unsafe)
+    return path != nullptr ? path : std::string();
+}
 
 std::string OwnModuleFolder() {
     Dl_info info{};

@@ -14,6 +14,9 @@ inline constexpr char kPathListSeparator = ':';
 inline constexpr char kFolderSeparator = '/';
 #endif
 
+// PATH as the process has it now (on Windows the process environment, which the wrapper's
+// load-time set-up changes and the C run-time's copy does not follow); empty when unset.
+std::string SearchPathVariable();
 // The folder of the program or library that holds this code; empty when unknown.
 std::string OwnModuleFolder();
 // A folder that names its place whatever the working folder.

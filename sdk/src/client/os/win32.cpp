@@ -28,6 +28,15 @@ std::string Narrow(const wchar_t* text, int length) {
 
 }  // namespace
 
+std::string SearchPathVariable() {
+    const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (size == 0) return {};
+    std::wstring path(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(L"PATH", path.data(), size);
+    if (length == 0 || length >= size) return {};
+    return Narrow(path.data(), static_cast<int>(length));
+}
+
 std::string OwnModuleFolder() {
     HMODULE module = nullptr;
     const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
