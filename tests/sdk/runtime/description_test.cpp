@@ -365,7 +365,7 @@ TEST(DescriptionTest, UnreadableDescriptionsNameTheFile) {
     const std::string noSuchFile = std::system_category().message(ERROR_FILE_NOT_FOUND);
     const std::string device = "NUL";
     const UnwrittenPipe pipe;
-    const std::string fifo = pipe.Path();
+    const std::string& fifo = pipe.Path();
 #else
     const std::string noSuchFile = "No such file or directory";
     const std::string device = "/dev/zero";
