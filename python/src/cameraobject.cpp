@@ -234,14 +234,14 @@ void CameraObject::DeliverImage(GrabResultWrapper& result) {
     }
     if (queue) {
         // The image's own buffer, kept without the GIL.
-        auto frame = std::make_unique<Frame>();
+        std::unique_ptr<Frame> frame = queue->TakeEmpty();
         try {
             frame->succeeded = result.GrabSucceeded();
             if (!frame->succeeded) frame->errorDescription = result.GetErrorDescription();
             frame->facts = Orvane::GetImageFacts(result);
             if (result.GetBuffer() != nullptr) {
                 frame->buffer = result.GetSharedBuffer();
-                frame->size = result.GetImageSize();
+                frame->size = frame->facts.payloadSize;
             }
         } catch (const Orvane::COrvException& error) {
             frame->succeeded = false;

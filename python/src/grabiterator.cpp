@@ -56,7 +56,7 @@ py::object GrabIterator::Next() {
     if (m_done) throw py::stop_iteration();
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
-        std::unique_ptr<Frame> frame;
+        HandedOutFrame frame;
         {
             const py::gil_scoped_release release;
             frame = m_queue->PopFor(kWaitSlice);

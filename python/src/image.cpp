@@ -71,16 +71,11 @@ void PrepareArrayTypes() { ArrayTypes(); }
 
 Image::Image(GrabResultWrapper& result, BufferViews& views) : m_result(&result), m_views(&views), m_borrowed(true) {}
 
-Image::Image(std::unique_ptr<Frame> frame)
-    : m_borrowed(false),
-      m_succeeded(frame->succeeded),
-      m_errorDescription(std::move(frame->errorDescription)),
-      m_size(frame->size),
-      m_facts(std::move(frame->facts)) {
-    void* data = frame->buffer.get();
-    // The array owns the frame and with it the image's kept buffer.
-    const py::capsule owner(frame.release(), [](void* owned) { delete static_cast<Frame*>(owned); });
-    m_array = MakeArray(m_facts, data, m_size, owner);
+Image::Image(HandedOutFrame frame) : m_borrowed(false), m_frame(frame.get()) {
+    // The array owns the frame and with it the image's kept buffer; the frame goes back to its
+    // queue with the array.
+    const py::capsule owner(frame.release(), [](void* owned) { FrameReturn{}(static_cast<Frame*>(owned)); });
+    m_array = MakeArray(m_frame->facts, m_frame->buffer.get(), m_frame->size, owner);
 }
 
 GrabResultWrapper& Image::Borrowed() {
@@ -129,13 +124,15 @@ py::object Image::Copy() {
     return array.attr("copy")();
 }
 
-bool Image::Succeeded() { return m_borrowed ? Borrowed().GrabSucceeded() : m_succeeded; }
+bool Image::Succeeded() { return m_borrowed ? Borrowed().GrabSucceeded() : m_frame->succeeded; }
 
-std::wstring Image::ErrorDescription() { return m_borrowed ? Borrowed().GetErrorDescription() : m_errorDescription; }
+std::wstring Image::ErrorDescription() {
+    return m_borrowed ? Borrowed().GetErrorDescription() : m_frame->errorDescription;
+}
 
-std::uint64_t Image::Size() { return m_borrowed ? Borrowed().GetImageSize() : m_size; }
+std::uint64_t Image::Size() { return m_borrowed ? Borrowed().GetImageSize() : m_frame->size; }
 
-Orvane::ImageFacts Image::Facts() { return m_borrowed ? Orvane::GetImageFacts(Borrowed()) : m_facts; }
+Orvane::ImageFacts Image::Facts() { return m_borrowed ? Orvane::GetImageFacts(Borrowed()) : m_frame->facts; }
 
 void Image::Release() {
     GrabResultWrapper* const result = std::exchange(m_result, nullptr);

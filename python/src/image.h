@@ -39,7 +39,7 @@ public:
     // from the parked views and goes back there when nobody kept it.
     Image(GrabResultWrapper& result, BufferViews& views);
     // The array it hands out owns the frame and its buffer (with the GIL held).
-    explicit Image(std::unique_ptr<Frame> frame);
+    explicit Image(HandedOutFrame frame);
 
     // The image in the shape and type its pixel format means (the bytes in one dimension for
     // a packed or unknown format).
@@ -70,13 +70,9 @@ private:
     GrabResultWrapper* m_result = nullptr;  // borrowed; null once released and for a frame
     BufferViews* m_views = nullptr;         // borrowed, until released
     bool m_borrowed;
-    BufferView m_view;         // borrowed: the view of the buffer, taken or made on first use
-    pybind11::object m_array;  // a frame: the view that owns it
-    // a frame: what the grab result said
-    bool m_succeeded = false;
-    std::wstring m_errorDescription;
-    std::uint64_t m_size = 0;
-    Orvane::ImageFacts m_facts;
+    BufferView m_view;               // borrowed: the view of the buffer, taken or made on first use
+    pybind11::object m_array;        // a frame: the view that owns it
+    const Frame* m_frame = nullptr;  // a frame: what the grab result said, as long as m_array
 };
 
 }  // namespace OrvPython
