@@ -3,6 +3,7 @@
 // every time or a given number of times.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -38,6 +39,9 @@ private:
 
     std::mutex m_mutex;
     FaultSettings m_faults;  // times counts down; a spent fault is erased
+    // Whether m_faults is empty, which stays so (faults are only ever erased): the grab
+    // thread's three checks per image, on a camera with no faults at all, take no lock.
+    std::atomic<bool> m_spent{true};
 };
 
 }  // namespace OrvSdk::Emulation
