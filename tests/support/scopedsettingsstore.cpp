@@ -9,6 +9,8 @@
 #if defined(_WIN32)
 #include <windows.h>
 
+#include "support/widetext.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,22 +28,6 @@ const wchar_t* const kLocaleKey = L"SOFTWARE\\Orvane\\Locale";
 void RemoveCompanyKey(HKEY root) {
     const LSTATUS status = RegDeleteTreeW(root, kCompanyKey);
     EXPECT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << status;
-}
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                             wide.data(), static_cast<int>(wide.size()))));
-    return wide;
-}
-
-std::string Narrow(const wchar_t* text, std::size_t length) {
-    if (length == 0) return {};
-    std::string narrow(length * 3, '\0');
-    narrow.resize(static_cast<std::size_t>(WideCharToMultiByte(
-        CP_UTF8, 0, text, static_cast<int>(length), narrow.data(), static_cast<int>(narrow.size()), nullptr, nullptr)));
-    return narrow;
 }
 
 // An open key of the full name, closed with the object; null when it does not exist.

@@ -6,6 +6,8 @@
 #include <windows.h>
 // after windows.h, which it needs
 #include <shlobj.h>
+
+#include "support/widetext.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -48,22 +50,8 @@ const std::string kMissingNonAsciiRoot = "C:\\nowhere\\kam\xC3\xA9ra";
 constexpr bool kTraceCanBeSwitchedOn = false;
 constexpr bool kDataFolderCanBeMoved = false;
 
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                             wide.data(), static_cast<int>(wide.size()))));
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text) {
-    if (text.empty()) return {};
-    std::string narrow(text.size() * 3, '\0');
-    narrow.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                               narrow.data(), static_cast<int>(narrow.size()), nullptr,
-                                                               nullptr)));
-    return narrow;
-}
+using OrvTest::Narrow;
+using OrvTest::Widen;
 
 std::string ReadAll(HANDLE pipe) {
     std::string text;
