@@ -13,7 +13,6 @@
 
 #include <arpa/inet.h>
 #include <arv.h>
-#include <ifaddrs.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -24,7 +23,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +30,7 @@
 #include <GenICam/GenericException.h>
 
 #include "countingreceiver.h"
+#include "gigevisionrun.h"
 #include "grabmeasurement.h"
 #include "runtimeinterface/runtimeinterface.h"
 
@@ -48,17 +47,6 @@ struct ImageFormat {
     std::int64_t height;
 };
 constexpr ImageFormat kFormats[] = {{"Mono8_640x480", 640, 480}, {"Mono8_1920x1080", 1920, 1080}};
-
-bool InsideLoopbackOnlyNamespace() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool onlyLoopback = true;
-    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (std::strcmp(entry->ifa_name, "lo") != 0) onlyLoopback = false;
-    }
-    freeifaddrs(list);
-    return onlyLoopback;
-}
 
 // The fake camera for the whole run; killed by the kernel if this program dies first.
 class FakeCamera {
@@ -196,15 +184,7 @@ bool WaitForCamera() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!InsideLoopbackOnlyNamespace()) {
-        std::fprintf(stderr,
-                     "gige_grab_bench: refused outside a network namespace that has only lo "
-                     "(run it through tests/gigevision/innetns.sh)\n");
-        return 77;
-    }
-    unsetenv("ORV_CAMERA_EMULATION");
-    unsetenv("ORV_SDK_TRACE");
-    setenv("ORV_GIGE_DISCOVERY", kCameraAddress, 1);
+    if (!OrvBench::StartGigEVisionRun("gige_grab_bench", kCameraAddress)) return 77;
     FakeCamera camera;
     if (!camera.Start("arv-fake-gv-camera-0.8") || !WaitForCamera()) {
         std::fprintf(stderr, "gige_grab_bench: the fake camera (aravis-tools) does not answer on %s\n", kCameraAddress);

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <ifaddrs.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -20,7 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +27,7 @@
 #include <GenICam/GenericException.h>
 
 #include "countingreceiver.h"
+#include "gigevisionrun.h"
 #include "grabmeasurement.h"
 #include "runtimeinterface/runtimeinterface.h"
 
@@ -54,17 +53,6 @@ const Pace kPaces[] = {
     {"Uncapped", ORV_SERVED_BENCH_DIRECTORY "/served_grab_bench.json", nullptr},
     {"UncappedJumbo", ORV_SERVED_BENCH_DIRECTORY "/served_grab_bench_jumbo.json", nullptr},
 };
-
-bool InsideLoopbackOnlyNamespace() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool onlyLoopback = true;
-    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (std::strcmp(entry->ifa_name, "lo") != 0) onlyLoopback = false;
-    }
-    freeifaddrs(list);
-    return onlyLoopback;
-}
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -190,15 +178,7 @@ void AravisClientGrab(benchmark::State& state, const Pace& pace, bool packetSock
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!InsideLoopbackOnlyNamespace()) {
-        std::fprintf(stderr,
-                     "served_grab_bench: refused outside a network namespace that has only lo "
-                     "(run it through tests/gigevision/innetns.sh)\n");
-        return 77;
-    }
-    unsetenv("ORV_CAMERA_EMULATION");
-    unsetenv("ORV_SDK_TRACE");
-    setenv("ORV_GIGE_DISCOVERY", kCameraAddress, 1);
+    if (!OrvBench::StartGigEVisionRun("served_grab_bench", kCameraAddress)) return 77;
     for (const Pace& pace : kPaces) {
         const std::string prefix = std::string(pace.name) + "/Mono8_1920x1080/";
         benchmark::RegisterBenchmark((prefix + "GigEVisionSdk").c_str(), SdkGrab, pace)->UseRealTime();

@@ -23,35 +23,14 @@
 #include <thread>
 #include <vector>
 
+#include "loopbackonly.h"
+
 extern char** environ;
 
 namespace GigETest {
 
 inline constexpr const char* kFakeCameraProgram = "arv-fake-gv-camera-0.8";
 inline constexpr const char* kToolProgram = "arv-tool-0.8";
-
-// True only inside a namespace of innetns.sh: every interface the process sees is lo.
-inline bool InsideLoopbackOnlyNamespace(std::string& why) {
-    const char* marker = std::getenv("ORV_TEST_NETNS");
-    if (marker == nullptr || std::string(marker) != "1") {
-        why = "not started by innetns.sh";
-        return false;
-    }
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) {
-        why = "the interfaces cannot be listed";
-        return false;
-    }
-    bool onlyLoopback = true;
-    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (std::strcmp(entry->ifa_name, "lo") != 0) {
-            why = std::string("the interface ") + entry->ifa_name + " is visible";
-            onlyLoopback = false;
-        }
-    }
-    freeifaddrs(list);
-    return onlyLoopback;
-}
 
 // The program's file in the folders of PATH; empty when it is not there.
 inline std::string FindOnPath(const std::string& program) {
