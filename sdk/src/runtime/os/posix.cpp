@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
+
+#include "runtime/os/boundedread.h"
 
 namespace OrvSdk::Os {
 namespace {
@@ -56,24 +58,14 @@ FileRead ReadRegularFile(const std::string& path, std::uint64_t limit) {
     if (S_ISDIR(status.st_mode)) return Outcome(FileRead::Outcome::Folder);
     // A device or a pipe may never end (/dev/zero).
     if (!S_ISREG(status.st_mode)) return Outcome(FileRead::Outcome::NotRegular);
-    if (static_cast<std::uint64_t>(status.st_size) > limit) return Outcome(FileRead::Outcome::TooLarge);
-    // The file may grow while it is read (and files of /proc tell no size): reading on up to
-    // one byte beyond the limit tells.
-    const auto bound = static_cast<std::size_t>(limit);
-    std::string text(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    std::size_t length = 0;
-    while (length <= bound) {
-        if (length == text.size()) text.resize(std::min(text.size() * 2, bound + 1));
-        const ssize_t count = read(file.fd, &text[length], text.size() - length);
-        if (count == 0) break;
-        if (count < 0 && errno != EINTR) return Failed();
-        if (count > 0) length += static_cast<std::size_t>(count);
-    }
-    if (length > bound) return Outcome(FileRead::Outcome::TooLarge);
-    text.resize(length);
-    FileRead result = Outcome(FileRead::Outcome::Read);
-    result.text = std::move(text);
-    return result;
+    const auto readSome = [&file](char* into, std::size_t room) -> std::optional<std::size_t> {
+        for (;;) {
+            const ssize_t count = read(file.fd, into, room);
+            if (count >= 0) return static_cast<std::size_t>(count);
+            if (errno != EINTR) return std::nullopt;
+        }
+    };
+    return ReadWithin(static_cast<std::uint64_t>(status.st_size), limit, readSome, Failed);
 }
 
 }  // namespace OrvSdk::Os

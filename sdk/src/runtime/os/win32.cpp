@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
+
+#include "runtime/os/boundedread.h"
 
 namespace OrvSdk::Os {
 namespace {
@@ -62,24 +65,13 @@ FileRead ReadRegularFile(const std::string& path, std::uint64_t limit) {
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Outcome(FileRead::Outcome::Folder);
     if (GetFileType(file.handle) != FILE_TYPE_DISK) return Outcome(FileRead::Outcome::NotRegular);
     const std::uint64_t size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
-    if (size > limit) return Outcome(FileRead::Outcome::TooLarge);
-    // Reading on up to one byte beyond the limit tells a file that grew meanwhile.
-    const auto bound = static_cast<std::size_t>(limit);
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    std::size_t length = 0;
-    while (length <= bound) {
-        if (length == text.size()) text.resize(std::min(text.size() * 2, bound + 1));
+    const auto readSome = [&file](char* into, std::size_t room) -> std::optional<std::size_t> {
         DWORD count = 0;
-        const auto room = static_cast<DWORD>(std::min<std::size_t>(text.size() - length, MAXDWORD));
-        if (!ReadFile(file.handle, &text[length], room, &count, nullptr)) return Failed();
-        if (count == 0) break;
-        length += count;
-    }
-    if (length > bound) return Outcome(FileRead::Outcome::TooLarge);
-    text.resize(length);
-    FileRead result = Outcome(FileRead::Outcome::Read);
-    result.text = std::move(text);
-    return result;
+        if (!ReadFile(file.handle, into, static_cast<DWORD>(std::min<std::size_t>(room, MAXDWORD)), &count, nullptr))
+            return std::nullopt;
+        return count;
+    };
+    return ReadWithin(size, limit, readSome, Failed);
 }
 
 }  // namespace OrvSdk::Os
