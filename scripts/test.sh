@@ -13,4 +13,5 @@ else
 fi
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs"
+# A failing test shows its output in the log, so that a failure seen once can be read.
+ctest --preset "$preset" -j "$jobs" --output-on-failure
